@@ -1,0 +1,27 @@
+# Helpers that give each layer its own include root.
+#
+# Code includes headers by layer: #include "engine/scene.hpp", #include "game/rules/cat.hpp".
+# A layer's root holds a single link named after the layer, pointing at src/<layer>. A target only
+# gets the roots of the layers it links, so an include that points the wrong way is not found.
+
+set(CATNAP_LAYER_ROOT ${CMAKE_BINARY_DIR}/layers)
+
+function(catnap_layer_root layer out_var)
+    set(root ${CATNAP_LAYER_ROOT}/${layer})
+    if(NOT EXISTS ${root}/${layer})
+        file(MAKE_DIRECTORY ${root})
+        file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${layer} ${root}/${layer} SYMBOLIC)
+    endif()
+    set(${out_var} ${root} PARENT_SCOPE)
+endfunction()
+
+# catnap_add_layer(NAME layer SOURCES_DIR dir [DEPENDS targets...])
+# Builds every .cpp below src/<layer> into a static library named catnap_<layer>.
+function(catnap_add_layer layer)
+    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${layer}/*.cpp)
+    add_library(catnap_${layer} STATIC ${sources})
+    catnap_layer_root(${layer} root)
+    target_include_directories(catnap_${layer} PUBLIC ${root})
+    target_link_libraries(catnap_${layer} PUBLIC ${ARG_DEPENDS})
+endfunction()

@@ -1,0 +1,66 @@
+// The contents of one level file as plain data: board, cells, cats and boxes. The level loader fills
+// it from JSON (docs/level-format.md), the scene builder turns it into a level scene, and the solver
+// and level builder reason about it without any scene at all.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace content {
+
+/// A board position: column (along world x) and row (along world z), both 0-based.
+struct CellRef {
+    int column = 0;
+    int row = 0;
+
+    friend bool operator==(const CellRef&, const CellRef&) = default;
+};
+
+struct CatData {
+    int id = 0;
+    CellRef at;
+    float speed = 5.0f;
+};
+
+struct AcceptData {
+    int id = 0;
+    int count = 0;
+};
+
+struct BoxData {
+    std::vector<CellRef> cells;      ///< covered cells, in order
+    std::vector<AcceptData> accepts; ///< accepted cat IDs with counts, in badge order
+    int slots = 0;                   ///< number of slots (places); at least the sum of the counts
+    bool big = false;
+
+    /// Number of arrivals that completes the box: the sum of the accepted counts.
+    int AssignedCatCount() const {
+        int sum = 0;
+        for (const auto& a : accepts) sum += a.count;
+        return sum;
+    }
+};
+
+struct HintTiming {
+    float hintFrequency = 8.5f;
+    float continuesHintFrequencyForTheSamePair = 5.0f;
+};
+
+struct LevelData {
+    int version = 1;
+    int columns = 0;
+    int rows = 0;
+    /// blocked[row][column]: true for a cell no cat may cross (a rock). Cells under cats and boxes are
+    /// not marked here; they start blocked because something stands on them.
+    std::vector<std::vector<bool>> blocked;
+    std::vector<CatData> cats;
+    std::vector<BoxData> boxes;
+    bool tutorial = false;
+    HintTiming hints;
+    std::string lighting = "Default";
+
+    bool IsRock(CellRef c) const { return blocked[c.row][c.column]; }
+    bool Contains(CellRef c) const { return c.column >= 0 && c.column < columns && c.row >= 0 && c.row < rows; }
+};
+
+}  // namespace content
