@@ -1,0 +1,57 @@
+// A fresh runtime per test with its log captured and preferences in memory (or in a temporary folder).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/runtime.hpp"
+
+namespace testing_support {
+
+/// A temporary folder removed at the end of the test.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+class RuntimeTest : public ::testing::Test {
+protected:
+    RuntimeTest() { MakeRuntime(); }
+
+    /// Replaces the runtime, e.g. to simulate a restart of the game with the same data folder.
+    void MakeRuntime(std::filesystem::path prefsDir = {}) {
+        rt.reset();
+        engine::RuntimeOptions options;
+        options.prefsDirectory = std::move(prefsDir);
+        options.consoleLog = false;
+        rt = std::make_unique<engine::Runtime>(options);
+        logs = std::make_shared<engine::CaptureLogSink>();
+        rt->log().AddSink(logs);
+    }
+
+    /// Steps `frames` frames of 1/60 s.
+    void Frames(int frames, float dt = 1.0f / 60.0f) {
+        for (int i = 0; i < frames; ++i)
+            rt->Step(dt);
+    }
+
+    /// An empty active scene to put objects in.
+    engine::Scene& EmptyScene(const std::string& name = "Test") {
+        rt->scenes().Register(name, name, [](engine::Scene&, std::string&) { return true; });
+        rt->scenes().LoadSceneNow(name);
+        return *rt->scenes().GetActiveScene();
+    }
+
+    std::unique_ptr<engine::Runtime> rt;
+    std::shared_ptr<engine::CaptureLogSink> logs;
+};
+
+}  // namespace testing_support
