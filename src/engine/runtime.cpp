@@ -31,6 +31,7 @@ Runtime::~Runtime() {
     tweens_.KillAll();
     scenes_.reset();
     locals_.clear();
+    services_.clear();
     gCurrent = previous_;
 }
 
@@ -103,6 +104,7 @@ void Runtime::Step(float dt) {
     Runtime* saved = gCurrent;
     gCurrent = this;
     time_.Advance(dt);
+    onFrameBegin.Invoke();
     phase_ = FramePhase::Input;
     input_.BeginFrame();
     phase_ = FramePhase::Start;
@@ -121,6 +123,7 @@ void Runtime::Step(float dt) {
     ForEachStore([](ObjectStore& s) { s.DestroyRequested(); });
     phase_ = FramePhase::SceneLoad;
     scenes_->ProcessPendingLoad();
+    onFrameEnd.Invoke();
     input_.EndFrame();
     phase_ = FramePhase::Idle;
     gCurrent = saved;

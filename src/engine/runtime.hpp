@@ -13,6 +13,7 @@
 //   8. routines waiting for the end of the frame resume;
 //   9. objects marked for destruction are destroyed;
 //  10. a scene load asked for during the frame takes effect.
+// Services (audio, UI...) hook in through onFrameBegin (after 1) and onFrameEnd (after 10).
 //
 // The game's static fronts keep their state per runtime (see RuntimeLocal), so a new runtime is a clean
 // world; the most recently made runtime that is still alive is the current one.
@@ -105,6 +106,29 @@ public:
     /// Creates an object in the active scene (or among the kept-alive objects before any scene).
     GameObject* CreateObject(std::string name, Transform* parent = nullptr);
 
+    /// A per-runtime service of type T (audio, UI, haptics...), made on first use unless set before.
+    template <class T>
+    T& Service() {
+        auto it = services_.find(std::type_index(typeid(T)));
+        if (it == services_.end())
+            it = services_.emplace(std::type_index(typeid(T)), std::make_shared<T>()).first;
+        return *std::static_pointer_cast<T>(it->second);
+    }
+    template <class T>
+    T* FindService() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : std::static_pointer_cast<T>(it->second).get();
+    }
+    template <class T>
+    void SetService(std::shared_ptr<T> service) {
+        services_[std::type_index(typeid(T))] = std::move(service);
+    }
+
+    /// Raised at the start of every frame, right after time has advanced (before input).
+    Event<> onFrameBegin;
+    /// Raised at the very end of every frame, after a pending scene load.
+    Event<> onFrameEnd;
+
     /// Storage for RuntimeLocal.
     template <class T>
     T& Local(const void* key) {
@@ -132,6 +156,7 @@ private:
     RoutineScheduler routines_;
     TweenManager tweens_;
     std::unordered_map<const void*, std::shared_ptr<void>> locals_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::unique_ptr<SceneManager> scenes_;
     FramePhase phase_ = FramePhase::Idle;
 };
