@@ -28,15 +28,16 @@ struct AcceptData {
 };
 
 struct BoxData {
-    std::vector<CellRef> cells;      ///< covered cells, in order
-    std::vector<AcceptData> accepts; ///< accepted cat IDs with counts, in badge order
-    int slots = 0;                   ///< number of slots (places); at least the sum of the counts
+    std::vector<CellRef> cells;       ///< covered cells, in order
+    std::vector<AcceptData> accepts;  ///< accepted cat IDs with counts, in badge order
+    int slots = 0;                    ///< number of slots (places); at least the sum of the counts
     bool big = false;
 
     /// Number of arrivals that completes the box: the sum of the accepted counts.
     int AssignedCatCount() const {
         int sum = 0;
-        for (const auto& a : accepts) sum += a.count;
+        for (const auto& a : accepts)
+            sum += a.count;
         return sum;
     }
 };
@@ -60,7 +61,9 @@ struct LevelData {
     std::string lighting = "Default";
 
     bool IsRock(CellRef c) const { return blocked[c.row][c.column]; }
-    bool Contains(CellRef c) const { return c.column >= 0 && c.column < columns && c.row >= 0 && c.row < rows; }
+    bool Contains(CellRef c) const {
+        return c.column >= 0 && c.column < columns && c.row >= 0 && c.row < rows;
+    }
 };
 
 }  // namespace content

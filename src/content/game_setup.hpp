@@ -1,0 +1,36 @@
+// Wires the game's scenes into a runtime: the start-up scene with the persistent systems, and the level
+// scenes, which are built from level files on demand (a level's path, such as "levels/level_001.json",
+// names its scene).
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "engine/runtime.hpp"
+
+namespace content {
+
+struct GameSetupOptions {
+    /// Folder holding levels/, audio/ and the other game data.
+    std::filesystem::path assetsDir = CATNAP_ASSETS_DIR;
+    /// The level list, relative to the assets folder.
+    std::string levelList = "levels/levels.json";
+};
+
+/// Name of the scene that holds the persistent systems and starts the game.
+inline constexpr const char* kStartupScene = "Startup";
+
+/// Registers the start-up scene and the level scenes with the runtime's scene manager.
+void InstallGame(engine::Runtime& runtime, const GameSetupOptions& options = {});
+
+/// Installs the game and loads the start-up scene; the stored level loads at the end of the next frame.
+bool StartGame(engine::Runtime& runtime, const GameSetupOptions& options = {});
+
+/// Fills a scene with the persistent systems.
+bool BuildStartupScene(engine::Scene& scene, const GameSetupOptions& options, std::string& error);
+
+/// Fills a scene from the level file at `path` (relative to the assets folder).
+bool BuildLevelSceneFromFile(engine::Scene& scene, const GameSetupOptions& options, const std::string& path,
+                             std::string& error);
+
+}  // namespace content

@@ -1,0 +1,119 @@
+// Level list selection with looping, and the developer arrow keys.
+#include "game/flow/level_controller.hpp"
+
+#include <fmt/format.h>
+
+#include "engine/log.hpp"
+#include "engine/scene_manager.hpp"
+#include "game/flow/app_manager.hpp"
+
+namespace game {
+
+namespace {
+engine::RuntimeLocal<LevelController*> gInstance;
+}
+
+LevelController* LevelController::instance() {
+    return gInstance.get();
+}
+
+void LevelController::Start() {
+    gInstance.get() = this;
+    runtime().time().SetTargetFrameRate(60);
+    runtime().DontDestroyOnLoad(gameObject());
+    LoadLevel();
+}
+
+void LevelController::OnDestroy() {
+    if (gInstance.get() == this)
+        gInstance.get() = nullptr;
+}
+
+void LevelController::Update() {
+    auto& input = runtime().input();
+    if (input.GetKeyDown(engine::Key::Left))
+        PlayPrevious();
+    if (input.GetKeyDown(engine::Key::Right))
+        PlayNext();
+}
+
+void LevelController::PlayCurrentLevel() {
+    LoadLevel();
+}
+
+void LevelController::PlayNext() {
+    AppManager::SetLevel(AppManager::Level() + 1);
+    LoadLevel();
+}
+
+void LevelController::PlayPrevious() {
+    AppManager::SetLevel(AppManager::Level() - 1);
+    LoadLevel();
+}
+
+void LevelController::LevelCompleted() {
+    AppManager::SetLevel(AppManager::Level() + 1);
+}
+
+void LevelController::OnLevelFail() {
+    engine::log::Info("Level Fail...");
+    LoadLevel();
+}
+
+void LevelController::OnClickHome() {
+    runtime().scenes().LoadScene("MenuScene");
+}
+
+std::optional<int> LevelController::PickIndex(std::int32_t level, int count, std::int32_t loopStart) {
+    if (count < 1 || level < 1)
+        return std::nullopt;
+    if (level <= count)
+        return static_cast<int>((level - 1) % count);
+    if (loopStart < 0 || loopStart >= count)
+        return std::nullopt;
+    // Past the end the list cycles through its tail, from the loop start to the last entry.
+    const std::int64_t cycle = count - loopStart;
+    return static_cast<int>(loopStart + (static_cast<std::int64_t>(level) - 1 - loopStart) % cycle);
+}
+
+void LevelController::LoadLevel() {
+    _level = AppManager::Level();
+    AppManager::SetPlayCount(AppManager::PlayCount() + 1);
+
+    const int count = static_cast<int>(levelConfigs.size());
+    std::optional<int> index = PickIndex(_level, count, loopedLevelStartIndex);
+    if (!index) {
+        // The rule leaves these numbers open; we play something sensible and keep the stored number.
+        if (count == 0) {
+            engine::log::Error(fmt::format("Level {0} cannot be loaded: the level list is empty.", _level));
+            return;
+        }
+        if (_level < 1) {
+            engine::log::Error(
+                fmt::format("Level {0} is below the first level; loading the first level instead.", _level));
+            index = 0;
+        } else {
+            engine::log::Error(fmt::format(
+                "Level {0}: the loop start index {1} is outside the level list of {2} entries; looping over "
+                "the whole list instead.",
+                _level, loopedLevelStartIndex, count));
+            index = PickIndex(_level, count, 0);
+        }
+    }
+    runtime().scenes().LoadScene(levelConfigs[static_cast<std::size_t>(*index)].scene);
+}
+
+void LevelController::Validate() {
+    ValidateConfigs(levelConfigs, 0);
+}
+
+void LevelController::ValidateConfigs(std::vector<LevelConfig>& configs, int loopedNormalLevels) {
+    for (std::size_t i = 0; i < configs.size(); ++i) {
+        auto& c = configs[i];
+        const std::string fileName = engine::SceneNameFromPath(c.scene);
+        c.localLevelIndex = loopedNormalLevels + static_cast<int>(i) + 1;
+        c.generatedName = fmt::format("N. {0} || {1}", c.localLevelIndex, fileName);
+    }
+}
+
+}  // namespace game
