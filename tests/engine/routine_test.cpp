@@ -27,7 +27,9 @@ struct Walker : engine::Component {
 };
 
 TEST(RoutineTest, ResumesAtTheDocumentedPointsOfAFrame) {
-    engine::Runtime rt({.consoleLog = false});
+    engine::RuntimeOptions options;
+    options.consoleLog = false;
+    engine::Runtime rt(options);
     rt.scenes().Register("S", "S", [](engine::Scene&, std::string&) { return true; });
     rt.scenes().LoadSceneNow("S");
     auto* w = rt.CreateObject("w")->AddComponent<Walker>();
@@ -42,7 +44,9 @@ TEST(RoutineTest, ResumesAtTheDocumentedPointsOfAFrame) {
 }
 
 TEST(RoutineTest, EndsWhenItsObjectIsDeactivatedOrDestroyed) {
-    engine::Runtime rt({.consoleLog = false});
+    engine::RuntimeOptions options;
+    options.consoleLog = false;
+    engine::Runtime rt(options);
     rt.scenes().Register("S", "S", [](engine::Scene&, std::string&) { return true; });
     rt.scenes().LoadSceneNow("S");
     auto* a = rt.CreateObject("a")->AddComponent<Walker>();
