@@ -22,6 +22,7 @@
 #include <any>
 #include <filesystem>
 #include <memory>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -106,12 +107,20 @@ public:
     /// Creates an object in the active scene (or among the kept-alive objects before any scene).
     GameObject* CreateObject(std::string name, Transform* parent = nullptr);
 
-    /// A per-runtime service of type T (audio, UI, haptics...), made on first use unless set before.
+    /// A per-runtime service of type T (audio, UI, haptics...), made on first use unless set before. A
+    /// service that can be made from a Runtime& is given this runtime.
     template <class T>
     T& Service() {
         auto it = services_.find(std::type_index(typeid(T)));
-        if (it == services_.end())
-            it = services_.emplace(std::type_index(typeid(T)), std::make_shared<T>()).first;
+        if (it == services_.end()) {
+            std::shared_ptr<T> made;
+            if constexpr (std::is_constructible_v<T, Runtime&>) {
+                made = std::make_shared<T>(*this);
+            } else {
+                made = std::make_shared<T>();
+            }
+            it = services_.emplace(std::type_index(typeid(T)), std::move(made)).first;
+        }
         return *std::static_pointer_cast<T>(it->second);
     }
     template <class T>
