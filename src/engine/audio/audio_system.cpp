@@ -1,0 +1,71 @@
+// The audio service and its frame hook.
+#include "engine/audio/audio_system.hpp"
+
+#include "engine/audio/audio_source.hpp"
+#include "engine/audio/null_audio_device.hpp"
+#include "engine/audio/openal_device.hpp"
+#include "engine/runtime.hpp"
+
+namespace engine {
+
+AudioSystem::AudioSystem() : AudioSystem(std::make_unique<NullAudioDevice>()) {}
+
+AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device)
+    : device_(device ? std::move(device) : std::make_unique<NullAudioDevice>()),
+      mixer_(AudioMixer::MakeDefault()) {}
+
+AudioSystem::~AudioSystem() {
+    if (runtime_)
+        runtime_->onFrameBegin.Unsubscribe(frameHook_);
+    DetachVoices();
+}
+
+void AudioSystem::DetachVoices() {
+    // Voices that outlive the system (a device swap) make a fresh device voice when next used.
+    const auto sources = sources_;
+    for (AudioSource* s : sources)
+        s->DetachFromSystem();
+    sources_.clear();
+}
+
+void AudioSystem::Attach(Runtime& runtime) {
+    if (runtime_)
+        return;
+    runtime_ = &runtime;
+    frameHook_ = runtime.onFrameBegin.Subscribe([this] { Advance(runtime_->time().unscaledDeltaTime()); });
+}
+
+AudioSystem& AudioSystem::Of(Runtime& runtime) {
+    AudioSystem& system = runtime.Service<AudioSystem>();
+    system.Attach(runtime);
+    return system;
+}
+
+AudioSystem& AudioSystem::Install(Runtime& runtime, std::unique_ptr<AudioDevice> device) {
+    auto fresh = std::make_shared<AudioSystem>(std::move(device));
+    if (AudioSystem* old = runtime.FindService<AudioSystem>()) {
+        fresh->mixer_ = old->mixer_;
+        old->DetachVoices();
+    }
+    runtime.SetService(fresh);
+    fresh->Attach(runtime);
+    return *fresh;
+}
+
+AudioSystem& AudioSystem::InstallOutput(Runtime& runtime) {
+    std::string error;
+    std::unique_ptr<AudioDevice> device = OpenALDevice::Open(error);
+    if (!device) {
+        runtime.log().Warning("Audio: " + error + "; the game runs without sound.");
+        device = std::make_unique<NullAudioDevice>();
+    }
+    return Install(runtime, std::move(device));
+}
+
+void AudioSystem::Advance(double seconds) {
+    for (AudioSource* s : sources_)
+        s->SyncToDevice();
+    device_->Advance(seconds);
+}
+
+}  // namespace engine

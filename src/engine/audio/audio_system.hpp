@@ -1,0 +1,64 @@
+// The runtime's audio service: the output device, the game's mixer and the registry of live voices.
+//
+// How time reaches the device: the service hooks the runtime's onFrameBegin. At the start of every frame
+// it first pushes each live voice's parameters to the device (bus gain x volume, pitch, loop, so a mixer
+// change made during the last frame is heard from this frame on), then advances the device by the
+// frame's unscaled time: the null device moves its play cursors, the loopback device renders exactly
+// that many samples, OpenAL reclaims sources of finished one-shots. Sound therefore runs on real time,
+// unaffected by the time scale, and what a voice reports in Update is the state after this frame's time.
+//
+// A runtime gets a null device by default (headless). The app calls InstallOutput, which opens OpenAL
+// and, when no output device can be opened, logs one warning and runs silently on a null device.
+#pragma once
+
+#include <memory>
+#include <unordered_set>
+
+#include "engine/audio/audio_device.hpp"
+#include "engine/audio/audio_mixer.hpp"
+#include "engine/event.hpp"
+
+namespace engine {
+
+class AudioSource;
+class Runtime;
+
+class AudioSystem {
+public:
+    /// A silent system on a null device with the default mixer.
+    AudioSystem();
+    explicit AudioSystem(std::unique_ptr<AudioDevice> device);
+    ~AudioSystem();
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    /// The runtime's audio system, made (on a null device) and hooked into the frame loop on first use.
+    static AudioSystem& Of(Runtime& runtime);
+    /// Puts `device` behind the runtime's audio; the mixer is kept, voices already made move over.
+    static AudioSystem& Install(Runtime& runtime, std::unique_ptr<AudioDevice> device);
+    /// Installs the OpenAL output, or a null device with one warning when none can be opened.
+    static AudioSystem& InstallOutput(Runtime& runtime);
+
+    AudioDevice& device() { return *device_; }
+    AudioMixer& mixer() { return *mixer_; }
+
+    /// Pushes every voice's parameters, then moves the device on by `seconds`.
+    void Advance(double seconds);
+
+    /// Called by voices when they get or give up a device voice.
+    void Register(AudioSource* source) { sources_.insert(source); }
+    void Unregister(AudioSource* source) { sources_.erase(source); }
+    std::size_t VoiceCount() const { return sources_.size(); }
+
+private:
+    void Attach(Runtime& runtime);
+    void DetachVoices();
+
+    std::unique_ptr<AudioDevice> device_;
+    std::shared_ptr<AudioMixer> mixer_;
+    std::unordered_set<AudioSource*> sources_;
+    Runtime* runtime_ = nullptr;
+    ListenerId frameHook_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+// The audio service: default null device, the output fallback, device swaps.
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_source.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/audio/null_audio_device.hpp"
+#include "support/audio_files.hpp"
+#include "support/runtime_fixture.hpp"
+
+using engine::AudioSource;
+using engine::AudioSystem;
+using testing_support::RuntimeTest;
+using testing_support::ToneClip;
+
+namespace {
+
+class AudioSystemTest : public RuntimeTest {};
+
+TEST_F(AudioSystemTest, HeadlessRuntimesGetANullDevice) {
+    EXPECT_EQ(AudioSystem::Of(*rt).device().name(), "null");
+    EXPECT_NE(AudioSystem::Of(*rt).mixer().FindGroup("SFX"), nullptr);
+}
+
+TEST_F(AudioSystemTest, InstallOutputOpensOpenALOrWarnsOnceAndRunsSilently) {
+    // Tests run with OpenAL's null driver; either way the game must start and play.
+    AudioSystem& audio = AudioSystem::InstallOutput(*rt);
+    const bool openal = audio.device().name() == "OpenAL";
+    EXPECT_EQ(logs->lines().size(), openal ? 0u : 1u);
+    auto* s = EmptyScene().CreateObject("voice")->AddComponent<AudioSource>();
+    s->PlayOneShot(ToneClip(0.5));
+    EXPECT_TRUE(s->isPlaying());
+    Frames(1);
+    EXPECT_TRUE(s->isPlaying());
+}
+
+TEST_F(AudioSystemTest, SwappingTheDeviceKeepsTheMixerAndVoices) {
+    auto& scene = EmptyScene();
+    engine::AudioMixerGroup* sfx = AudioSystem::Of(*rt).mixer().FindGroup("SFX");
+    auto* s = scene.CreateObject("voice")->AddComponent<AudioSource>();
+    s->SetOutputAudioMixerGroup(sfx);
+    s->PlayOneShot(ToneClip(0.5));
+    AudioSystem& fresh = AudioSystem::Install(*rt, std::make_unique<engine::NullAudioDevice>());
+    EXPECT_EQ(fresh.mixer().FindGroup("SFX"), sfx);
+    s->PlayOneShot(ToneClip(0.1));
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_EQ(fresh.VoiceCount(), 1u);
+}
+
+}  // namespace
