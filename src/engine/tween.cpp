@@ -418,8 +418,9 @@ TweenHandle TweenManager::To(std::function<float()> getter, std::function<void(f
                target, owner);
 }
 
-TweenHandle TweenManager::DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale) {
-    TweenHandle h = Add(std::make_shared<detail::DelayTween>(), delay, nullptr, nullptr);
+TweenHandle TweenManager::DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale,
+                                      GameObject* owner) {
+    TweenHandle h = Add(std::make_shared<detail::DelayTween>(), delay, nullptr, owner);
     h.SetUpdate(ignoreTimeScale).OnComplete(std::move(callback));
     return h;
 }

@@ -133,8 +133,10 @@ public:
     /// Eases any float through a getter and a setter.
     TweenHandle To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration,
                    const void* target = nullptr, GameObject* owner = nullptr);
-    /// Calls `callback` after `delay` seconds (real time unless `ignoreTimeScale` is false).
-    TweenHandle DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale = true);
+    /// Calls `callback` after `delay` seconds (real time unless `ignoreTimeScale` is false). With an
+    /// `owner` the call is dropped when that object is destroyed (e.g. its scene unloads first).
+    TweenHandle DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale = true,
+                            GameObject* owner = nullptr);
     SequenceHandle Sequence(const void* target = nullptr, GameObject* owner = nullptr);
 
     /// Kills every tween on `target`; returns how many.
