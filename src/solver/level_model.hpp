@@ -1,0 +1,113 @@
+// The abstract model of a level that the solver searches: which cats are still on the board and how
+// many cats of each ID every box still waits for. It applies the game's rules without any scene:
+// a cat may be sent to a box that still has an open demand for its ID when a four-neighbour path leads
+// from the cat's cell to one of the box's cells over free cells; sending it frees its cell and lowers
+// the demand; a box whose demands are all met frees its cells.
+//
+// Free cells. A cell is free unless it is a rock, a remaining cat stands on it, or an unfinished box
+// covers it. The target box's own cells are free for its own paths. The game also plans paths through
+// the cells of boxes whose every slot is reserved (it lets walking cats wait until those boxes vanish);
+// here a cat is in its box the moment it is sent, so a fully reserved box is a finished box and its
+// cells are free. The cat's own cell is the start of its path and always usable.
+//
+// Rocks under cats and boxes. The game blocks a cell under a cat or a box whatever its character says,
+// and frees it when the cat sets off or the box disappears, so a '#' cell only stays blocked when
+// nothing stands on it. The model follows the game.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "content/level_data.hpp"
+
+namespace solver {
+
+/// Sending cat `cat` (index into LevelData::cats) to box `box` (index into LevelData::boxes).
+struct Move {
+    int cat = -1;
+    int box = -1;
+    friend bool operator==(const Move&, const Move&) = default;
+};
+
+class LevelModel {
+public:
+    /// Builds the model of a level that has passed the level-file checks.
+    explicit LevelModel(const content::LevelData& level);
+
+    // ---- the level, fixed -------------------------------------------------------------------------
+
+    int CatCount() const { return static_cast<int>(catCell_.size()); }
+    int BoxCount() const { return static_cast<int>(boxCells_.size()); }
+    int CatKind(int cat) const { return catKind_[cat]; }  ///< compact kind index 0..KindCount()-1
+    int KindCount() const { return static_cast<int>(kindIds_.size()); }
+    int KindId(int kind) const { return kindIds_[kind]; }  ///< the cat ID of a compact kind
+    int CatCell(int cat) const { return catCell_[cat]; }   ///< row * columns + column
+    /// True when the cat could reach the box if everything but the rocks were gone: the most any
+    /// solution can ever give it.
+    bool CanEverReach(int cat, int box) const { return canEver_[cat * BoxCount() + box]; }
+
+    /// A necessary condition for the position to be solvable, cheap enough for every search state: in
+    /// each part of the board that rocks wall off, the remaining cats of every ID fit into the open
+    /// demand of the boxes that reach into that part. (Hall's condition, exact when no box spans two
+    /// parts.) False means the position is a dead end.
+    bool MayStillBeSolvable() const;
+
+    // ---- the position ------------------------------------------------------------------------------
+
+    bool CatRemains(int cat) const { return (remaining_[cat >> 6] >> (cat & 63)) & 1; }
+    int RemainingCats() const { return remainingCount_; }
+    /// Open demand of a box for a compact kind (0 when the box does not take that kind).
+    int Demand(int box, int kind) const;
+    bool BoxOpen(int box) const { return openDemand_[box] > 0; }
+    bool Solved() const { return remainingCount_ == 0; }
+
+    /// Every move allowed in the position, boxes in level order and cats in level order within a box.
+    void AvailableMoves(std::vector<Move>& out) const;
+    /// Whether one move is allowed in the position (checked by a path search of its own).
+    bool IsAllowed(Move move) const;
+    /// Plays a move that AvailableMoves offered.
+    void Apply(Move move);
+    /// Takes back the last applied move (moves are undone in reverse order).
+    void Undo(Move move);
+    /// The position packed into bytes: equal keys mean equal positions.
+    void Key(std::string& out) const;
+    /// Back to the level's starting position.
+    void Reset();
+
+private:
+    int DemandEntry(int box, int kind) const;
+    bool CellFree(int cell) const;
+
+    int columns_ = 0;
+    int cells_ = 0;
+    std::vector<int> neighbours_;  // 4 per cell, -1 off the board
+    std::vector<bool> rock_;       // blocked for good: a rock with nothing on it
+    std::vector<int> catCell_;
+    std::vector<int> catKind_;
+    std::vector<int> kindIds_;
+    std::vector<std::vector<int>> boxCells_;
+    std::vector<int> cellBox_;     // box covering a cell, -1 for none
+    std::vector<int> entryBegin_;  // demand entries of box b: [entryBegin_[b], entryBegin_[b + 1])
+    std::vector<int> entryKind_;
+    std::vector<int> entryInitial_;
+    std::vector<bool> canEver_;
+    int parts_ = 0;  // parts of the board that rocks wall off
+    std::vector<int> catPart_;
+    std::vector<std::vector<int>> boxParts_;  // the parts a box's cells lie in
+    mutable std::vector<int> need_;           // scratch: kind * parts_ + part
+
+    std::vector<std::uint64_t> remaining_;
+    int remainingCount_ = 0;
+    std::vector<int> catAtCell_;   // remaining cat on a cell, -1 for none
+    std::vector<int> demand_;      // per entry
+    std::vector<int> openDemand_;  // per box: sum of its entries
+
+    // Scratch for the move search, reused between calls.
+    mutable std::vector<int> component_;
+    mutable std::vector<int> stack_;
+    mutable std::vector<int> touched_;
+    mutable int stamp_ = 0;
+};
+
+}  // namespace solver

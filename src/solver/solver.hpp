@@ -1,0 +1,85 @@
+// The level solver: decides whether a level can be finished without a shuffle, gives one order of
+// moves that does it, and measures how hard the level is. The level builder runs it on every level it
+// writes; tests and tools can replay its moves with LevelModel.
+//
+// How the search prunes (each rule is sound: it never turns a solvable position into "unsolvable"):
+//
+// 1. Freeing is monotone. A move only removes a cat (its cell becomes free) and lowers one demand; a
+//    box frees its cells when its demand reaches zero. No move ever blocks a cell, so a move allowed now
+//    stays allowed until its cat is sent or its box has no demand left for the cat's ID.
+// 2. Dead positions are remembered. The search keeps the exact key of every position it has proven
+//    unsolvable (the set of remaining cats plus every box's open demands; the position depends on
+//    nothing else), so a position reached again by another order is not searched twice.
+// 3. Forced moves are played without branching. Call a box "possible" for a cat when it has open
+//    demand for the cat's ID and the cat could reach it with everything but rocks gone. If a cat has
+//    exactly one possible box B and can reach it now, every solution sends it to B. Moving that send
+//    to the front keeps the rest valid: by (1) the cat's cell being free earlier only widens paths; B's
+//    demand for the ID falls earlier by one, but each later send of that ID to B still finds demand,
+//    since the solution still had this cat to come; and B can only finish earlier, freeing its cells
+//    earlier. So if the position is solvable at all, it is solvable starting with this move, and the
+//    search takes it alone.
+// 4. Hall's condition per walled-off part. In every part of the board that rocks cut off, the remaining
+//    cats of each ID must fit into the open demands of the boxes reaching into that part, or the
+//    position is dead (LevelModel::MayStillBeSolvable).
+// 5. Move order (speed only): moves that complete a box come first, then cats with the fewest possible
+//    boxes, so the search usually dives straight to a solution.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "content/level_data.hpp"
+#include "solver/level_model.hpp"
+
+namespace solver {
+
+enum class Verdict {
+    Solvable,    ///< a solution was found
+    Unsolvable,  ///< proven: every order of moves ends with cats that cannot reach any box
+    Unknown,     ///< the search budget ran out first
+};
+
+const char* VerdictName(Verdict verdict);
+
+struct SolveOptions {
+    /// Search states the main search may expand before it answers Unknown.
+    std::size_t stateBudget = 2'000'000;
+    /// Whether to try every first move on its own (fills deadFirstMoves and unknownFirstMoves).
+    bool analyseFirstMoves = true;
+    /// Search states each first-move analysis may expand.
+    std::size_t firstMoveBudget = 200'000;
+};
+
+/// How hard a level is. Step figures are measured along the solution found, in its order.
+struct DifficultyFigures {
+    int cats = 0;               ///< number of moves of any solution: every cat is sent once
+    int boxedInCats = 0;        ///< cats that at the start have no path to any box wanting their ID
+    int firstMoves = 0;         ///< moves allowed at the start
+    int deadFirstMoves = 0;     ///< first moves after which the level is proven unsolvable
+    int unknownFirstMoves = 0;  ///< first moves whose analysis ran out of budget
+    /// Steps at which every allowed move has the same choice class. A choice class is a (box, cat ID)
+    /// pair: moves in one class differ only in which cat of that ID walks into that box.
+    int forcedSteps = 0;
+    double meanMoves = 0;    ///< mean number of allowed moves per step
+    double meanClasses = 0;  ///< mean number of choice classes per step
+    int maxMoves = 0;        ///< most allowed moves at any step
+    int minClasses = 0;      ///< fewest choice classes at any step
+
+    /// Share of the first moves that lead to a dead end, 0 to 1.
+    double DeadFirstMoveShare() const { return firstMoves > 0 ? double(deadFirstMoves) / firstMoves : 0.0; }
+};
+
+struct SolveResult {
+    Verdict verdict = Verdict::Unknown;
+    std::vector<Move> solution;      ///< in play order, when Solvable
+    DifficultyFigures figures;       ///< start figures always; step figures only when Solvable
+    std::size_t statesExpanded = 0;  ///< search states expanded, the analysis of first moves included
+};
+
+/// Solves a level that has passed the level-file checks.
+SolveResult Solve(const content::LevelData& level, const SolveOptions& options = {});
+
+/// Whether a list of moves, played from the start, is allowed at every step and finishes the level.
+bool IsSolution(const content::LevelData& level, const std::vector<Move>& moves);
+
+}  // namespace solver
