@@ -1,0 +1,67 @@
+// The level generator of the level builder: from a seed and settings it makes a level that the solver
+// proves solvable, trying new layouts and repairing cat IDs until one is, and picking among them the
+// one whose difficulty figures fall inside the wanted range. The same seed and settings give the same
+// level on every machine: the generator draws from std::mt19937 through its own uniform helpers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "content/level_data.hpp"
+#include "solver/solver.hpp"
+
+namespace solver {
+
+/// A range of difficulty figures; a level meets it when every figure lies inside (ends included).
+struct DifficultyRange {
+    int minDeadFirstMoves = 0;
+    int maxDeadFirstMoves = 1 << 30;
+    int minBoxedInCats = 0;
+    int maxBoxedInCats = 1 << 30;
+    int minForcedSteps = 0;
+    int maxForcedSteps = 1 << 30;
+    double minMeanClasses = 0;
+    double maxMeanClasses = 1e9;
+
+    bool Contains(const DifficultyFigures& f) const;
+};
+
+enum class DifficultyPreset { Easy, Medium, Hard };
+
+struct GeneratorSettings {
+    int columns = 6;  ///< 4 to 8, at most rows (the board fits a phone held upright)
+    int rows = 8;     ///< 5 to 11
+    int kinds = 3;    ///< number of cat IDs, 1 or more, at most boxes
+    int boxes = 4;    ///< number of boxes
+    int minCatsPerBox = 2;
+    int maxCatsPerBox = 4;
+    double bigBoxShare = 0.25;    ///< share of boxes that are big: 2x2 (or 2-cell) and take the most cats
+    double twoCellShare = 0.4;    ///< share of the other boxes that cover two cells (1x2 or 2x1) not one
+    double mixedBoxShare = 0.0;   ///< share of boxes that take two cat IDs
+    double rockShare = 0.05;      ///< share of the board made rocks
+    double middleBoxShare = 0.0;  ///< share of boxes placed mid-board, in the cats' way
+    DifficultyRange target;
+    int attempts = 60;  ///< layouts tried before settling for the closest
+};
+
+/// Settings for a preset on a board size; the other fields keep their defaults.
+GeneratorSettings PresetSettings(DifficultyPreset preset, int columns, int rows);
+
+/// Empty when the settings can make a level, otherwise what is wrong with them.
+std::string CheckSettings(const GeneratorSettings& settings);
+
+struct GeneratedLevel {
+    content::LevelData level;
+    SolveResult solve;       ///< the solver's answer for the level (always Solvable when ok)
+    int attempts = 0;        ///< layouts tried
+    bool metTarget = false;  ///< whether the figures lie in settings.target
+    std::string error;       ///< set when no solvable level was found (or the settings are wrong)
+
+    bool ok() const { return error.empty(); }
+};
+
+/// Makes a solvable level. When no attempt meets the target, the solvable level closest to it is
+/// returned with metTarget false.
+GeneratedLevel GenerateLevel(std::uint64_t seed, const GeneratorSettings& settings);
+
+}  // namespace solver
