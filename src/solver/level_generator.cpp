@@ -216,20 +216,26 @@ GeneratorSettings PresetSettings(DifficultyPreset preset, int columns, int rows)
     s.columns = columns;
     s.rows = rows;
     const int area = columns * rows;
+    // Boxes are counted so that the cats fill a set share of the board: fuller boards keep more cats
+    // waiting behind others.
+    auto boxesFor = [&](double catShare, double catsPerBox) {
+        return std::max(2, static_cast<int>(std::lround(area * catShare / catsPerBox)));
+    };
     switch (preset) {
         case DifficultyPreset::Easy:
             s.kinds = 2;
-            s.boxes = std::max(2, area / 16);
             s.minCatsPerBox = 2;
             s.maxCatsPerBox = 3;
+            s.boxes = boxesFor(0.3, 2.5);
             s.rockShare = 0.0;
             s.target.maxDeadFirstMoves = 0;
+            s.target.maxBoxedInCats = area / 6;
             break;
         case DifficultyPreset::Medium:
             s.kinds = 3;
-            s.boxes = std::max(3, area / 10);
             s.minCatsPerBox = 2;
             s.maxCatsPerBox = 4;
+            s.boxes = boxesFor(0.4, 3.0);
             s.rockShare = 0.04;
             s.mixedBoxShare = 0.15;
             s.middleBoxShare = 0.1;
@@ -237,13 +243,12 @@ GeneratorSettings PresetSettings(DifficultyPreset preset, int columns, int rows)
             break;
         case DifficultyPreset::Hard:
             s.kinds = 4;
-            s.boxes = std::max(4, area / 8);
             s.minCatsPerBox = 3;
             s.maxCatsPerBox = 4;
+            s.boxes = boxesFor(0.5, 3.5);
             s.rockShare = 0.06;
             s.mixedBoxShare = 0.3;
             s.middleBoxShare = 0.3;
-            s.target.minDeadFirstMoves = 1;
             s.target.minBoxedInCats = area / 4;
             break;
     }

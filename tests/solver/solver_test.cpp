@@ -13,7 +13,9 @@
 #include "content/level_file.hpp"
 
 namespace solver {
-void PrintTo(Verdict v, std::ostream* os) { *os << VerdictName(v); }
+void PrintTo(Verdict v, std::ostream* os) {
+    *os << VerdictName(v);
+}
 }  // namespace solver
 
 namespace {
@@ -280,15 +282,18 @@ LevelData RandomTinyLevelOnce(std::mt19937& rng) {
         level.boxes.push_back(box);
     }
     std::shuffle(ids.begin(), ids.end(), rng);
-    for (int id : ids) level.cats.push_back({id, take(), 5.0f});
-    if (next > cells.size()) level.cats.clear();  // did not fit: the caller draws again
+    for (int id : ids)
+        level.cats.push_back({id, take(), 5.0f});
+    if (next > cells.size())
+        level.cats.clear();  // did not fit: the caller draws again
     return level;
 }
 
 LevelData RandomTinyLevel(std::mt19937& rng) {
     for (;;) {
         LevelData level = RandomTinyLevelOnce(rng);
-        if (!level.cats.empty()) return level;
+        if (!level.cats.empty())
+            return level;
     }
 }
 

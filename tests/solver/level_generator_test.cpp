@@ -1,0 +1,101 @@
+// The level generator: valid, solvable, reproducible levels that fit a phone held upright.
+#include "solver/level_generator.hpp"
+
+#include <gtest/gtest.h>
+
+#include "content/level_file.hpp"
+
+namespace {
+
+using solver::DifficultyPreset;
+
+TEST(LevelGeneratorTest, LevelsAreValidSolvableAndShapedForThePhone) {
+    const DifficultyPreset presets[] = {DifficultyPreset::Easy, DifficultyPreset::Medium,
+                                        DifficultyPreset::Hard};
+    const std::pair<int, int> sizes[] = {{4, 5}, {6, 8}, {8, 10}, {5, 11}};
+    for (const auto preset : presets) {
+        for (const auto& [columns, rows] : sizes) {
+            for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+                const auto g = solver::GenerateLevel(seed, solver::PresetSettings(preset, columns, rows));
+                ASSERT_TRUE(g.ok()) << g.error << " " << columns << "x" << rows;
+                const auto reread = content::ParseLevel(content::LevelToJson(g.level), "generated");
+                ASSERT_TRUE(reread.ok()) << reread.DescribeErrors();
+                EXPECT_EQ(g.level.columns, columns);
+                EXPECT_EQ(g.level.rows, rows);
+                const auto solved = solver::Solve(g.level);
+                ASSERT_EQ(solved.verdict, solver::Verdict::Solvable);
+                EXPECT_TRUE(solver::IsSolution(g.level, g.solve.solution));
+                for (const auto& box : g.level.boxes) {
+                    ASSERT_GE(box.cells.size(), 1u);
+                    ASSERT_LE(box.cells.size(), 4u);
+                }
+            }
+        }
+    }
+}
+
+TEST(LevelGeneratorTest, SameSeedSameLevelOtherSeedOtherLevel) {
+    const auto settings = solver::PresetSettings(DifficultyPreset::Medium, 6, 8);
+    const auto a = solver::GenerateLevel(42, settings);
+    const auto b = solver::GenerateLevel(42, settings);
+    const auto c = solver::GenerateLevel(43, settings);
+    ASSERT_TRUE(a.ok() && b.ok() && c.ok());
+    EXPECT_EQ(content::LevelToJson(a.level), content::LevelToJson(b.level));
+    EXPECT_NE(content::LevelToJson(a.level), content::LevelToJson(c.level));
+}
+
+TEST(LevelGeneratorTest, BoxesSitNearerTheTopThanTheCats) {
+    double boxRows = 0, catRows = 0;
+    int boxCells = 0, cats = 0;
+    for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+        const auto g = solver::GenerateLevel(seed, solver::PresetSettings(DifficultyPreset::Easy, 6, 9));
+        ASSERT_TRUE(g.ok());
+        for (const auto& box : g.level.boxes) {
+            for (const auto& cell : box.cells)
+                boxRows += cell.row, ++boxCells;
+        }
+        for (const auto& cat : g.level.cats)
+            catRows += cat.at.row, ++cats;
+    }
+    EXPECT_GT(boxRows / boxCells, catRows / cats + 2.0);
+}
+
+TEST(LevelGeneratorTest, RefusesSettingsThatCannotWork) {
+    struct Case {
+        int columns, rows, boxes, kinds;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {9, 11, 4, 2, "columns must be 4 to 8"},
+        {4, 12, 4, 2, "rows must be 5 to 11"},
+        {8, 7, 4, 2, "does not fit a phone"},
+        {4, 5, 2, 3, "3 cat IDs need at least 3 boxes"},
+        {4, 5, 12, 2, "do not fit"},
+    };
+    for (const Case& c : cases) {
+        auto s = solver::PresetSettings(DifficultyPreset::Easy, c.columns, c.rows);
+        s.boxes = c.boxes;
+        s.kinds = c.kinds;
+        const auto g = solver::GenerateLevel(1, s);
+        EXPECT_FALSE(g.ok());
+        EXPECT_NE(g.error.find(c.fragment), std::string::npos) << g.error;
+    }
+}
+
+TEST(LevelGeneratorTest, HardLevelsKeepMoreCatsWaitingThanEasyOnes) {
+    int easyDead = 0, hardDead = 0, easyBoxedIn = 0, hardBoxedIn = 0;
+    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+        const auto e = solver::GenerateLevel(seed, solver::PresetSettings(DifficultyPreset::Easy, 7, 10));
+        const auto h = solver::GenerateLevel(seed, solver::PresetSettings(DifficultyPreset::Hard, 7, 10));
+        ASSERT_TRUE(e.ok() && h.ok());
+        easyDead += e.solve.figures.deadFirstMoves;
+        hardDead += h.solve.figures.deadFirstMoves;
+        easyBoxedIn += e.solve.figures.boxedInCats;
+        hardBoxedIn += h.solve.figures.boxedInCats;
+    }
+    EXPECT_EQ(easyDead, 0);
+    EXPECT_GE(hardDead, easyDead);
+    EXPECT_GT(hardBoxedIn, 2 * easyBoxedIn);
+}
+
+}  // namespace

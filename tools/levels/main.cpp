@@ -1,0 +1,45 @@
+// catnap-levels: generates Catnap levels and checks that level files are valid and solvable.
+//   catnap-levels generate --seed 7 --difficulty hard --out assets/levels/level_07.json
+//   catnap-levels check assets/levels/*.json
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "levels/levels_commands.hpp"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Catnap level builder: generates levels and proves them solvable with the game's rules."};
+    app.require_subcommand(1);
+
+    levels::GenerateRequest request;
+    auto* generate =
+        app.add_subcommand("generate", "Generate one level from a seed and write it as a level file.");
+    generate->add_option("--seed", request.seed, "seed; the same seed and settings give the same level")
+        ->required();
+    generate->add_option("--columns", request.columns, "board columns, 4 to 8, at most the rows")
+        ->capture_default_str();
+    generate->add_option("--rows", request.rows, "board rows, 5 to 11")->capture_default_str();
+    generate->add_option("--difficulty", request.difficulty, "easy, medium or hard")
+        ->check(CLI::IsMember({"easy", "medium", "hard"}))
+        ->capture_default_str();
+    generate->add_option("--kinds", request.kinds, "number of cat IDs");
+    generate->add_option("--boxes", request.boxes, "number of boxes");
+    generate->add_option("--min-cats", request.minCatsPerBox, "fewest cats a box takes");
+    generate->add_option("--max-cats", request.maxCatsPerBox,
+                         "most cats a box takes (big boxes take this many)");
+    generate->add_option("--big-share", request.bigBoxShare, "share of big (2x2) boxes, 0 to 1")
+        ->check(CLI::Range(0.0, 1.0));
+    generate->add_option("--rocks", request.rockShare, "share of the board made rocks, 0 to 0.5")
+        ->check(CLI::Range(0.0, 0.5));
+    generate->add_option("--attempts", request.attempts, "layouts to try for the difficulty target")
+        ->check(CLI::PositiveNumber);
+    generate->add_option("--out", request.out, "level file to write")->required();
+
+    std::vector<std::string> files;
+    auto* check = app.add_subcommand("check", "Check level files: valid and solvable without a shuffle.");
+    check->add_option("files", files, "level files")->required();
+
+    CLI11_PARSE(app, argc, argv);
+    if (generate->parsed())
+        return levels::RunGenerate(request, std::cout, std::cerr);
+    return levels::RunCheck(files, std::cout, std::cerr);
+}
