@@ -54,6 +54,8 @@ public:
 
     /// Sends volume, bus gain, pitch and loop to the device; the audio system calls it every frame.
     void SyncToDevice();
+    /// The device voice behind this source; 0 until it first plays.
+    VoiceHandle voiceHandle() const { return voice_; }
     /// The audio system is going away; forget its voice.
     void DetachFromSystem();
 

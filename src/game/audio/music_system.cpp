@@ -1,0 +1,128 @@
+// Tagged music voices.
+#include "game/audio/music_system.hpp"
+
+#include "engine/game_object.hpp"
+#include "engine/log.hpp"
+#include "engine/runtime.hpp"
+#include "game/services/olvane_sdk_behaviour.hpp"
+
+namespace game {
+
+namespace {
+engine::RuntimeLocal<MusicSystem*> gInstance;
+}
+
+MusicSystem* MusicSystem::Instance() {
+    return gInstance.get();
+}
+
+void MusicSystem::Awake() {
+    if (MusicSystem* live = Instance(); live && live != this) {
+        engine::log::Warning("MusicSystem: Multiple instances detected, destroying self.");
+        runtime().Destroy(gameObject());
+        return;
+    }
+    gInstance.get() = this;
+    _inCharge = true;
+
+    if (audioMixerGroup && audioMixerGroup->audioMixer())
+        audioMixerGroup->audioMixer()->GetFloat(MUSIC_AUDIOMIXER_STRING, initialVolume_);
+    SetBusMuted(IsMuted());
+
+    adStart_ = OlvaneSDKBehaviour::OnAdStart().Subscribe([this] { SetBusMuted(true); });
+    adStop_ = OlvaneSDKBehaviour::OnAdStop().Subscribe([this] { SetBusMuted(IsMuted()); });
+
+    runtime().DontDestroyOnLoad(gameObject());
+}
+
+void MusicSystem::Start() {
+    if (!_inCharge)
+        return;
+    for (const MusicInfo& info : Musics) {
+        // A tag of blanks is a tag; only an empty one is missing.
+        if (!info.music || info.tag.empty()) {
+            engine::log::Error("Info on a music is missing so it was not initialized");
+            continue;
+        }
+        if (sources_.contains(info.tag)) {
+            // Tags must be unique; the first entry of a tag keeps it.
+            engine::log::Error(info.tag + ": a music with this tag is already set up");
+            continue;
+        }
+        auto* voice = gameObject()->AddComponent<engine::AudioSource>();
+        voice->SetPlayOnAwake(false);
+        voice->SetVolume(info.volume);
+        voice->SetClip(info.music);
+        voice->SetLoop(true);
+        voice->SetOutputAudioMixerGroup(audioMixerGroup);
+        if (info.playOnAwake)
+            voice->Play();
+        sources_.emplace(info.tag, voice);
+    }
+}
+
+void MusicSystem::OnDestroy() {
+    if (!_inCharge)
+        return;
+    OlvaneSDKBehaviour::OnAdStart().Unsubscribe(adStart_);
+    OlvaneSDKBehaviour::OnAdStop().Unsubscribe(adStop_);
+    if (gInstance.get() == this)
+        gInstance.get() = nullptr;
+}
+
+bool MusicSystem::IsMuted() const {
+    return runtime().prefs().GetInt(MUSIC_MUTE_SETTINGS_STRING, 0) == 1;
+}
+
+void MusicSystem::SetIsMuted(bool muted) {
+    SetBusMuted(muted);
+    auto& prefs = runtime().prefs();
+    prefs.SetInt(MUSIC_MUTE_SETTINGS_STRING, muted ? 1 : 0);
+    prefs.Save();
+}
+
+void MusicSystem::SetBusMuted(bool muted) {
+    if (audioMixerGroup && audioMixerGroup->audioMixer())
+        audioMixerGroup->audioMixer()->SetFloat(MUSIC_AUDIOMIXER_STRING,
+                                                muted ? engine::kSilenceDb : initialVolume_);
+}
+
+engine::AudioSource* MusicSystem::GetSource(const std::string& name) {
+    MusicSystem* self = Instance();
+    if (!self) {
+        engine::log::Error("Music system not initialized");
+        return nullptr;
+    }
+    auto it = self->sources_.find(name);
+    if (it != self->sources_.end())
+        return it->second;
+    engine::log::Error(name + " could not be found in the music system");
+    return nullptr;
+}
+
+void MusicSystem::Play(const std::string& name) {
+    if (engine::AudioSource* s = GetSource(name))
+        s->Play();
+}
+
+void MusicSystem::Pause(const std::string& name) {
+    if (engine::AudioSource* s = GetSource(name))
+        s->Pause();
+}
+
+void MusicSystem::Stop(const std::string& name) {
+    if (engine::AudioSource* s = GetSource(name))
+        s->Stop();
+}
+
+void MusicSystem::UpdateVolume(const std::string& name, float newVolume) {
+    if (engine::AudioSource* s = GetSource(name))
+        s->SetVolume(newVolume);
+}
+
+float MusicSystem::GetVolume(const std::string& name) {
+    engine::AudioSource* s = GetSource(name);
+    return s ? s->volume() : -1.0f;
+}
+
+}  // namespace game

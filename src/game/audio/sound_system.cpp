@@ -1,0 +1,146 @@
+// Named sound effects on pooled voices.
+#include "game/audio/sound_system.hpp"
+
+#include "engine/game_object.hpp"
+#include "engine/log.hpp"
+#include "engine/runtime.hpp"
+#include "game/services/olvane_sdk_behaviour.hpp"
+
+namespace game {
+
+namespace {
+engine::RuntimeLocal<SoundSystem*> gInstance;
+}
+
+SoundSystem* SoundSystem::Instance() {
+    return gInstance.get();
+}
+
+void SoundSystem::Awake() {
+    if (SoundSystem* live = Instance(); live && live != this) {
+        engine::log::Warning("SoundSystem: Multiple instances detected, destroying self.");
+        runtime().Destroy(gameObject());
+        return;
+    }
+    gInstance.get() = this;
+    _inCharge = true;
+
+    if (audioMixerGroup && audioMixerGroup->audioMixer())
+        audioMixerGroup->audioMixer()->GetFloat(SFX_AUDIOMIXER_STRING, initialVolume_);
+    SetBusMuted(IsMuted());
+
+    adStart_ = OlvaneSDKBehaviour::OnAdStart().Subscribe([this] { SetBusMuted(true); });
+    adStop_ = OlvaneSDKBehaviour::OnAdStop().Subscribe([this] { SetBusMuted(IsMuted()); });
+
+    if (soundPackSO) {
+        for (const auto& group : soundPackSO->soundEffectGroups)
+            QueueOf(group->name);
+    }
+    runtime().DontDestroyOnLoad(gameObject());
+}
+
+void SoundSystem::OnDestroy() {
+    if (!_inCharge)
+        return;
+    OlvaneSDKBehaviour::OnAdStart().Unsubscribe(adStart_);
+    OlvaneSDKBehaviour::OnAdStop().Unsubscribe(adStop_);
+    if (gInstance.get() == this)
+        gInstance.get() = nullptr;
+}
+
+bool SoundSystem::IsMuted() const {
+    return runtime().prefs().GetInt(SFX_MUTE_SETTINGS_STRING, 0) == 1;
+}
+
+void SoundSystem::SetIsMuted(bool muted) {
+    SetBusMuted(muted);
+    auto& prefs = runtime().prefs();
+    prefs.SetInt(SFX_MUTE_SETTINGS_STRING, muted ? 1 : 0);
+    prefs.Save();
+}
+
+void SoundSystem::SetBusMuted(bool muted) {
+    if (audioMixerGroup && audioMixerGroup->audioMixer())
+        audioMixerGroup->audioMixer()->SetFloat(SFX_AUDIOMIXER_STRING,
+                                                muted ? engine::kSilenceDb : initialVolume_);
+}
+
+std::deque<engine::AudioSource*>& SoundSystem::QueueOf(const std::string& soundName) {
+    auto it = queueIndex_.find(soundName);
+    if (it == queueIndex_.end()) {
+        // Names that repeat in the catalogue share the queue of their first group.
+        it = queueIndex_.emplace(soundName, assignedSources_.size()).first;
+        assignedSources_.emplace_back(soundName, std::deque<engine::AudioSource*>{});
+    }
+    return assignedSources_[it->second].second;
+}
+
+const std::deque<engine::AudioSource*>* SoundSystem::AssignedSources(const std::string& soundName) const {
+    auto it = queueIndex_.find(soundName);
+    return it == queueIndex_.end() ? nullptr : &assignedSources_[it->second].second;
+}
+
+void SoundSystem::Play(const std::string& soundName) {
+    SoundSystem* self = Instance();
+    if (!self || !self->soundPackSO)
+        return;
+    SoundEffectGroup* group = self->soundPackSO->Find(soundName);
+    if (!group)
+        return;
+    self->PlayEffect(*group, soundName);
+}
+
+void SoundSystem::PlayEffect(SoundEffectGroup& group, const std::string& soundName) {
+    SoundEffect* effect = group.GetEffect();
+    if (!effect || !effect->audioClip)
+        return;
+    std::deque<engine::AudioSource*>& queue = QueueOf(soundName);
+    engine::AudioSource* voice = nullptr;
+    // An empty queue always gets a voice, so a cap below 1 still plays (as if it were 1).
+    if (static_cast<std::int64_t>(queue.size()) < group.maximumInstances || queue.empty()) {
+        voice = TakeFreeVoice();
+    } else {
+        voice = queue.front();
+        queue.pop_front();
+    }
+    queue.push_back(voice);
+    voice->SetPitch(runtime().random().Range(effect->minPitch, effect->maxPitch));
+    voice->PlayOneShot(effect->audioClip, effect->volumeScale);
+}
+
+engine::AudioSource* SoundSystem::TakeFreeVoice() {
+    if (availableSources_.empty())
+        return MakeNewVoice();
+    engine::AudioSource* voice = availableSources_.front();
+    availableSources_.pop_front();
+    return voice;
+}
+
+engine::AudioSource* SoundSystem::MakeNewVoice() {
+    engine::GameObject* object = nullptr;
+    engine::AudioSource* voice = nullptr;
+    if (voiceTemplate)
+        object = engine::Instantiate(voiceTemplate->root(), *gameObject()->store(), transform());
+    if (object)
+        voice = object->GetComponent<engine::AudioSource>();
+    if (!voice) {
+        if (!object)
+            object = runtime().CreateObject("Voice", transform());
+        voice = object->AddComponent<engine::AudioSource>();
+        voice->SetPlayOnAwake(false);
+    }
+    object->SetName("Voice " + std::to_string(++voiceCount_));
+    voice->SetOutputAudioMixerGroup(audioMixerGroup);
+    return voice;
+}
+
+void SoundSystem::Update() {
+    for (auto& [name, queue] : assignedSources_) {
+        while (!queue.empty() && !queue.front()->isPlaying()) {
+            availableSources_.push_back(queue.front());
+            queue.pop_front();
+        }
+    }
+}
+
+}  // namespace game
