@@ -1,0 +1,124 @@
+// Command-line parsing with CLI11; errors name the flag and what was wrong with its value.
+#include "app/app_options.hpp"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+bool ParseInt(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+/// "540x960" -> 540, 960; both at least 1.
+bool ParseWindowSize(const std::string& text, int& w, int& h) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos)
+        return false;
+    return ParseInt(text.substr(0, x), w) && ParseInt(text.substr(x + 1), h) && w >= 1 && h >= 1 &&
+           w <= 16384 && h <= 16384;
+}
+
+/// "X,Y,W,H" in pixels; width and height at least 1.
+bool ParseSafeArea(const std::string& text, engine::Rect& out) {
+    int v[4];
+    std::size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const auto comma = text.find(',', start);
+        const bool last = i == 3;
+        if (last != (comma == std::string::npos))
+            return false;
+        const std::string part = text.substr(start, last ? std::string::npos : comma - start);
+        if (!ParseInt(part, v[i]))
+            return false;
+        start = comma + 1;
+    }
+    if (v[0] < 0 || v[1] < 0 || v[2] < 1 || v[3] < 1)
+        return false;
+    out = engine::Rect{float(v[0]), float(v[1]), float(v[2]), float(v[3])};
+    return true;
+}
+
+}  // namespace
+
+std::filesystem::path DefaultAssetsDir() {
+    return CATNAP_ASSETS_DIR;
+}
+
+ParseOutcome ParseCommandLine(const std::vector<std::string>& args, AppOptions& options) {
+    CLI::App cli{"Catnap: tap a cat, tap a box, and watch it hop in.", "catnap"};
+    cli.set_version_flag("--version", std::string("catnap ") + CATNAP_VERSION);
+
+    AppOptions parsed;
+    parsed.assetsDir = DefaultAssetsDir();
+    std::string window, safeArea, dataDir, assets, screenshot;
+    int level = 0;
+    auto* levelOpt = cli.add_option("--level-number", level, "Store N as the player's level and start there")
+                         ->check(CLI::Range(1, 1000000))
+                         ->type_name("N");
+    cli.add_option("--window", window, "Window size in pixels (default 540x960)")->type_name("WxH");
+    cli.add_flag("--fullscreen", parsed.fullscreen, "Start in full screen");
+    cli.add_option("--data-dir", dataDir, "Folder for the preference file (default $XDG_DATA_HOME/catnap)")
+        ->type_name("DIR");
+    cli.add_option("--assets", assets, "Folder of the game data (default: this build's assets)")
+        ->check(CLI::ExistingDirectory)
+        ->type_name("DIR");
+    cli.add_option("--safe-area", safeArea,
+                   "Safe area in pixels from the lower-left corner, for testing cut-outs")
+        ->type_name("X,Y,W,H");
+    auto* shotOpt = cli.add_option("--screenshot", screenshot, "Render headless, write a PNG and exit")
+                        ->type_name("FILE");
+    cli.add_option("--frames", parsed.frames, "Frames to render before --screenshot is taken (default 1)")
+        ->check(CLI::Range(1, 100000))
+        ->needs(shotOpt)
+        ->type_name("N");
+
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        cli.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        return {ParseOutcome::ExitSuccess, cli.help()};
+    } catch (const CLI::CallForVersion&) {
+        return {ParseOutcome::ExitSuccess, std::string("catnap ") + CATNAP_VERSION + "\n"};
+    } catch (const CLI::ParseError& e) {
+        return {ParseOutcome::UsageError,
+                std::string("catnap: ") + e.what() + "\nRun with --help for more information.\n"};
+    }
+
+    auto usage = [](const std::string& text) {
+        return ParseOutcome{ParseOutcome::UsageError,
+                            "catnap: " + text + "\nRun with --help for more information.\n"};
+    };
+    if (!window.empty() && !ParseWindowSize(window, parsed.windowWidth, parsed.windowHeight))
+        return usage("--window: \"" + window + "\" is not a size like 540x960");
+    if (!safeArea.empty()) {
+        engine::Rect r;
+        if (!ParseSafeArea(safeArea, r))
+            return usage("--safe-area: \"" + safeArea +
+                         "\" is not four whole numbers X,Y,W,H (W, H at least 1)");
+        parsed.safeArea = r;
+    }
+    if (*levelOpt)
+        parsed.levelNumber = level;
+    if (!dataDir.empty())
+        parsed.dataDir = dataDir;
+    if (!assets.empty())
+        parsed.assetsDir = assets;
+    parsed.screenshot = screenshot;
+    options = std::move(parsed);
+    return {};
+}
+
+ParseOutcome ParseCommandLine(int argc, char** argv, AppOptions& options) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+    return ParseCommandLine(args, options);
+}
+
+}  // namespace app

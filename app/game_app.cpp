@@ -1,0 +1,343 @@
+// Window, devices and the frame loop.
+#include "app/game_app.hpp"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/debug_overlay.hpp"
+#include "app/platform/controller_haptic_device.hpp"
+#include "app/platform/data_directory.hpp"
+#include "app/render/overlay_renderer.hpp"
+#include "app/render/scene_renderer.hpp"
+#include "app/render/text_renderer.hpp"
+#include "content/game_setup.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/haptics.hpp"
+#include "engine/screen.hpp"
+#include "game/flow/app_manager.hpp"
+
+namespace app {
+
+namespace {
+constexpr float kMaxFrameTime = 0.1f;  // a stall (window drag, breakpoint) must not fast-forward the game
+constexpr int kDefaultFrameRate = 60;
+}  // namespace
+
+GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
+
+GameApp::~GameApp() {
+    // The game goes first: its voices and components may still talk to the devices.
+    runtime_.reset();
+    debug_.reset();
+    overlay_.reset();
+    scene_.reset();
+    text_.reset();
+    haptics_.reset();
+    if (renderer_)
+        SDL_DestroyRenderer(renderer_);
+    if (window_)
+        SDL_DestroyWindow(window_);
+    session_.reset();
+}
+
+bool GameApp::OpenWindow() {
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.headless())
+        flags |= SDL_WINDOW_HIDDEN;
+    else if (options_.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("Catnap", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.windowWidth,
+                               options_.windowHeight, flags);
+    if (!window_) {
+        error_ = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 240, 320);
+    // Headless frames use the software renderer: same pixels on every machine.
+    if (!options_.headless())
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        error_ = std::string("cannot make a renderer: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+void GameApp::StartRuntime() {
+    messages_ = std::make_shared<MessageBoard>();
+    engine::RuntimeOptions ro;
+    std::string dataProblem;
+    if (!options_.dataDir.empty()) {
+        ro.prefsDirectory = options_.dataDir;
+    } else if (auto dir = DefaultDataDirectory()) {
+        ro.prefsDirectory = *dir;
+    } else {
+        dataProblem =
+            "No data directory (neither XDG_DATA_HOME nor HOME is set): progress is kept only until the game "
+            "closes.";
+    }
+    runtime_ = std::make_unique<engine::Runtime>(ro);
+    runtime_->log().AddSink(messages_);
+    // The preference file is read while the runtime is made, before any sink of ours could listen.
+    if (const auto& aside = runtime_->prefs().quarantined()) {
+        messages_->Post(engine::LogLevel::Warning,
+                        "Your saved progress in " + runtime_->prefs().file().string() +
+                            " was damaged and could not be read; the game starts fresh. The damaged file "
+                            "was kept as " +
+                            aside->string() + ".",
+                        10.0f);
+    }
+    if (!dataProblem.empty())
+        runtime_->log().Warning(dataProblem);
+
+    runtime_->scenes().sceneLoadFailed.Subscribe([this](const std::string&, const std::string&) {
+        // The scene manager has logged the reason; keep it up long enough to be read.
+        messages_->ExtendLatest(engine::LogLevel::Error, 14.0f);
+    });
+
+    UpdateScreenSize();
+    if (!options_.headless()) {
+        engine::AudioSystem::InstallOutput(*runtime_);
+        haptics_ = std::make_shared<ControllerHapticDevice>();
+        haptics_->OpenAttached();
+        runtime_->Service<engine::Haptics>().SetDevice(haptics_);
+    }
+    if (options_.levelNumber)
+        game::AppManager::SetLevel(*options_.levelNumber);
+
+    content::GameSetupOptions setup;
+    setup.assetsDir = options_.assetsDir;
+    if (!content::StartGame(*runtime_, setup))
+        runtime_->log().Error("The game could not start: the start-up scene did not load.");
+}
+
+bool GameApp::Open() {
+    session_ = std::make_unique<SdlSession>(options_.headless());
+    if (!session_->ok()) {
+        error_ = session_->error();
+        return false;
+    }
+    if (!OpenWindow())
+        return false;
+    text_ = std::make_unique<TextRenderer>(renderer_);
+    scene_ = std::make_unique<SceneRenderer>(renderer_, *text_);
+    overlay_ = std::make_unique<OverlayRenderer>(renderer_, *text_);
+    debug_ = std::make_unique<DebugOverlay>();
+    StartRuntime();
+    if (!text_->ok())
+        runtime_->log().Error("Text cannot be drawn: " + text_->error());
+    lastCounter_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+void GameApp::UpdateScreenSize() {
+    int w = 0, h = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (w <= 0 || h <= 0) {
+        w = options_.windowWidth;
+        h = options_.windowHeight;
+    }
+    if (ww <= 0 || wh <= 0) {
+        ww = w;
+        wh = h;
+    }
+    bridge_.SetSizes(ww, wh, w, h);
+    if (w == pixelW_ && h == pixelH_)
+        return;
+    pixelW_ = w;
+    pixelH_ = h;
+    if (runtime_) {
+        std::optional<engine::Rect> safe;
+        if (options_.safeArea) {
+            // Clamp a safe area given for a larger screen to this one.
+            engine::Rect r = *options_.safeArea;
+            r.x = std::min(r.x, float(w - 1));
+            r.y = std::min(r.y, float(h - 1));
+            r.width = std::min(r.width, float(w) - r.x);
+            r.height = std::min(r.height, float(h) - r.y);
+            safe = r;
+        }
+        runtime_->Service<engine::Screen>().SetSize(w, h, safe);
+        float ddpi = 0;
+        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0)
+            runtime_->Service<engine::Screen>().SetDpi(ddpi * float(w) / float(ww));
+    }
+}
+
+void GameApp::ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void GameApp::HandleKey(const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+        switch (e.key.keysym.sym) {
+            case SDLK_F1:
+                debug_->Toggle();
+                return;
+            case SDLK_F11:
+                ToggleFullscreen();
+                return;
+            case SDLK_ESCAPE:
+                if (debug_->open()) {
+                    debug_->Close();
+                    return;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    bridge_.Feed(e, runtime_->input(), fingersThisFrame_);
+}
+
+bool GameApp::HandleEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                quit_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    bridge_.ReleaseAll(runtime_->input());
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    UpdateScreenSize();
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                HandleKey(e);
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (haptics_)
+                    haptics_->HandleEvent(e);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_FINGERDOWN:
+                if (debug_->open()) {
+                    // Taps on the open panel belong to it (a touch's synthetic mouse copy is skipped).
+                    if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID)
+                        debug_->Click(*runtime_,
+                                      bridge_.EngineToRenderer(bridge_.ToEngine(e.button.x, e.button.y)));
+                    else if (e.type == SDL_FINGERDOWN)
+                        debug_->Click(*runtime_, bridge_.EngineToRenderer(
+                                                     bridge_.TouchToEngine(e.tfinger.x, e.tfinger.y)));
+                    break;
+                }
+                bridge_.Feed(e, runtime_->input(), fingersThisFrame_);
+                break;
+            default:
+                bridge_.Feed(e, runtime_->input(), fingersThisFrame_);
+                break;
+        }
+    }
+    return !quit_;
+}
+
+void GameApp::Frame(float dt, bool present) {
+    UpdateScreenSize();
+    messages_->Advance(dt);
+    clicksAfterStep_.swap(fingersThisFrame_);
+    fingersThisFrame_.clear();
+    runtime_->Step(dt);
+    clicksAfterStep_.clear();
+    Draw();
+    if (present)
+        SDL_RenderPresent(renderer_);
+}
+
+void GameApp::Draw() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    scene_->Draw(*runtime_, pixelW_, pixelH_);
+    const engine::Rect safe = runtime_->Service<engine::Screen>().safeArea();
+    overlay_->DrawNotices(*messages_, pixelW_, pixelH_, float(pixelH_) - safe.yMax());
+    DrawList list;
+    debug_->Draw(*runtime_, renderer_, list, *text_, pixelW_, pixelH_);
+    list.Flush(renderer_);
+    text_->EndFrame();
+}
+
+bool GameApp::SaveScreenshot(const std::filesystem::path& file, std::string& error) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, pixelW_, pixelH_, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        error = std::string("cannot make an image: ") + SDL_GetError();
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0;
+    if (!ok)
+        error = std::string("cannot read the frame: ") + SDL_GetError();
+    if (ok && IMG_SavePNG(s, file.c_str()) != 0) {
+        error = "cannot write " + file.string() + ": " + IMG_GetError();
+        ok = false;
+    }
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+int GameApp::Run() {
+    const double freq = double(SDL_GetPerformanceFrequency());
+    Uint64 next = SDL_GetPerformanceCounter();
+    lastCounter_ = next;
+    while (HandleEvents()) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float dt = std::min(float(double(now - lastCounter_) / freq), kMaxFrameTime);
+        lastCounter_ = now;
+        Frame(dt);
+
+        // Pace to the game's frame rate; sleep, never spin. A frame that ran late starts the
+        // schedule again instead of rushing to catch up.
+        const int fps =
+            runtime_->time().targetFrameRate() > 0 ? runtime_->time().targetFrameRate() : kDefaultFrameRate;
+        const Uint64 period = Uint64(freq / fps);
+        next += period;
+        const Uint64 after = SDL_GetPerformanceCounter();
+        if (after >= next) {
+            if (after - next > period)
+                next = after;
+            continue;
+        }
+        const Uint32 ms = Uint32(double(next - after) * 1000.0 / freq);
+        if (ms > 0)
+            SDL_Delay(ms);
+    }
+    return 0;
+}
+
+int GameApp::RunScreenshot() {
+    const float dt = 1.0f / kDefaultFrameRate;
+    for (int i = 0; i < options_.frames; ++i) {
+        HandleEvents();
+        Frame(dt, false);
+    }
+    std::string error;
+    if (!SaveScreenshot(options_.screenshot, error)) {
+        std::fprintf(stderr, "catnap: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int RunMain(int argc, char** argv) {
+    AppOptions options;
+    const ParseOutcome parsed = ParseCommandLine(argc, argv, options);
+    if (parsed.kind != ParseOutcome::Run) {
+        std::fputs(parsed.message.c_str(), parsed.kind == ParseOutcome::UsageError ? stderr : stdout);
+        return parsed.exitCode();
+    }
+    GameApp app(std::move(options));
+    if (!app.Open()) {
+        std::fprintf(stderr, "catnap: %s\n", app.error().c_str());
+        return 1;
+    }
+    return app.headless() ? app.RunScreenshot() : app.Run();
+}
+
+}  // namespace app

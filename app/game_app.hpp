@@ -1,0 +1,94 @@
+// The desktop program: an SDL window and renderer around one engine runtime that runs the game.
+// Every frame it turns SDL events into engine input, steps the game by the measured frame time, lets
+// the UI take the clicks of the taps it saw, and draws the active scene with the overlays (notices,
+// the F1 debug panel). Headless, it renders a fixed number of frames and writes a screenshot.
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_options.hpp"
+#include "app/message_board.hpp"
+#include "app/platform/input_bridge.hpp"
+#include "app/platform/sdl_session.hpp"
+#include "engine/runtime.hpp"
+
+namespace app {
+
+class ControllerHapticDevice;
+class DebugOverlay;
+class OverlayRenderer;
+class SceneRenderer;
+class TextRenderer;
+
+class GameApp {
+public:
+    explicit GameApp(AppOptions options);
+    ~GameApp();
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+
+    /// Opens the window, the devices and the game. False with error() when the window cannot open.
+    bool Open();
+    const std::string& error() const { return error_; }
+
+    /// Handles every queued SDL event; false once the player has asked to quit.
+    bool HandleEvents();
+    /// Steps the game by `dt` seconds and draws the frame; presents it unless `present` is false.
+    void Frame(float dt, bool present = true);
+    /// Writes what the last frame drew to a PNG file.
+    bool SaveScreenshot(const std::filesystem::path& file, std::string& error);
+
+    /// The interactive loop at the game's frame rate until the window is closed; the exit status.
+    int Run();
+    /// Headless: renders the requested frames at 1/60 s each and writes the screenshot.
+    int RunScreenshot();
+
+    bool headless() const { return options_.headless(); }
+    engine::Runtime& runtime() { return *runtime_; }
+    MessageBoard& messages() { return *messages_; }
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    const SceneRenderer& sceneRenderer() const { return *scene_; }
+    const InputBridge& inputBridge() const { return bridge_; }
+    DebugOverlay& debugOverlay() { return *debug_; }
+    /// Output size in pixels (the engine's screen size).
+    int pixelWidth() const { return pixelW_; }
+    int pixelHeight() const { return pixelH_; }
+
+private:
+    bool OpenWindow();
+    void StartRuntime();
+    void UpdateScreenSize();
+    void HandleKey(const SDL_Event& event);
+    void ToggleFullscreen();
+    void Draw();
+
+    AppOptions options_;
+    std::string error_;
+    std::unique_ptr<SdlSession> session_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<engine::Runtime> runtime_;
+    std::shared_ptr<MessageBoard> messages_;
+    std::shared_ptr<ControllerHapticDevice> haptics_;
+    std::unique_ptr<TextRenderer> text_;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<OverlayRenderer> overlay_;
+    std::unique_ptr<DebugOverlay> debug_;
+    InputBridge bridge_;
+    std::vector<engine::Vec2> fingersThisFrame_;
+    std::vector<engine::Vec2> clicksAfterStep_;
+    int pixelW_ = 0, pixelH_ = 0;
+    bool quit_ = false;
+    Uint64 lastCounter_ = 0;
+};
+
+/// main() of the program: parses the command line, runs the game, returns the exit status.
+int RunMain(int argc, char** argv);
+
+}  // namespace app

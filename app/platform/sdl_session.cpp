@@ -1,0 +1,49 @@
+// Start-up order: SDL core, then the font and image libraries; shut-down runs backwards.
+#include "app/platform/sdl_session.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdlib>
+
+namespace app {
+
+SdlSession::SdlSession(bool headless) {
+    if (headless)
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+    // The app plays sound through OpenAL; SDL's own audio stays off.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error_ = std::string("cannot start SDL video: ") + SDL_GetError();
+        return;
+    }
+    sdl_ = true;
+    // Controllers only give rumble; a machine without the subsystem still plays.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (TTF_Init() != 0) {
+        error_ = std::string("cannot start SDL_ttf: ") + TTF_GetError();
+        return;
+    }
+    ttf_ = true;
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+        error_ = std::string("cannot start SDL_image: ") + IMG_GetError();
+        return;
+    }
+    img_ = true;
+    ok_ = true;
+}
+
+SdlSession::~SdlSession() {
+    if (img_)
+        IMG_Quit();
+    if (ttf_)
+        TTF_Quit();
+    if (sdl_)
+        SDL_Quit();
+}
+
+}  // namespace app

@@ -1,0 +1,65 @@
+// Text with SDL2_ttf. Fonts are Debian's DejaVu Sans (regular and bold), found at run time; each
+// (text, size, weight, colour) is rendered once into a texture and kept while it is drawn, so a label
+// that stays the same costs one copy per frame. Without a font the renderer draws nothing and says why.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/render/draw_list.hpp"
+
+namespace app {
+
+enum class FontWeight { Regular, Bold };
+
+/// Places where fonts-dejavu-core puts its files, most likely first.
+std::vector<std::filesystem::path> FontSearchPaths(FontWeight weight);
+/// The first existing font file for the weight; empty when none is installed.
+std::filesystem::path FindFont(FontWeight weight);
+
+class TextRenderer {
+public:
+    explicit TextRenderer(SDL_Renderer* renderer);
+    ~TextRenderer();
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+
+    /// Whether a font could be opened; when not, error() says what was looked for.
+    bool ok() const { return ok_; }
+    const std::string& error() const { return error_; }
+
+    /// Size in pixels of `text` at a font height of `px`.
+    SDL_Point Measure(const std::string& text, float px, FontWeight weight = FontWeight::Regular);
+    /// Draws `text` with its box's anchor (0..1 on each axis, 0.5 centres) at `at`; a soft shadow is
+    /// drawn first when `shadow` has alpha. Scale and alpha apply to the whole text.
+    void Draw(const std::string& text, engine::Vec2 at, float px, Rgba color,
+              FontWeight weight = FontWeight::Regular, engine::Vec2 anchor = {0.5f, 0.5f},
+              Rgba shadow = {0, 0, 0, 0}, float scale = 1.0f);
+    /// Drops textures not drawn since the last call; call once per frame.
+    void EndFrame();
+
+private:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        bool used = true;
+    };
+    using Key = std::tuple<std::string, int, int, Uint32>;
+    TTF_Font* Font(int px, FontWeight weight);
+    Entry* Get(const std::string& text, int px, FontWeight weight, Rgba color);
+
+    SDL_Renderer* renderer_;
+    bool ok_ = false;
+    std::string error_;
+    std::filesystem::path files_[2];
+    std::map<std::pair<int, int>, TTF_Font*> fonts_;
+    std::map<Key, Entry> cache_;
+};
+
+}  // namespace app

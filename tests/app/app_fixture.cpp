@@ -1,0 +1,68 @@
+// The headless app fixture.
+#include "app_fixture.hpp"
+
+#include <cstdlib>
+#include <random>
+
+namespace app_testing {
+
+TempDir::TempDir() {
+    std::random_device rd;
+    path_ = std::filesystem::temp_directory_path() / ("catnap_app_test_" + std::to_string(rd()));
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+void AppTest::OpenApp(app::AppOptions options) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    if (options.dataDir.empty())
+        options.dataDir = dir_.path() / "data";
+    if (options.screenshot.empty())
+        options.screenshot = dir_.path() / "shot.png";
+    if (options.assetsDir.empty())
+        options.assetsDir = app::DefaultAssetsDir();
+    app_ = std::make_unique<app::GameApp>(options);
+    ASSERT_TRUE(app_->Open()) << app_->error();
+}
+
+void AppTest::RunFrames(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        app_->HandleEvents();
+        app_->Frame(1.0f / 60.0f, false);
+    }
+}
+
+SDL_Color AppTest::PixelAt(int x, int y) {
+    Uint32 pixel = 0;
+    SDL_Rect r{x, y, 1, 1};
+    EXPECT_EQ(SDL_RenderReadPixels(app_->renderer(), &r, SDL_PIXELFORMAT_RGBA32, &pixel, 4), 0)
+        << SDL_GetError();
+    const auto* b = reinterpret_cast<const Uint8*>(&pixel);
+    return {b[0], b[1], b[2], b[3]};
+}
+
+void AppTest::PushClick(int x, int y) {
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.state = SDL_PRESSED;
+    down.button.clicks = 1;
+    down.button.x = x;
+    down.button.y = y;
+    SDL_PushEvent(&down);
+    SDL_Event up = down;
+    up.type = SDL_MOUSEBUTTONUP;
+    up.button.state = SDL_RELEASED;
+    SDL_PushEvent(&up);
+}
+
+int ColorDistance(SDL_Color a, SDL_Color b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+}  // namespace app_testing

@@ -1,0 +1,46 @@
+// Runs the real desktop program headless (dummy video driver, software renderer, null audio) in a
+// fresh data directory, and reads back the pixels it drew.
+#pragma once
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/game_app.hpp"
+
+namespace app_testing {
+
+/// A folder under the system's temporary folder, removed at the end of the test.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+class AppTest : public ::testing::Test {
+protected:
+    /// Opens the app with these options; a data directory and a screenshot file of the test's own
+    /// are filled in when left empty (the screenshot path is what makes the app headless).
+    void OpenApp(app::AppOptions options = {});
+    /// Runs `frames` frames of 1/60 s, handling queued SDL events before each.
+    void RunFrames(int frames);
+    /// The colour drawn at SDL pixel (x, y) by the last frame.
+    SDL_Color PixelAt(int x, int y);
+    /// Pushes a left-button click at a window point (SDL coordinates, origin top-left).
+    static void PushClick(int x, int y);
+
+    TempDir dir_;
+    std::unique_ptr<app::GameApp> app_;
+};
+
+/// Sum of absolute channel differences.
+int ColorDistance(SDL_Color a, SDL_Color b);
+
+}  // namespace app_testing

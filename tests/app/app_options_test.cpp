@@ -1,0 +1,92 @@
+// The command line: what each flag sets, and that every wrong use stops with status 2 and a message
+// naming the flag.
+#include <gtest/gtest.h>
+
+#include "app/app_options.hpp"
+#include "app/game_app.hpp"
+
+namespace {
+
+using app::AppOptions;
+using app::ParseCommandLine;
+using app::ParseOutcome;
+
+TEST(AppOptions, FlagsFillTheOptions) {
+    AppOptions o;
+    const auto out = ParseCommandLine(
+        {"--level-number", "7", "--window", "720x1280", "--fullscreen", "--data-dir", "/tmp/x", "--safe-area",
+         "0,80,1080,2220", "--screenshot", "a.png", "--frames", "30"},
+        o);
+    ASSERT_EQ(out.kind, ParseOutcome::Run) << out.message;
+    EXPECT_EQ(o.levelNumber, 7);
+    EXPECT_EQ(o.windowWidth, 720);
+    EXPECT_EQ(o.windowHeight, 1280);
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_EQ(o.dataDir, "/tmp/x");
+    ASSERT_TRUE(o.safeArea);
+    EXPECT_EQ(*o.safeArea, (engine::Rect{0, 80, 1080, 2220}));
+    EXPECT_EQ(o.screenshot, "a.png");
+    EXPECT_EQ(o.frames, 30);
+    EXPECT_TRUE(o.headless());
+}
+
+TEST(AppOptions, DefaultsArePortraitWindowAndBuildAssets) {
+    AppOptions o;
+    ASSERT_EQ(ParseCommandLine(std::vector<std::string>{}, o).kind, ParseOutcome::Run);
+    EXPECT_EQ(o.windowWidth, 540);
+    EXPECT_EQ(o.windowHeight, 960);
+    EXPECT_FALSE(o.levelNumber);
+    EXPECT_FALSE(o.headless());
+    EXPECT_EQ(o.assetsDir, app::DefaultAssetsDir());
+}
+
+TEST(AppOptions, HelpAndVersionExitWithSuccess) {
+    AppOptions o;
+    const auto help = ParseCommandLine({"--help"}, o);
+    EXPECT_EQ(help.kind, ParseOutcome::ExitSuccess);
+    EXPECT_EQ(help.exitCode(), 0);
+    EXPECT_NE(help.message.find("--level-number"), std::string::npos);
+    const auto version = ParseCommandLine({"--version"}, o);
+    EXPECT_EQ(version.kind, ParseOutcome::ExitSuccess);
+    EXPECT_NE(version.message.find("catnap"), std::string::npos);
+}
+
+struct BadCase {
+    std::vector<std::string> args;
+    const char* mentions;  // the message must name what was wrong
+};
+
+TEST(AppOptions, WrongFlagsAreUsageErrors) {
+    const BadCase cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"--level-number"}, "level-number"},
+        {{"--level-number", "zero"}, "level-number"},
+        {{"--level-number", "0"}, "level-number"},
+        {{"--window", "540"}, "--window"},
+        {{"--window", "0x960"}, "--window"},
+        {{"--window", "540x960x2"}, "--window"},
+        {{"--safe-area", "1,2,3"}, "--safe-area"},
+        {{"--safe-area", "1,2,3,4,5"}, "--safe-area"},
+        {{"--safe-area", "0,0,0,10"}, "--safe-area"},
+        {{"--frames", "3"}, "screenshot"},
+        {{"--screenshot", "a.png", "--frames", "0"}, "frames"},
+        {{"--assets", "/no/such/folder/anywhere"}, "assets"},
+    };
+    for (const auto& c : cases) {
+        AppOptions o;
+        const auto out = ParseCommandLine(c.args, o);
+        EXPECT_EQ(out.kind, ParseOutcome::UsageError) << c.args[0];
+        EXPECT_EQ(out.exitCode(), 2) << c.args[0];
+        EXPECT_NE(out.message.find(c.mentions), std::string::npos) << out.message;
+    }
+}
+
+TEST(AppOptions, MainExitsWithStatusTwoOnAWrongFlag) {
+    char prog[] = "catnap", flag[] = "--no-such-flag";
+    char* argv[] = {prog, flag, nullptr};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(app::RunMain(2, argv), 2);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("--no-such-flag"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// The program run headless: it draws, takes input through SDL events, and shows problems on screen.
+#include <SDL_image.h>
+
+#include <fstream>
+
+#include "app/debug_overlay.hpp"
+#include "app/platform/input_bridge.hpp"
+#include "app/render/palette.hpp"
+#include "app_fixture.hpp"
+#include "engine/debug_panel.hpp"
+
+namespace app_testing {
+namespace {
+
+TEST_F(AppTest, ScreenshotWritesTheDrawnFrame) {
+    app::AppOptions o;
+    o.frames = 3;
+    OpenApp(o);
+    ASSERT_EQ(app_->RunScreenshot(), 0);
+    SDL_Surface* png = IMG_Load((dir_.path() / "shot.png").c_str());
+    ASSERT_NE(png, nullptr) << IMG_GetError();
+    EXPECT_EQ(png->w, 540);
+    EXPECT_EQ(png->h, 960);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_NE(rgba, nullptr);
+    // The sky is a gradient: top and bottom rows differ, and nothing is left black.
+    auto at = [&](int x, int y) {
+        const auto* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        return SDL_Color{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_GT(ColorDistance(at(270, 300), at(270, 950)), 30);
+    EXPECT_GT(at(270, 500).r + at(270, 500).g + at(270, 500).b, 300);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(png);
+}
+
+TEST_F(AppTest, ScreenSizeIsTheRendererOutputInPixels) {
+    app::AppOptions o;
+    o.windowWidth = 600;
+    o.windowHeight = 800;
+    o.safeArea = engine::Rect{0, 40, 600, 700};
+    OpenApp(o);
+    RunFrames(1);
+    EXPECT_EQ(app_->pixelWidth(), 600);
+    EXPECT_EQ(app_->pixelHeight(), 800);
+}
+
+TEST_F(AppTest, ClickBecomesAFingerDownWithTheOriginAtTheLowerLeft) {
+    OpenApp();
+    std::vector<engine::Vec2> fingers;
+    app_->runtime().input().onFingerDown.Subscribe(
+        [&](const engine::Finger& f) { fingers.push_back(f.screenPosition); });
+    PushClick(100, 200);
+    RunFrames(1);
+    ASSERT_EQ(fingers.size(), 1u);
+    EXPECT_FLOAT_EQ(fingers[0].x, 100.0f);
+    EXPECT_FLOAT_EQ(fingers[0].y, 960.0f - 200.0f);
+    // A right click is no tap.
+    SDL_Event right{};
+    right.type = SDL_MOUSEBUTTONDOWN;
+    right.button.button = SDL_BUTTON_RIGHT;
+    SDL_PushEvent(&right);
+    RunFrames(1);
+    EXPECT_EQ(fingers.size(), 1u);
+}
+
+TEST_F(AppTest, DamagedPreferenceFileIsShownOnScreen) {
+    std::filesystem::create_directories(dir_.path() / "data");
+    std::ofstream(dir_.path() / "data" / "prefs.json") << "{\"LevelKey_\": 3,,, oops";
+    OpenApp();
+    RunFrames(30);
+    bool shown = false;
+    for (const auto& n : app_->messages().notices())
+        shown = shown || n.text.find("damaged") != std::string::npos;
+    EXPECT_TRUE(shown);
+    // The first banner is drawn at the top in the warning colour.
+    const SDL_Color c = PixelAt(520, 40);
+    EXPECT_LT(
+        ColorDistance(c, {app::palette::kWarning.r, app::palette::kWarning.g, app::palette::kWarning.b, 255}),
+        40);
+}
+
+TEST_F(AppTest, DebugPanelTakesTapsAndRunsActions) {
+    OpenApp();
+    int ran = 0;
+    app_->runtime().Service<engine::DebugPanel>().Add("PlayNext", [&] { ++ran; });
+    std::vector<engine::Vec2> fingers;
+    app_->runtime().input().onFingerDown.Subscribe(
+        [&](const engine::Finger& f) { fingers.push_back(f.screenPosition); });
+
+    SDL_Event f1{};
+    f1.type = SDL_KEYDOWN;
+    f1.key.keysym.sym = SDLK_F1;
+    SDL_PushEvent(&f1);
+    RunFrames(1);
+    ASSERT_TRUE(app_->debugOverlay().open());
+    ASSERT_FALSE(app_->debugOverlay().rows().empty());
+    const SDL_FRect r = app_->debugOverlay().rows().front().rect;
+    PushClick(int(r.x + r.w / 2), int(r.y + r.h / 2));
+    RunFrames(1);
+    EXPECT_EQ(ran, 1);
+    EXPECT_TRUE(fingers.empty()) << "a tap on the panel must not reach the board";
+    EXPECT_FALSE(app_->debugOverlay().open());
+}
+
+TEST(InputBridge, KeysMapByTheirLabel) {
+    const std::pair<SDL_Keycode, engine::Key> cases[] = {
+        {SDLK_r, engine::Key::R},
+        {SDLK_x, engine::Key::X},
+        {SDLK_m, engine::Key::M},
+        {SDLK_LEFT, engine::Key::Left},
+        {SDLK_RIGHT, engine::Key::Right},
+        {SDLK_1, engine::Key::Digit1},
+        {SDLK_2, engine::Key::Digit2},
+        {SDLK_SPACE, engine::Key::Space},
+        {SDLK_LSHIFT, engine::Key::LeftShift},
+        {SDLK_p, engine::Key::P},
+        {SDLK_F12, engine::Key::F12},
+        {SDLK_CAPSLOCK, engine::Key::Unknown},
+    };
+    for (const auto& [code, key] : cases)
+        EXPECT_EQ(app::KeyFromSdl(code), key) << SDL_GetKeyName(code);
+}
+
+TEST(InputBridge, HighDpiPointsBecomePixels) {
+    app::InputBridge b;
+    b.SetSizes(540, 960, 1080, 1920);
+    const engine::Vec2 p = b.ToEngine(10, 20);
+    EXPECT_FLOAT_EQ(p.x, 20);
+    EXPECT_FLOAT_EQ(p.y, 1920 - 40);
+    const engine::Vec2 t = b.TouchToEngine(0.5f, 0.25f);
+    EXPECT_FLOAT_EQ(t.x, 540);
+    EXPECT_FLOAT_EQ(t.y, 1440);
+}
+
+}  // namespace
+}  // namespace app_testing
