@@ -1,6 +1,10 @@
 // catnap-levels commands run as the program runs them: exit status and what they print.
 #include "levels/levels_commands.hpp"
 
+#include "content/level_file.hpp"
+#include "content/level_list.hpp"
+#include "levels/level_plan.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -82,6 +86,129 @@ TEST_F(LevelsCommandsTest, CheckFailsOnBrokenAndUnsolvableFilesButReportsAll) {
     EXPECT_NE(err.str().find(Path("broken.json") + ": line 1"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find(Path("stuck.json") + ": unsolvable"), std::string::npos) << err.str();
     EXPECT_NE(out.str().find(Path("good.json") + ": solvable"), std::string::npos) << out.str();
+}
+
+// A small valid level: one cat of ID 1 next to its box.
+constexpr const char* kTinyLevel = R"({ "version": 1, "board": { "columns": 2, "rows": 1 }, "cells": [".."],
+  "cats": [{ "id": 1, "at": [0, 0] }], "boxes": [{ "cells": [[1, 0]], "accepts": [{ "id": 1, "count": 1 }] }] })";
+
+TEST_F(LevelsCommandsTest, ListOrdersByFileNameSkipsTheListAndLabelsEntries) {
+    const fs::path levelsDir = dir_ / "levels";
+    fs::create_directories(levelsDir);
+    for (const char* name : {"level_010.json", "level_002.json", "level_001.json"})
+        Write((levelsDir / name).string(), kTinyLevel);
+    Write((levelsDir / "levels.json").string(), "stale");
+    Write((levelsDir / "notes.txt").string(), "not a level");
+
+    levels::ListRequest r;
+    r.dir = levelsDir.string() + "/";  // a trailing slash names the same folder
+    r.loopStart = 1;
+    ASSERT_EQ(levels::RunList(r, out_, err_), 0) << err_.str();
+
+    content::LevelList list;
+    std::string error;
+    ASSERT_TRUE(content::LoadLevelList(levelsDir / "levels.json", list, error)) << error;
+    EXPECT_EQ(list.loopedLevelStartIndex, 1);
+    ASSERT_EQ(list.levels.size(), 3u);
+    const char* scenes[] = {"levels/level_001.json", "levels/level_002.json", "levels/level_010.json"};
+    const char* names[] = {"N. 1 || level_001", "N. 2 || level_002", "N. 3 || level_010"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(list.levels[i].scene, scenes[i]);
+        EXPECT_EQ(list.levels[i].generatedName, names[i]);
+        EXPECT_EQ(list.levels[i].localLevelIndex, i + 1);
+    }
+
+    r.out = Path("elsewhere.json");
+    ASSERT_EQ(levels::RunList(r, out_, err_), 0) << err_.str();
+    EXPECT_EQ(Read(Path("elsewhere.json")), Read((levelsDir / "levels.json").string()));
+}
+
+TEST_F(LevelsCommandsTest, ListRefusesWhatWouldBreakTheGame) {
+    const fs::path levelsDir = dir_ / "levels";
+    fs::create_directories(levelsDir);
+    levels::ListRequest r;
+    r.dir = levelsDir.string();
+    r.loopStart = 0;
+    EXPECT_EQ(levels::RunList(r, out_, err_), 1);
+    EXPECT_NE(err_.str().find("no level files"), std::string::npos) << err_.str();
+
+    Write((levelsDir / "a.json").string(), kTinyLevel);
+    Write((levelsDir / "b.json").string(), kTinyLevel);
+    r.loopStart = 2;  // two levels: 0 or 1 only
+    err_.str("");
+    EXPECT_EQ(levels::RunList(r, out_, err_), 1);
+    EXPECT_NE(err_.str().find("loop start index 2 must lie in 0 to 1"), std::string::npos) << err_.str();
+
+    Write((levelsDir / "c.json").string(), R"({ "version": 1 })");
+    r.loopStart = 0;
+    err_.str("");
+    EXPECT_EQ(levels::RunList(r, out_, err_), 1);
+    EXPECT_NE(err_.str().find("c.json"), std::string::npos) << err_.str();
+    EXPECT_FALSE(fs::exists(levelsDir / "levels.json"));
+
+    r.dir = Path("missing");
+    EXPECT_EQ(levels::RunList(r, out_, err_), 1);
+    EXPECT_NE(err_.str().find("no such folder"), std::string::npos);
+}
+
+TEST_F(LevelsCommandsTest, PlanBuildsNumberedLevelsWithTheirSettingsAndTheList) {
+    Write(Path("plan.json"), R"({ "version": 1, "loopedLevelStartIndex": 1, "levels": [
+        { "note": "first", "seed": 4, "columns": 4, "rows": 5, "difficulty": "easy", "kinds": 1, "boxes": 1,
+          "minCats": 3, "maxCats": 3, "tutorial": true },
+        { "seed": 5, "columns": 5, "rows": 6, "kinds": 2, "boxes": 3, "target": { "maxDeadFirstMoves": 0 } } ] })");
+    const std::string levelsDir = (dir_ / "levels").string();
+    ASSERT_EQ(levels::RunPlan(Path("plan.json"), levelsDir, out_, err_), 0) << err_.str();
+    EXPECT_NE(out_.str().find("level 1: first"), std::string::npos) << out_.str();
+
+    const auto first = content::LoadLevelFile(levelsDir + "/level_001.json");
+    ASSERT_TRUE(first.ok()) << first.DescribeErrors();
+    EXPECT_TRUE(first.level->tutorial);
+    EXPECT_EQ(first.level->boxes.size(), 1u);
+    EXPECT_EQ(first.level->cats.size(), 3u);
+    const auto second = content::LoadLevelFile(levelsDir + "/level_002.json");
+    ASSERT_TRUE(second.ok()) << second.DescribeErrors();
+    EXPECT_FALSE(second.level->tutorial);
+    EXPECT_EQ(second.level->columns, 5);
+    EXPECT_EQ(second.level->boxes.size(), 3u);
+
+    // The same plan again gives the same files.
+    const std::string before = Read(levelsDir + "/level_002.json");
+    ASSERT_EQ(levels::RunPlan(Path("plan.json"), levelsDir, out_, err_), 0) << err_.str();
+    EXPECT_EQ(Read(levelsDir + "/level_002.json"), before);
+
+    content::LevelList list;
+    std::string error;
+    ASSERT_TRUE(content::LoadLevelList(levelsDir + "/levels.json", list, error)) << error;
+    EXPECT_EQ(list.loopedLevelStartIndex, 1);
+    EXPECT_EQ(list.levels.size(), 2u);
+}
+
+TEST(LevelPlanTest, FaultsNameTheItem) {
+    struct Case {
+        const char* text;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {R"({ "version": 1, "levels": [ { "columns": 4 } ] })", "p: levels[0].seed: missing"},
+        {R"({ "version": 1, "levels": [ { "seed": 1, "colums": 4 } ] })",
+         "p: levels[0].colums: unknown field"},
+        {R"({ "version": 1, "levels": [ { "seed": 1 }, { "seed": 2, "rocks": "many" } ] })",
+         "p: levels[1].rocks: expected a number"},
+        {R"({ "version": 1, "levels": [ { "seed": 1, "difficulty": "brutal" } ] })",
+         "p: levels[0].difficulty: must be easy, medium or hard"},
+        {R"({ "version": 1, "levels": [ { "seed": 1, "target": { "minDead": 1 } } ] })",
+         "p: levels[0].target.minDead: unknown field"},
+        {R"({ "version": 1, "levels": [ { "seed": -3 } ] })", "p: levels[0].seed: expected a whole number"},
+        {R"({ "version": 1, "levels": [] })", "p: levels: expected a non-empty array"},
+        {R"({ "levels": [ { "seed": 1 } ] })", "p: version: missing"},
+        {R"({ "version": 1, "levels": [ { "seed": 1 } )", "p: not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        levels::LevelPlan plan;
+        std::string error;
+        EXPECT_FALSE(levels::ParseLevelPlan(c.text, "p", plan, error)) << c.text;
+        EXPECT_EQ(error.rfind(c.fault, 0), 0u) << c.text << "\n" << error;
+    }
 }
 
 }  // namespace

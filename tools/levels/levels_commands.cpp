@@ -1,11 +1,16 @@
-// catnap-levels commands: generate and check.
+// catnap-levels commands: generate, check, list and plan.
 #include "levels/levels_commands.hpp"
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <ostream>
 
 #include "content/level_file.hpp"
+#include "content/level_list.hpp"
+#include "game/flow/level_controller.hpp"
+#include "levels/level_plan.hpp"
 
 namespace levels {
 
@@ -44,8 +49,16 @@ std::optional<solver::GeneratorSettings> SettingsFor(const GenerateRequest& r, s
         s.bigBoxShare = *r.bigBoxShare;
     if (r.rockShare)
         s.rockShare = *r.rockShare;
+    if (r.twoCellShare)
+        s.twoCellShare = *r.twoCellShare;
+    if (r.mixedBoxShare)
+        s.mixedBoxShare = *r.mixedBoxShare;
+    if (r.middleBoxShare)
+        s.middleBoxShare = *r.middleBoxShare;
     if (r.attempts)
         s.attempts = *r.attempts;
+    if (r.target)
+        s.target = *r.target;
     error = solver::CheckSettings(s);
     if (!error.empty())
         return std::nullopt;
@@ -75,7 +88,8 @@ int RunGenerate(const GenerateRequest& request, std::ostream& out, std::ostream&
         err << "generate: " << error << "\n";
         return 1;
     }
-    const solver::GeneratedLevel generated = solver::GenerateLevel(request.seed, *settings);
+    solver::GeneratedLevel generated = solver::GenerateLevel(request.seed, *settings);
+    generated.level.tutorial = request.tutorial;
     if (!generated.ok()) {
         err << fmt::format("generate: seed {}: {}\n", request.seed, generated.error);
         return 1;
@@ -128,6 +142,100 @@ int RunCheck(const std::vector<std::string>& files, std::ostream& out, std::ostr
         }
     }
     return status;
+}
+
+std::vector<std::string> LevelFilesIn(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        const fs::path& p = entry.path();
+        if (entry.is_regular_file(ec) && p.extension() == ".json" && p.filename() != "levels.json")
+            files.push_back(p.string());
+    }
+    std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
+        return fs::path(a).filename() < fs::path(b).filename();
+    });
+    return files;
+}
+
+int RunList(const ListRequest& request, std::ostream& out, std::ostream& err) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(request.dir, ec)) {
+        err << fmt::format("list: {}: no such folder\n", request.dir);
+        return 1;
+    }
+    const std::vector<std::string> files = LevelFilesIn(request.dir);
+    if (files.empty()) {
+        err << fmt::format("list: {}: no level files (*.json other than levels.json)\n", request.dir);
+        return 1;
+    }
+    // The game loops from this index once the player has passed the last level; outside the list it
+    // would pick no level at all.
+    const int n = static_cast<int>(files.size());
+    if (request.loopStart < 0 || request.loopStart >= n) {
+        err << fmt::format("list: the loop start index {} must lie in 0 to {} for {} levels\n",
+                           request.loopStart, n - 1, n);
+        return 1;
+    }
+    int status = 0;
+    for (const std::string& file : files) {
+        const auto loaded = content::LoadLevelFile(file);
+        if (!loaded.ok()) {
+            err << loaded.DescribeErrors();
+            status = 1;
+        }
+    }
+    if (status != 0) {
+        err << "list: no list written; fix the level files above first\n";
+        return status;
+    }
+    // Scene paths are relative to the assets folder, the parent of the levels folder.
+    fs::path folder = fs::path(request.dir).lexically_normal();
+    if (folder.filename().empty())
+        folder = folder.parent_path();
+    content::LevelList list;
+    list.loopedLevelStartIndex = request.loopStart;
+    for (const std::string& file : files)
+        list.levels.emplace_back((folder.filename() / fs::path(file).filename()).generic_string());
+    game::LevelController::ValidateConfigs(list.levels, 0);
+
+    const std::string target =
+        request.out.empty() ? (fs::path(request.dir) / "levels.json").string() : request.out;
+    std::string error;
+    if (!content::WriteLevelList(target, list, error)) {
+        err << "list: " << error << "\n";
+        return 1;
+    }
+    out << fmt::format("{}: {} levels, looping from level {} (index {})\n", target, n, request.loopStart + 1,
+                       request.loopStart);
+    return 0;
+}
+
+int RunPlan(const std::string& planFile, const std::string& dir, std::ostream& out, std::ostream& err) {
+    LevelPlan plan;
+    std::string error;
+    if (!LoadLevelPlan(planFile, plan, error)) {
+        err << "plan: " << error << "\n";
+        return 1;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    for (std::size_t i = 0; i < plan.levels.size(); ++i) {
+        GenerateRequest request = plan.levels[i].request;
+        request.out = (std::filesystem::path(dir) / fmt::format("level_{:03}.json", i + 1)).string();
+        if (!plan.levels[i].note.empty())
+            out << fmt::format("level {}: {}\n", i + 1, plan.levels[i].note);
+        if (RunGenerate(request, out, err) != 0) {
+            err << fmt::format("plan: {}: levels[{}] could not be generated\n", planFile, i);
+            return 1;
+        }
+    }
+    ListRequest list;
+    list.dir = dir;
+    list.loopStart = plan.loopedLevelStartIndex;
+    return RunList(list, out, err);
 }
 
 }  // namespace levels

@@ -1,6 +1,7 @@
 // The commands of catnap-levels, apart from the command line itself: generate one level from a seed
-// and settings, and check level files (valid and solvable). Output goes to the given streams and the
-// result is the program's exit status, so tests can run a command as the program would.
+// and settings, check level files (valid and solvable), write the level list of a folder, and build a
+// whole level set from a plan file. Output goes to the given streams and the result is the program's
+// exit status, so tests can run a command as the program would.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +27,24 @@ struct GenerateRequest {
     std::optional<int> maxCatsPerBox;
     std::optional<double> bigBoxShare;
     std::optional<double> rockShare;
+    std::optional<double> twoCellShare;
+    std::optional<double> mixedBoxShare;
+    std::optional<double> middleBoxShare;
     std::optional<int> attempts;
+    /// Replaces the preset's difficulty target when set.
+    std::optional<solver::DifficultyRange> target;
+    /// Marks the written level as the tutorial level (does not change the board).
+    bool tutorial = false;
     std::string out;
+};
+
+/// What `list` was asked for.
+struct ListRequest {
+    /// Folder of level files; the list names them relative to its parent (the assets folder).
+    std::string dir = "assets/levels";
+    /// The list file; empty means levels.json inside `dir`.
+    std::string out;
+    int loopStart = 8;
 };
 
 /// "easy", "medium" or "hard".
@@ -44,5 +61,16 @@ int RunGenerate(const GenerateRequest& request, std::ostream& out, std::ostream&
 
 /// Checks every file: valid, and proven solvable. 0 only when every file is both.
 int RunCheck(const std::vector<std::string>& files, std::ostream& out, std::ostream& err);
+
+/// The level files of a folder in play order: every .json file but levels.json, sorted by file name.
+std::vector<std::string> LevelFilesIn(const std::string& dir);
+
+/// Writes the level list of a folder, labelled as the level controller labels its list. Refuses a
+/// folder without levels, a level file that does not load, and a loop start outside the list.
+int RunList(const ListRequest& request, std::ostream& out, std::ostream& err);
+
+/// Generates every level of a plan file (level_001.json, level_002.json, ... in `dir`) and then
+/// writes the folder's level list with the plan's loop start.
+int RunPlan(const std::string& planFile, const std::string& dir, std::ostream& out, std::ostream& err);
 
 }  // namespace levels

@@ -1,6 +1,8 @@
 // catnap-levels: generates Catnap levels and checks that level files are valid and solvable.
 //   catnap-levels generate --seed 7 --difficulty hard --out assets/levels/level_07.json
 //   catnap-levels check assets/levels/*.json
+//   catnap-levels list --dir assets/levels --loop-start 8
+//   catnap-levels plan tools/levels/plan.json --dir assets/levels
 #include <CLI/CLI.hpp>
 #include <iostream>
 
@@ -30,6 +32,14 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.0, 1.0));
     generate->add_option("--rocks", request.rockShare, "share of the board made rocks, 0 to 0.5")
         ->check(CLI::Range(0.0, 0.5));
+    generate
+        ->add_option("--two-cell-share", request.twoCellShare, "share of the other boxes covering two cells")
+        ->check(CLI::Range(0.0, 1.0));
+    generate->add_option("--mixed-share", request.mixedBoxShare, "share of boxes taking two cat IDs")
+        ->check(CLI::Range(0.0, 1.0));
+    generate->add_option("--middle-share", request.middleBoxShare, "share of boxes standing in the cats' way")
+        ->check(CLI::Range(0.0, 1.0));
+    generate->add_flag("--tutorial", request.tutorial, "mark the level as the tutorial level");
     generate->add_option("--attempts", request.attempts, "layouts to try for the difficulty target")
         ->check(CLI::PositiveNumber);
     generate->add_option("--out", request.out, "level file to write")->required();
@@ -38,8 +48,29 @@ int main(int argc, char** argv) {
     auto* check = app.add_subcommand("check", "Check level files: valid and solvable without a shuffle.");
     check->add_option("files", files, "level files")->required();
 
+    levels::ListRequest listRequest;
+    auto* list =
+        app.add_subcommand("list", "Write the level list of a folder of level files, in file-name order.");
+    list->add_option("--dir", listRequest.dir, "folder of level files")->capture_default_str();
+    list->add_option("--out", listRequest.out, "list file to write (default: levels.json in the folder)");
+    list->add_option("--loop-start", listRequest.loopStart,
+                     "0-based index the game loops from after the last level")
+        ->capture_default_str();
+
+    std::string planFile;
+    std::string planDir = "assets/levels";
+    auto* plan =
+        app.add_subcommand("plan", "Generate every level of a plan file, then write the level list.");
+    plan->add_option("plan", planFile, "plan file (JSON: seeds and settings per level)")->required();
+    plan->add_option("--dir", planDir, "folder to write level_001.json, ... and levels.json into")
+        ->capture_default_str();
+
     CLI11_PARSE(app, argc, argv);
     if (generate->parsed())
         return levels::RunGenerate(request, std::cout, std::cerr);
+    if (list->parsed())
+        return levels::RunList(listRequest, std::cout, std::cerr);
+    if (plan->parsed())
+        return levels::RunPlan(planFile, planDir, std::cout, std::cerr);
     return levels::RunCheck(files, std::cout, std::cerr);
 }

@@ -1,0 +1,34 @@
+// The level plan: a small JSON file that lists, level by level, the seed and generator settings of a
+// whole level set, so the shipped levels can be rebuilt exactly with one command (`catnap-levels plan`).
+//
+//   { "version": 1, "loopedLevelStartIndex": 8,
+//     "levels": [ { "note": "tutorial", "seed": 1, "columns": 4, "rows": 5, "difficulty": "easy",
+//                   "kinds": 1, "boxes": 1, "tutorial": true }, ... ] }
+//
+// Every field of a level but "seed" is optional and falls back to the difficulty preset. A "target"
+// object ({ "minDeadFirstMoves": 1, "maxBoxedInCats": 4, ... }) replaces the preset's target; the
+// bounds it leaves out are open.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "levels/levels_commands.hpp"
+
+namespace levels {
+
+struct PlannedLevel {
+    std::string note;  ///< what the level is for; shown by `plan`
+    GenerateRequest request;
+};
+
+struct LevelPlan {
+    int loopedLevelStartIndex = 8;
+    std::vector<PlannedLevel> levels;
+};
+
+/// Parses a plan; on a fault returns false with the source, the item and what is wrong in `error`.
+bool ParseLevelPlan(const std::string& text, const std::string& source, LevelPlan& out, std::string& error);
+bool LoadLevelPlan(const std::string& path, LevelPlan& out, std::string& error);
+
+}  // namespace levels
