@@ -1,0 +1,79 @@
+// The navigation grid: one node per board cell, built from the cell array the board hands over, and
+// the path stored by the last successful search. The board builds it at level start and rebuilds it
+// whenever walkability changes; the path search (Pathfinding) reads and writes its nodes.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/component.hpp"
+#include "engine/math.hpp"
+#include "game/board/grid_2d.hpp"
+#include "game/board/node.hpp"
+
+namespace game {
+
+class GridCell;
+
+/// A box the app draws over the board for developers: a wire frame or a filled cube.
+struct DebugBox {
+    engine::Vec3 centre;
+    engine::Vec3 size;
+    engine::Color color;
+    bool wire = false;
+};
+
+class GridManager : public engine::Cloneable<GridManager> {
+public:
+    GridManager() = default;
+    /// A copy keeps the settings and the cell array, not the nodes or the path: it builds its own.
+    GridManager(const GridManager& other);
+
+    /// The nodes of the last successful search, first step to target. The path shares ownership of
+    /// its nodes, so it stays readable after the grid has been rebuilt.
+    std::vector<std::shared_ptr<Node>> path;
+    /// Half the cell size; only the debug drawing reads it.
+    float nodeHalfSize = 0.5f;
+    /// Number of cells along world x and along world z.
+    engine::Vec2 gridSize{0.0f, 0.0f};
+    /// The board's cells, [column][row].
+    Grid2D<GridCell*> gridCells;
+    /// One node per cell, nodes[x][y] mirroring gridCells[x][y].
+    Grid2D<std::shared_ptr<Node>> nodes;
+
+    /// Stores the cell array and size; makes no nodes.
+    void SetupGrid(float _gridCellSize, Grid2D<GridCell*> _gridCells, engine::Vec2 _gridSize);
+    /// Makes a new node for every cell from its current position and walkability.
+    void CreateGrid();
+    /// Copies every cell's walkability into its node.
+    void UpdateNavigation();
+    /// The node under a world position; positions beyond the board give the nearest border node.
+    /// Null while the grid has no nodes.
+    Node* NodeFromWorldPoint(engine::Vec3 worldPosition) const;
+    /// The side neighbours inside the grid, in the order x - 1, x + 1, y - 1, y + 1.
+    std::vector<Node*> GetNeighbours(const Node& node) const;
+    /// Empties the stored path.
+    void ClearPath() { path.clear(); }
+
+    /// Calls fn(Node&) for each side neighbour in GetNeighbours order, without making a list.
+    template <class Fn>
+    void ForEachNeighbour(const Node& node, Fn&& fn) const {
+        const int x = node.gridX, y = node.gridY;
+        if (nodes.Contains(x - 1, y))
+            fn(*nodes[x - 1][y]);
+        if (nodes.Contains(x + 1, y))
+            fn(*nodes[x + 1][y]);
+        if (nodes.Contains(x, y - 1))
+            fn(*nodes[x][y - 1]);
+        if (nodes.Contains(x, y + 1))
+            fn(*nodes[x][y + 1]);
+    }
+
+    /// What the editor view shows: a wire box around the board, then one half-opaque cube per node
+    /// (grey walkable, red blocked, light grey on the stored path).
+    std::vector<DebugBox> DebugBoxes() const;
+
+    void RemapReferences(const engine::CloneMap& map) override;
+};
+
+}  // namespace game
