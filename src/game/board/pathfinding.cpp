@@ -1,26 +1,11 @@
 // The A* search over the navigation grid, path retracing and the developer keys.
 //
-// The open list.
-// The node picked from the open list is the result of a left-to-right scan: start with the first
-// entry; each later entry whose fCost is not greater and whose hCost is smaller than the current pick
-// becomes the pick. A priority queue cannot reproduce that. Take entries in insertion order
-// A(f 10, h 5), B(f 10, h 4), C(f 8, h 4): the scan picks A, then B (10 <= 10, 4 < 5), then keeps B
-// (4 < 4 fails). Insert C before B and the scan picks C (8 <= 10, 4 < 5) and keeps it (10 <= 8
-// fails). Same set of entries, different picks, and neither is the minimum of (fCost, hCost) nor of any
-// key computed from one entry alone: the pick depends on the order, so an ordered-by-key structure
-// (heap keyed on fCost, hCost and insertion number included) would return other paths on some boards.
-//
-// So the open list stays an insertion-ordered sequence and the scan stays exactly as above; what is
-// made fast is everything around it:
-//   - entries are compact {fCost, hCost, node} records, so the scan walks one small contiguous array;
-//     a record's costs are rewritten whenever the node's costs change, so they always equal the node's;
-//   - removing the pick keeps the order of the others (one move of the tail, as a list removal does);
-//   - membership of the open list and of the closed set are per-node marks holding the number of the
-//     search that set them, so neither is a scan or a hash lookup and nothing is cleared per search;
-//   - neighbours are visited in place, in the same order, without building a list;
-//   - the scratch arrays are kept by the component, so a warmed-up search allocates only its result.
-// Every node visited, every cost written and every entry order is the same as in FindPathReference;
-// a randomised test checks paths, failures and the costs left in the nodes against it.
+// Search speed. The open list keeps the game's pick rule and insertion order exactly (see OpenList for
+// why no priority queue can). The closed set is a per-node mark holding the number of the search that
+// set it, neighbours are visited in place in the same order, and the scratch is kept by the component,
+// so a warmed-up search allocates only its result. Every node visited, every cost written and every
+// entry order is the same as in FindPathReference; a randomised test checks paths, failures and the
+// costs left in the nodes against it.
 #include "game/board/pathfinding.hpp"
 
 #include <algorithm>
@@ -46,17 +31,14 @@ std::vector<engine::Vec3> Pathfinding::GetPath(engine::Vec3 startPos, engine::Ve
 }
 
 void Pathfinding::BeginSearch(std::size_t nodeCount) {
-    if (_openMark.size() != nodeCount) {
-        _openMark.assign(nodeCount, 0);
+    _open.Reset(nodeCount);
+    if (_closedMark.size() != nodeCount)
         _closedMark.assign(nodeCount, 0);
-    }
     if (_searchMark == std::numeric_limits<std::uint32_t>::max()) {
-        std::fill(_openMark.begin(), _openMark.end(), 0);
         std::fill(_closedMark.begin(), _closedMark.end(), 0);
         _searchMark = 0;
     }
     ++_searchMark;
-    _open.clear();
 }
 
 void Pathfinding::FindPath(engine::Vec3 startPos, engine::Vec3 targetPos, bool includeLastMove,
@@ -71,27 +53,15 @@ void Pathfinding::FindPath(engine::Vec3 startPos, engine::Vec3 targetPos, bool i
     }
     const Grid2D<std::shared_ptr<Node>>& nodes = gridManager->nodes;
     BeginSearch(nodes.elements().size());
-    const std::uint32_t mark = _searchMark;
-    auto flat = [&nodes](const Node& n) { return nodes.FlatIndex(n.gridX, n.gridY); };
+    const std::uint32_t closed = _searchMark;
+    auto id = [&nodes](const Node& n) { return nodes.FlatIndex(n.gridX, n.gridY); };
 
     // The start node is taken whether or not it is walkable, with whatever costs it still has.
-    _open.push_back({startNode->fCost(), startNode->hCost, startNode});
-    _openMark[flat(*startNode)] = mark;
+    _open.Append(id(*startNode), startNode, startNode->fCost(), startNode->hCost);
 
     while (!_open.empty()) {
-        std::size_t pick = 0;
-        std::int32_t pickF = _open[0].fCost, pickH = _open[0].hCost;
-        for (std::size_t i = 1; i < _open.size(); ++i) {
-            if (_open[i].fCost <= pickF && _open[i].hCost < pickH) {
-                pick = i;
-                pickF = _open[i].fCost;
-                pickH = _open[i].hCost;
-            }
-        }
-        Node* current = _open[pick].node;
-        _open.erase(_open.begin() + static_cast<std::ptrdiff_t>(pick));
-        _openMark[flat(*current)] = 0;
-        _closedMark[flat(*current)] = mark;
+        Node* current = _open.TakeBest();
+        _closedMark[id(*current)] = closed;
 
         if (current == targetNode) {
             RetracePath(*startNode, *targetNode, includeLastMove);
@@ -99,24 +69,19 @@ void Pathfinding::FindPath(engine::Vec3 startPos, engine::Vec3 targetPos, bool i
         }
 
         gridManager->ForEachNeighbour(*current, [&](Node& neighbour) {
-            const std::size_t at = flat(neighbour);
-            if (!neighbour.walkable || _closedMark[at] == mark)
+            const std::size_t at = id(neighbour);
+            if (!neighbour.walkable || _closedMark[at] == closed)
                 return;
             const std::int32_t newCost = current->gCost + GetDistance(*current, neighbour);
-            const bool inOpen = _openMark[at] == mark;
+            const bool inOpen = _open.Contains(at);
             if (newCost < neighbour.gCost || !inOpen) {
                 neighbour.gCost = newCost;
                 neighbour.hCost = GetDistance(neighbour, *targetNode);
                 neighbour.parent = current;
-                if (!inOpen) {
-                    _open.push_back({neighbour.fCost(), neighbour.hCost, &neighbour});
-                    _openMark[at] = mark;
+                if (inOpen) {
+                    _open.UpdateCosts(at, neighbour.fCost(), neighbour.hCost);
                 } else {
-                    // A shorter way to a node already waiting: its record keeps its place in the order.
-                    auto entry = std::find_if(_open.begin(), _open.end(),
-                                              [&](const OpenEntry& e) { return e.node == &neighbour; });
-                    entry->fCost = neighbour.fCost();
-                    entry->hCost = neighbour.hCost;
+                    _open.Append(at, &neighbour, neighbour.fCost(), neighbour.hCost);
                 }
             }
         });

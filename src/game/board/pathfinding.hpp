@@ -17,6 +17,7 @@
 #include "engine/math.hpp"
 #include "game/board/grid_manager.hpp"
 #include "game/board/node.hpp"
+#include "game/board/open_list.hpp"
 
 namespace game {
 
@@ -55,20 +56,13 @@ protected:
     void Update() override;
 
 private:
-    struct OpenEntry {
-        std::int32_t fCost;
-        std::int32_t hCost;
-        Node* node;
-    };
-
     void RetracePath(Node& startNode, Node& endNode, bool includeLastMove);
     static std::int32_t GetDistance(const Node& nodeA, const Node& nodeB);
-    /// Starts a new search mark so that last search's open and closed marks no longer count.
+    /// Starts new open and closed marks so that the last search's no longer count.
     void BeginSearch(std::size_t nodeCount);
 
     // Scratch of FindPath, kept between searches so a search allocates nothing once warmed up.
-    std::vector<OpenEntry> _open;
-    std::vector<std::uint32_t> _openMark;    ///< == _searchMark: in the open list
+    OpenList _open;
     std::vector<std::uint32_t> _closedMark;  ///< == _searchMark: in the closed set
     std::uint32_t _searchMark = 0;
 };

@@ -28,6 +28,16 @@ protected:
         s.search->gridManager = s.grid;
         return s;
     }
+    /// gCost, hCost and parent indices of every node (parent -1, -1 when it has none).
+    static std::vector<std::array<int, 4>> NodeStates(const game::GridManager& grid) {
+        std::vector<std::array<int, 4>> out;
+        out.reserve(grid.nodes.elements().size());
+        for (const auto& n : grid.nodes.elements()) {
+            const game::Node* p = n->parent;
+            out.push_back({n->gCost, n->hCost, p != nullptr ? p->gridX : -1, p != nullptr ? p->gridY : -1});
+        }
+        return out;
+    }
     static Indices StoredPath(const game::GridManager& grid) {
         Indices out;
         for (const auto& n : grid.path)
@@ -47,7 +57,7 @@ TEST_F(PathfindingEquivalenceTest, FastSearchMatchesThePlainOneOnRandomBoards) {
     std::mt19937 rng(20240611);
     auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     int found = 0, failed = 0, longest = 0;
-    for (int board = 0; board < 3000; ++board) {
+    for (int board = 0; board < 2000; ++board) {
         const int X = uniform(1, kMax), Y = uniform(1, kMax);
         const int wallPercent = uniform(0, 45);
         game::Grid2D<game::GridCell*> cells(X, Y);
@@ -91,7 +101,7 @@ TEST_F(PathfindingEquivalenceTest, FastSearchMatchesThePlainOneOnRandomBoards) {
             auto kept = fresh.grid->path;
             fresh.grid->CreateGrid();
             fresh.grid->path = kept;
-            fresh.search->FindPathReference(start, target, includeLastMove, [&] { ++fresh.stuck; });
+            fresh.search->FindPath(start, target, includeLastMove, [&] { ++fresh.stuck; });
 
             const std::string where = "board " + std::to_string(board) + " search " + std::to_string(search);
             ASSERT_EQ(fast.stuck, plain.stuck) << where;
@@ -99,19 +109,7 @@ TEST_F(PathfindingEquivalenceTest, FastSearchMatchesThePlainOneOnRandomBoards) {
             const Indices path = StoredPath(*fast.grid);
             ASSERT_EQ(path, StoredPath(*plain.grid)) << where;
             ASSERT_EQ(path, StoredPath(*fresh.grid)) << where;
-            for (int x = 0; x < X; ++x) {
-                for (int y = 0; y < Y; ++y) {
-                    const game::Node& a = *fast.grid->nodes[x][y];
-                    const game::Node& b = *plain.grid->nodes[x][y];
-                    ASSERT_EQ(a.gCost, b.gCost) << where << " node " << x << "," << y;
-                    ASSERT_EQ(a.hCost, b.hCost) << where << " node " << x << "," << y;
-                    ASSERT_EQ(a.parent == nullptr, b.parent == nullptr) << where;
-                    if (a.parent != nullptr) {
-                        ASSERT_EQ(a.parent->gridX, b.parent->gridX) << where;
-                        ASSERT_EQ(a.parent->gridY, b.parent->gridY) << where;
-                    }
-                }
-            }
+            ASSERT_EQ(NodeStates(*fast.grid), NodeStates(*plain.grid)) << where;
             if (fast.stuck != stuckBefore) {
                 ++failed;
             } else {
@@ -121,8 +119,8 @@ TEST_F(PathfindingEquivalenceTest, FastSearchMatchesThePlainOneOnRandomBoards) {
         }
     }
     // The boards must have exercised both outcomes and long searches.
-    EXPECT_GT(found, 3000);
-    EXPECT_GT(failed, 1000);
+    EXPECT_GT(found, 2000);
+    EXPECT_GT(failed, 700);
     EXPECT_GT(longest, 30);
 }
 

@@ -1,0 +1,78 @@
+// Open list: the pick rule depends on insertion order, and gaps left by taken entries never change a
+// pick, whatever the mix of appends, cost updates and takes.
+#include "game/board/open_list.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "game/board/node.hpp"
+
+namespace {
+
+using game::Node;
+using game::OpenList;
+
+struct Costs {
+    int f, h;
+};
+
+TEST(OpenListTest, PickDependsOnInsertionOrder) {
+    // A(10, 5), B(10, 4), C(8, 4): in the order A B C the scan keeps B, in A C B it keeps C.
+    const Costs costs[] = {{10, 5}, {10, 4}, {8, 4}};
+    struct Case {
+        std::vector<int> order;
+        int picked;
+    };
+    const Case cases[] = {{{0, 1, 2}, 1}, {{0, 2, 1}, 2}, {{2, 0, 1}, 2}, {{1, 2, 0}, 1}, {{0}, 0}};
+    std::vector<Node> nodes;
+    for (int k = 0; k < 3; ++k)
+        nodes.emplace_back(true, engine::Vec3(0.0f), k, 0, nullptr);
+    for (const auto& c : cases) {
+        OpenList list;
+        list.Reset(3);
+        for (int k : c.order)
+            list.Append(static_cast<std::size_t>(k), &nodes[k], costs[k].f, costs[k].h);
+        EXPECT_EQ(list.TakeBest(), &nodes[c.picked]) << "order starting " << c.order[0];
+        EXPECT_FALSE(list.Contains(static_cast<std::size_t>(c.picked)));
+    }
+}
+
+TEST(OpenListTest, BehavesLikeAPlainListUnderRandomUse) {
+    constexpr int kNodes = 200;
+    std::vector<Node> nodes;
+    for (int k = 0; k < kNodes; ++k)
+        nodes.emplace_back(true, engine::Vec3(0.0f), k, 0, nullptr);
+    std::mt19937 rng(7);
+    OpenList list;
+    for (int round = 0; round < 50; ++round) {
+        list.Reset(kNodes);
+        std::vector<std::pair<int, Costs>> plain;  // id and costs, in list order
+        for (int step = 0; step < 2000; ++step) {
+            const int action = static_cast<int>(rng() % 3);
+            const int id = static_cast<int>(rng() % kNodes);
+            const Costs c{static_cast<int>(rng() % 40), static_cast<int>(rng() % 20)};
+            auto it = std::find_if(plain.begin(), plain.end(), [&](const auto& e) { return e.first == id; });
+            ASSERT_EQ(list.Contains(static_cast<std::size_t>(id)), it != plain.end());
+            if (action == 0 && it == plain.end()) {
+                list.Append(static_cast<std::size_t>(id), &nodes[id], c.f, c.h);
+                plain.emplace_back(id, c);
+            } else if (action == 1 && it != plain.end()) {
+                list.UpdateCosts(static_cast<std::size_t>(id), c.f, c.h);
+                it->second = c;
+            } else if (action == 2 && !plain.empty()) {
+                std::size_t pick = 0;
+                for (std::size_t i = 1; i < plain.size(); ++i) {
+                    if (plain[i].second.f <= plain[pick].second.f && plain[i].second.h < plain[pick].second.h)
+                        pick = i;
+                }
+                ASSERT_EQ(list.TakeBest(), &nodes[plain[pick].first])
+                    << "round " << round << " step " << step;
+                plain.erase(plain.begin() + static_cast<std::ptrdiff_t>(pick));
+            }
+            ASSERT_EQ(list.empty(), plain.empty());
+        }
+    }
+}
+
+}  // namespace
