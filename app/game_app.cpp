@@ -12,10 +12,12 @@
 #include "app/render/overlay_renderer.hpp"
 #include "app/render/scene_renderer.hpp"
 #include "app/render/text_renderer.hpp"
+#include "app/render/ui_renderer.hpp"
 #include "content/game_setup.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/haptics.hpp"
 #include "engine/screen.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "game/flow/app_manager.hpp"
 
 namespace app {
@@ -32,6 +34,7 @@ GameApp::~GameApp() {
     runtime_.reset();
     debug_.reset();
     overlay_.reset();
+    ui_.reset();
     scene_.reset();
     text_.reset();
     haptics_.reset();
@@ -126,6 +129,7 @@ bool GameApp::Open() {
         return false;
     text_ = std::make_unique<TextRenderer>(renderer_);
     scene_ = std::make_unique<SceneRenderer>(renderer_, *text_);
+    ui_ = std::make_unique<UiRenderer>(renderer_, *text_);
     overlay_ = std::make_unique<OverlayRenderer>(renderer_, *text_);
     debug_ = std::make_unique<DebugOverlay>();
     StartRuntime();
@@ -247,7 +251,13 @@ void GameApp::Frame(float dt, bool present) {
     clicksAfterStep_.swap(fingersThisFrame_);
     fingersThisFrame_.clear();
     runtime_->Step(dt);
+    // The UI judges a tap after the frame that saw the finger go down, as a pointer-up would.
+    if (auto* ui = runtime_->FindService<engine::UiSystem>()) {
+        for (const engine::Vec2& p : clicksAfterStep_)
+            ui->Click(p);
+    }
     clicksAfterStep_.clear();
+    lastDt_ = dt;
     Draw();
     if (present)
         SDL_RenderPresent(renderer_);
@@ -257,6 +267,7 @@ void GameApp::Draw() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     scene_->Draw(*runtime_, pixelW_, pixelH_);
+    ui_->Draw(*runtime_, pixelW_, pixelH_, lastDt_);
     const engine::Rect safe = runtime_->Service<engine::Screen>().safeArea();
     overlay_->DrawNotices(*messages_, pixelW_, pixelH_, float(pixelH_) - safe.yMax());
     DrawList list;

@@ -24,6 +24,7 @@ class DebugOverlay;
 class OverlayRenderer;
 class SceneRenderer;
 class TextRenderer;
+class UiRenderer;
 
 class GameApp {
 public:
@@ -78,6 +79,7 @@ private:
     std::shared_ptr<ControllerHapticDevice> haptics_;
     std::unique_ptr<TextRenderer> text_;
     std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<OverlayRenderer> overlay_;
     std::unique_ptr<DebugOverlay> debug_;
     InputBridge bridge_;
@@ -85,6 +87,7 @@ private:
     std::vector<engine::Vec2> clicksAfterStep_;
     int pixelW_ = 0, pixelH_ = 0;
     bool quit_ = false;
+    float lastDt_ = 0;
     Uint64 lastCounter_ = 0;
 };
 

@@ -1,0 +1,170 @@
+// Walks the canvases. Text needs its own draw calls, so the shape batch is flushed before each label;
+// that keeps the painter's order exact at the cost of a few more calls.
+#include "app/render/ui_renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/render/sprites.hpp"
+#include "engine/anim/tween_component.hpp"
+#include "engine/game_object.hpp"
+#include "engine/runtime.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text_label.hpp"
+#include "engine/ui/toggle.hpp"
+
+namespace app {
+
+namespace {
+
+bool HasCanvasAbove(const engine::GameObject* o) {
+    for (engine::Transform* p = o->transform()->parent(); p; p = p->parent()) {
+        if (p->gameObject()->GetComponent<engine::Canvas>())
+            return true;
+    }
+    return false;
+}
+
+engine::Vec2 AnchorOf(engine::TextAlignment a) {
+    switch (a) {
+        case engine::TextAlignment::TopLeft:
+            return {0, 0};
+        case engine::TextAlignment::Top:
+            return {0.5f, 0};
+        case engine::TextAlignment::TopRight:
+            return {1, 0};
+        case engine::TextAlignment::Left:
+            return {0, 0.5f};
+        case engine::TextAlignment::Center:
+            return {0.5f, 0.5f};
+        case engine::TextAlignment::Right:
+            return {1, 0.5f};
+        case engine::TextAlignment::BottomLeft:
+            return {0, 1};
+        case engine::TextAlignment::Bottom:
+            return {0.5f, 1};
+        case engine::TextAlignment::BottomRight:
+            return {1, 1};
+    }
+    return {0.5f, 0.5f};
+}
+
+}  // namespace
+
+float FadeOf(const engine::GameObject* o) {
+    float alpha = 1.0f;
+    for (const engine::Transform* t = o->transform(); t; t = t->parent()) {
+        for (auto* tc : t->gameObject()->GetComponents<engine::TweenComponent>()) {
+            if (tc->kind == engine::TweenComponentKind::Fade)
+                alpha *= std::clamp(tc->alpha(), 0.0f, 1.0f);
+        }
+    }
+    return alpha;
+}
+
+void UiRenderer::DrawLabel(TextRenderer& text, const engine::TextLabel& label, SDL_FRect rc, float scale,
+                           float alpha) {
+    if (label.text.empty() || scale <= 0.01f)
+        return;
+    const engine::Vec2 anchor = AnchorOf(label.alignment);
+    float px = label.fontSize;
+    // Shrink a label that would overflow its box rather than spill over its neighbours.
+    const SDL_Point size = text.Measure(label.text, px, FontWeight::Bold);
+    const float room = rc.w / std::max(scale, 0.01f);
+    if (size.x > room && room > 4)
+        px *= room / float(size.x);
+    const engine::Vec2 at(rc.x + rc.w * anchor.x, rc.y + rc.h * anchor.y);
+    Rgba color = Rgba::From(label.color).WithAlpha(alpha);
+    // Light text gets a soft shadow to stay readable on bright pictures.
+    const bool light = color.r + color.g + color.b > 600;
+    text.Draw(label.text, at, px, color, FontWeight::Bold, anchor,
+              light ? Rgba{60, 40, 30, static_cast<Uint8>(90 * alpha)} : Rgba{0, 0, 0, 0}, scale);
+}
+
+SDL_FRect UiRenderer::ScreenRect(engine::GameObject* o) const {
+    auto* rt = o->GetComponent<engine::RectTransform>();
+    if (!rt)
+        return {0, 0, 0, 0};
+    const engine::Rect r = rt->worldRect();
+    // UI world units are pixels with the origin at the lower-left; SDL's is the upper-left.
+    return {r.x, float(h_) - r.yMax(), r.width, r.height};
+}
+
+void UiRenderer::DrawObject(engine::GameObject* o, float alpha) {
+    if (!o->activeInHierarchy())
+        return;
+    for (auto* tc : o->GetComponents<engine::TweenComponent>()) {
+        if (tc->kind == engine::TweenComponentKind::Fade)
+            alpha *= std::clamp(tc->alpha(), 0.0f, 1.0f);
+    }
+    if (alpha <= 0.003f)
+        return;
+    const SDL_FRect rc = ScreenRect(o);
+    auto* toggle = o->GetComponent<engine::Toggle>();
+    for (auto& c : o->components()) {
+        if (!c->IsActiveAndEnabled())
+            continue;
+        if (auto* image = dynamic_cast<engine::Image*>(c.get())) {
+            // A switch's knob is drawn with its track, sliding; its own picture is skipped.
+            const auto* parentToggle =
+                o->transform()->parent()
+                    ? o->transform()->parent()->gameObject()->GetComponent<engine::Toggle>()
+                    : nullptr;
+            if (parentToggle && parentToggle->graphic == image)
+                continue;
+            Rgba color = Rgba::From(image->color).WithAlpha(alpha);
+            if (toggle) {
+                float& k = knobs_.try_emplace(toggle, toggle->isOn() ? 1.0f : 0.0f).first->second;
+                const float target = toggle->isOn() ? 1.0f : 0.0f;
+                k += std::clamp(target - k, -dt_ * 8.0f, dt_ * 8.0f);
+                const Rgba off{205, 200, 192, color.a};
+                list_.RoundedRect({rc.x, rc.y + 4 * unit_, rc.w, rc.h}, rc.h * 0.5f,
+                                  Rgba{0, 0, 0, 35}.WithAlpha(alpha));
+                list_.RoundedRect(rc, rc.h * 0.5f, off.Mix(color, k));
+                const float kr = rc.h * 0.42f;
+                const engine::Vec2 kc(rc.x + rc.h * 0.5f + (rc.w - rc.h) * k, rc.y + rc.h * 0.5f);
+                list_.Circle({kc.x, kc.y + 3 * unit_}, kr, Rgba{0, 0, 0, 45}.WithAlpha(alpha));
+                list_.Circle(kc, kr, Rgba{255, 250, 242, 255}.WithAlpha(alpha));
+                continue;
+            }
+            if (image->sprite.empty() && rc.w >= w_ * 0.98f && rc.h >= h_ * 0.98f)
+                list_.RoundedRect(rc, 0, color);  // a dimmer over the whole screen
+            else
+                PaintSprite(list_, image->sprite, rc, color, unit_);
+        } else if (auto* label = dynamic_cast<engine::TextLabel*>(c.get())) {
+            list_.Flush(renderer_);
+            const float scale = std::abs(o->transform()->lossyScale().y);
+            DrawLabel(text_, *label, rc, scale, alpha);
+        }
+    }
+    for (engine::Transform* child : o->transform()->children())
+        DrawObject(child->gameObject(), alpha);
+}
+
+void UiRenderer::Draw(engine::Runtime& runtime, int w, int h, float dt) {
+    w_ = std::max(1, w);
+    h_ = std::max(1, h);
+    dt_ = dt;
+    // Scenes lay their UI out for a 1080-pixel-wide phone; corner radii and shadows follow the screen.
+    unit_ = std::max(0.4f, std::min(w_ / 1080.0f, h_ / 1920.0f));
+    std::vector<engine::Canvas*> roots;
+    for (engine::Canvas* c : runtime.FindObjectsOfType<engine::Canvas>()) {
+        if (c->IsActiveAndEnabled() && c->isScreenSpace() && !HasCanvasAbove(c->gameObject()))
+            roots.push_back(c);
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](const engine::Canvas* a, const engine::Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    for (engine::Canvas* c : roots) {
+        c->localRect();  // brings the canvas up to the current screen
+        DrawObject(c->gameObject(), 1.0f);
+    }
+    list_.Flush(renderer_);
+    // Forget switches that are gone (scene loads destroy them).
+    if (knobs_.size() > 64)
+        knobs_.clear();
+}
+
+}  // namespace app

@@ -1,0 +1,50 @@
+// Draws the engine UI widgets of the active scene generically: every active screen-space canvas in
+// sorting order, each element after its parent and earlier siblings (the order the UI service hits them
+// in reverse), images as the named pictures, text labels with SDL_ttf, toggles as sliding switches.
+// Fades (a TweenComponent of kind Fade on an element or its parents) dim the element's drawing.
+#pragma once
+
+#include <SDL.h>
+
+#include <unordered_map>
+
+#include "app/render/draw_list.hpp"
+#include "app/render/text_renderer.hpp"
+
+namespace engine {
+class GameObject;
+class Runtime;
+class Toggle;
+class TextLabel;
+}  // namespace engine
+
+namespace app {
+
+class UiRenderer {
+public:
+    UiRenderer(SDL_Renderer* renderer, TextRenderer& text) : renderer_(renderer), text_(text) {}
+
+    /// Draws every screen-space canvas onto a `w` x `h` target; `dt` moves the switch knobs.
+    void Draw(engine::Runtime& runtime, int w, int h, float dt);
+
+    /// Draws a text label inside an SDL pixel rectangle with its alignment, shrinking it to fit.
+    static void DrawLabel(TextRenderer& text, const engine::TextLabel& label, SDL_FRect rect, float scale,
+                          float alpha);
+
+private:
+    void DrawObject(engine::GameObject* object, float alpha);
+    SDL_FRect ScreenRect(engine::GameObject* object) const;
+
+    SDL_Renderer* renderer_;
+    TextRenderer& text_;
+    DrawList list_;
+    int w_ = 1, h_ = 1;
+    float unit_ = 1, dt_ = 0;
+    /// Knob positions of the switches, 0 (off) to 1 (on), eased toward their state.
+    std::unordered_map<const engine::Toggle*, float> knobs_;
+};
+
+/// The fade of an object: the product of the alphas of Fade tweens on it and its parents.
+float FadeOf(const engine::GameObject* object);
+
+}  // namespace app
