@@ -1,14 +1,51 @@
 // The start-up scene and the level scene registry.
 #include "content/game_setup.hpp"
 
+#include "content/audio_catalogue.hpp"
+#include "content/level_file.hpp"
 #include "content/level_list.hpp"
+#include "content/level_scene_builder.hpp"
+#include "content/lighting_presets.hpp"
+#include "content/template_keeper.hpp"
+#include "engine/debug_panel.hpp"
+#include "engine/game_object.hpp"
 #include "engine/log.hpp"
+#include "engine/object_store.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text_label.hpp"
+#include "game/devtools/test_benches.hpp"
 #include "game/flow/app_manager.hpp"
 #include "game/flow/level_controller.hpp"
+#include "game/presentation/flying_text_ui.hpp"
+#include "game/presentation/fx_controller.hpp"
+#include "game/services/stand_in_advert.hpp"
 
 namespace content {
 
 namespace {
+
+/// The effects controller with its floating-text template and the canvas the texts fly on.
+void CreateEffects(engine::Scene& scene) {
+    engine::GameObject* fxObject = scene.CreateObject("FxController");
+    engine::GameObject* canvas = scene.CreateObject("FxCanvas", fxObject->transform());
+    canvas->AddComponent<engine::RectTransform>()->SetAnchors({0, 0}, {1, 1});
+    canvas->AddComponent<engine::Canvas>()->sortingOrder = 10;
+
+    auto text = std::make_shared<engine::Template>("FlyingText");
+    auto* fly = text->root()->AddComponent<game::FlyingTextUI>();
+    fly->rect = text->root()->AddComponent<engine::RectTransform>();
+    fly->rect->SetSizeDelta({900, 140});
+    fly->textMesh = text->root()->AddComponent<engine::TextLabel>();
+    fly->textMesh->fontSize = 72;
+    fly->textMesh->color = engine::Color::FromBytes(255, 255, 255);
+    fly->textMesh->raycastTarget = false;
+
+    auto* fx = fxObject->AddComponent<game::FxController>();
+    fx->flyingTextPoolParent = canvas->transform();
+    fx->flyingTextTemplate = text.get();
+    fxObject->AddComponent<TemplateKeeper>()->value = text;
+}
 
 bool IsLevelPath(const std::string& path) {
     return path.size() > 5 && path.compare(path.size() - 5, 5, ".json") == 0;
@@ -28,35 +65,48 @@ bool BuildStartupScene(engine::Scene& scene, const GameSetupOptions& options, st
         // The game still starts; the level controller reports that it has nothing to load.
         engine::log::Error("Level list: " + listError);
     }
-    // A child of the level controller, so it stays with it across scene loads (the M key works everywhere).
+    // Children of the level controller stay with it across scene loads, so their keys work everywhere.
     scene.CreateObject("AppManager", systems->transform())->AddComponent<game::AppManager>();
+    scene.CreateObject("OlvaneTemplateTest", systems->transform())->AddComponent<game::OlvaneTemplateTest>();
+
+    CreateAudioSystems(scene, options.assetsDir);
+    CreateEffects(scene);
+    game::RegisterDebugPanelActions();
+    scene.runtime()->Service<engine::DebugPanel>().Add("Stand-in advert",
+                                                       [] { game::services::PlayStandInAdvert(); });
     return true;
 }
 
 bool BuildLevelSceneFromFile(engine::Scene& scene, const GameSetupOptions& options, const std::string& path,
-                             std::string& error) {
-    const auto file = options.assetsDir / path;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        error = file.string() + ": no such level file";
+                             std::string& error, const std::shared_ptr<const Presets>& presets) {
+    // A broken level is reported with every fault; nothing of the player's progress changes.
+    const LevelParseResult parsed = LoadLevelFile((options.assetsDir / path).string());
+    if (!parsed.ok()) {
+        error = parsed.DescribeErrors();
         return false;
     }
-    scene.CreateObject("Level");
+    BuildLevelScene(scene, *parsed.level, presets.get());
     return true;
 }
 
 void InstallGame(engine::Runtime& runtime, const GameSetupOptions& options) {
     auto& scenes = runtime.scenes();
+    auto presets = std::make_shared<Presets>();
+    std::string presetError;
+    if (!LoadLightingPresets(options.assetsDir / "lighting.json", *presets, presetError)) {
+        engine::log::Warning("Lighting presets: " + presetError + "; levels use the default lighting.");
+    }
     scenes.Register(kStartupScene, kStartupScene, [options](engine::Scene& s, std::string& error) {
         return BuildStartupScene(s, options, error);
     });
-    scenes.SetPathResolver([options](const std::string& path) -> std::optional<engine::SceneBuilder> {
-        if (!IsLevelPath(path))
-            return std::nullopt;
-        return engine::SceneBuilder([options, path](engine::Scene& s, std::string& error) {
-            return BuildLevelSceneFromFile(s, options, path, error);
+    scenes.SetPathResolver(
+        [options, presets](const std::string& path) -> std::optional<engine::SceneBuilder> {
+            if (!IsLevelPath(path))
+                return std::nullopt;
+            return engine::SceneBuilder([options, path, presets](engine::Scene& s, std::string& error) {
+                return BuildLevelSceneFromFile(s, options, path, error, presets);
+            });
         });
-    });
 }
 
 bool StartGame(engine::Runtime& runtime, const GameSetupOptions& options) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/runtime.hpp"
+#include "game/presentation/lighting_settings.hpp"
 
 namespace content {
 
@@ -29,8 +30,10 @@ bool StartGame(engine::Runtime& runtime, const GameSetupOptions& options = {});
 /// Fills a scene with the persistent systems.
 bool BuildStartupScene(engine::Scene& scene, const GameSetupOptions& options, std::string& error);
 
+using Presets = std::vector<game::SceneLightSettings>;
+
 /// Fills a scene from the level file at `path` (relative to the assets folder).
 bool BuildLevelSceneFromFile(engine::Scene& scene, const GameSetupOptions& options, const std::string& path,
-                             std::string& error);
+                             std::string& error, const std::shared_ptr<const Presets>& presets = nullptr);
 
 }  // namespace content

@@ -17,8 +17,11 @@ protected:
     void WriteList(const std::string& text) {
         std::filesystem::create_directories(dir.path() / "levels");
         std::ofstream(dir.path() / "levels" / "levels.json") << text;
-        for (const char* name : {"one", "two"})
-            std::ofstream(dir.path() / "levels" / (std::string(name) + ".json")) << "{}";
+        for (const char* name : {"one", "two"}) {
+            std::ofstream(dir.path() / "levels" / (std::string(name) + ".json"))
+                << R"({"version": 1, "board": {"columns": 2, "rows": 1}, "cells": [".."], "cats": [{"id": 1, "at": [0, 0]}],
+                      "boxes": [{"cells": [[1, 0]], "accepts": [{"id": 1, "count": 1}]}]})";
+        }
     }
     content::GameSetupOptions Options() const {
         content::GameSetupOptions o;

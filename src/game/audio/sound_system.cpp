@@ -80,7 +80,13 @@ const std::deque<engine::AudioSource*>* SoundSystem::AssignedSources(const std::
     return it == queueIndex_.end() ? nullptr : &assignedSources_[it->second].second;
 }
 
+engine::Event<const std::string&>& SoundSystem::Played() {
+    static engine::RuntimeLocal<engine::Event<const std::string&>> played;
+    return played.get();
+}
+
 void SoundSystem::Play(const std::string& soundName) {
+    Played().Invoke(soundName);
     SoundSystem* self = Instance();
     if (!self || !self->soundPackSO)
         return;

@@ -32,6 +32,9 @@ public:
 
     /// Plays one variant of the named sound; does nothing without a sound system or such a name.
     static void Play(const std::string& soundName);
+    /// Raised for every sound the game asks for, before any voice is chosen (also without a sound system,
+    /// so tests and the headless runner can follow what the game plays).
+    static engine::Event<const std::string&>& Played();
 
     /// The catalogue.
     std::shared_ptr<SoundPackSO> soundPackSO;

@@ -1,0 +1,182 @@
+// Layout of a level's user interface.
+#include "content/level_ui_builder.hpp"
+
+#include <string>
+
+#include "engine/game_object.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text_label.hpp"
+#include "engine/ui/toggle.hpp"
+#include "game/audio/ui_sound_player.hpp"
+#include "game/ui/result_panel.hpp"
+#include "game/ui/safe_area.hpp"
+#include "game/ui/settings_panel.hpp"
+#include "game/ui/tutorial.hpp"
+#include "game/ui/ui_controller.hpp"
+
+namespace content {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+const Color kInk = Color::FromBytes(74, 52, 46);
+const Color kCream = Color::FromBytes(255, 248, 236);
+const Color kAccent = Color::FromBytes(255, 158, 94);
+const Color kDim{0, 0, 0, 0.45f};
+
+/// A UI element: an object with a rectangle, anchored inside its parent.
+struct Ui {
+    engine::Scene& scene;
+
+    GameObject* Element(const std::string& name, GameObject* parent, Vec2 anchorMin, Vec2 anchorMax,
+                        Vec2 size = {0, 0}, Vec2 position = {0, 0}) {
+        GameObject* o = scene.CreateObject(name, parent ? parent->transform() : nullptr);
+        auto* rect = o->AddComponent<engine::RectTransform>();
+        rect->SetAnchors(anchorMin, anchorMax);
+        rect->SetSizeDelta(size);
+        rect->SetAnchoredPosition(position);
+        return o;
+    }
+
+    engine::Image* Picture(GameObject* o, const std::string& sprite, Color color, bool takesTouches = true) {
+        auto* image = o->AddComponent<engine::Image>();
+        image->sprite = sprite;
+        image->color = color;
+        image->raycastTarget = takesTouches;
+        return image;
+    }
+
+    engine::TextLabel* Text(GameObject* parent, const std::string& name, const std::string& text, float size,
+                            Color color, Vec2 anchorMin = {0, 0}, Vec2 anchorMax = {1, 1}) {
+        GameObject* o = Element(name, parent, anchorMin, anchorMax);
+        auto* label = o->AddComponent<engine::TextLabel>();
+        label->text = text;
+        label->fontSize = size;
+        label->color = color;
+        label->raycastTarget = false;
+        return label;
+    }
+
+    engine::Button* MakeButton(GameObject* parent, const std::string& name, const std::string& sprite,
+                               const std::string& caption, Vec2 anchor, Vec2 size, Vec2 position) {
+        GameObject* o = Element(name, parent, anchor, anchor, size, position);
+        Picture(o, sprite, kAccent);
+        auto* button = o->AddComponent<engine::Button>();
+        auto* click = o->AddComponent<game::UISoundPlayer>();
+        button->onClick.Subscribe([click] { click->Play("UIClick"); });
+        if (!caption.empty())
+            Text(o, name + "Caption", caption, size.y * 0.42f, kCream);
+        return button;
+    }
+
+    engine::Toggle* MakeToggle(GameObject* parent, const std::string& name, const std::string& caption,
+                               float y) {
+        GameObject* row = Element(name + "Row", parent, {0.08f, y}, {0.92f, y}, {0, 110});
+        Text(row, name + "Label", caption, 46, kInk, {0, 0}, {0.6f, 1});
+        GameObject* o = Element(name, row, {1, 0.5f}, {1, 0.5f}, {170, 90}, {-85, 0});
+        auto* track = Picture(o, "toggle_track", kAccent);
+        auto* toggle = o->AddComponent<engine::Toggle>();
+        GameObject* knob = Element(name + "Knob", o, {0.5f, 0.5f}, {0.5f, 0.5f}, {76, 76});
+        toggle->graphic = Picture(knob, "toggle_knob", kCream, false);
+        (void)track;
+        auto* click = o->AddComponent<game::UISoundPlayer>();
+        toggle->onValueChanged.Subscribe([click](bool) { click->Play("UIToggle"); });
+        return toggle;
+    }
+};
+
+}  // namespace
+
+LevelUi BuildLevelUi(engine::Scene& scene, engine::Camera* camera) {
+    Ui ui{scene};
+    LevelUi out;
+
+    GameObject* canvas = ui.Element("Canvas", nullptr, {0, 0}, {1, 1});
+    canvas->AddComponent<engine::Canvas>();
+    GameObject* safe = ui.Element("SafeArea", canvas, {0, 0}, {1, 1});
+    safe->AddComponent<game::SafeArea>();
+
+    // HUD.
+    GameObject* hud = ui.Element("HUD", safe, {0, 1}, {1, 1}, {0, 170}, {0, -85});
+    auto* levelText = ui.Text(hud, "LevelText", "Level 1", 64, kInk, {0.25f, 0}, {0.75f, 1});
+    out.restartButton =
+        ui.MakeButton(hud, "RestartButton", "icon_restart", "", {1, 0.5f}, {120, 120}, {-90, 0});
+    out.settingsButton =
+        ui.MakeButton(hud, "SettingsButton", "icon_settings", "", {0, 0.5f}, {120, 120}, {90, 0});
+
+    // The no-possible-move banner rests at scale 0.
+    GameObject* banner = ui.Element("NoPossibleMoveBanner", safe, {0.5f, 0.62f}, {0.5f, 0.62f}, {880, 190});
+    ui.Picture(banner, "banner", kInk, false);
+    ui.Text(banner, "BannerText", "No moves left - shuffling!", 52, kCream);
+    banner->transform()->SetLocalScale(0.0f);
+
+    // Success panel: a dimmed screen with a card.
+    GameObject* success = ui.Element("SuccessPanel", canvas, {0, 0}, {1, 1});
+    ui.Picture(success, "", kDim);
+    auto* successPanel = success->AddComponent<game::ui::SuccessPanel>();
+    GameObject* card = ui.Element("SuccessCard", success, {0.5f, 0.5f}, {0.5f, 0.5f}, {820, 900});
+    ui.Picture(card, "card", kCream);
+    ui.Text(card, "SuccessTitle", "Level complete!", 68, kInk, {0, 0.72f}, {1, 0.92f});
+    ui.Text(card, "SuccessLevelCaption", "Level", 44, kInk, {0, 0.56f}, {1, 0.68f});
+    successPanel->levelText = ui.Text(card, "SuccessLevelNumber", "1", 140, kAccent, {0, 0.32f}, {1, 0.56f});
+    out.successCloseButton =
+        ui.MakeButton(card, "SuccessCloseButton", "button", "Next level", {0.5f, 0.14f}, {520, 140}, {0, 0});
+    out.successCloseButton->onClick.Subscribe([successPanel] { successPanel->OnClickClose(); });
+    success->SetActive(false);
+
+    // Fail panel: nothing in the game opens it, but it is part of every level's interface.
+    GameObject* fail = ui.Element("FailPanel", canvas, {0, 0}, {1, 1});
+    ui.Picture(fail, "", kDim);
+    auto* failPanel = fail->AddComponent<game::ui::FailPanel>();
+    GameObject* failCard = ui.Element("FailCard", fail, {0.5f, 0.5f}, {0.5f, 0.5f}, {820, 700});
+    ui.Picture(failCard, "card", kCream);
+    failPanel->levelText = ui.Text(failCard, "FailLevelNumber", "1", 120, kAccent, {0, 0.4f}, {1, 0.8f});
+    auto* retry =
+        ui.MakeButton(failCard, "FailCloseButton", "button", "Try again", {0.5f, 0.15f}, {520, 140}, {0, 0});
+    retry->onClick.Subscribe([failPanel] { failPanel->OnClickClose(); });
+    fail->SetActive(false);
+
+    // Tutorial hand, placed over the cat and then the box.
+    GameObject* tutorialRoot = ui.Element("Tutorial", canvas, {0, 0}, {1, 1});
+    auto* tutorial = tutorialRoot->AddComponent<game::Tutorial>();
+    GameObject* hand = ui.Element("Hand", tutorialRoot, {0, 0}, {0, 0}, {150, 150});
+    ui.Picture(hand, "hand", kCream, false);
+    tutorial->cam = camera;
+    tutorial->handTransform = hand->transform();
+    tutorialRoot->SetActive(false);
+
+    // Settings.
+    GameObject* settings = ui.Element("SettingsPanel", canvas, {0, 0}, {1, 1});
+    ui.Picture(settings, "", kDim);
+    auto* panel = settings->AddComponent<game::SettingsPanel>();
+    GameObject* settingsCard = ui.Element("SettingsCard", settings, {0.5f, 0.5f}, {0.5f, 0.5f}, {820, 820});
+    ui.Picture(settingsCard, "card", kCream);
+    ui.Text(settingsCard, "SettingsTitle", "Settings", 64, kInk, {0, 0.8f}, {1, 0.95f});
+    panel->sfxToggle = ui.MakeToggle(settingsCard, "SoundToggle", "Sound", 0.66f);
+    panel->musicToggle = ui.MakeToggle(settingsCard, "MusicToggle", "Music", 0.48f);
+    panel->hapticToggle = ui.MakeToggle(settingsCard, "VibrationToggle", "Vibration", 0.30f);
+    auto* close = ui.MakeButton(settingsCard, "SettingsCloseButton", "button", "Close", {0.5f, 0.1f},
+                                {400, 120}, {0, 0});
+    close->onClick.Subscribe([settings] { settings->SetActive(false); });
+    out.settingsButton->onClick.Subscribe([settings] { settings->SetActive(true); });
+    out.settingsPanel = panel;
+    // Hidden until opened; the panel reads the switches when it first shows (its start).
+    settings->SetActive(false);
+
+    auto* controller = canvas->AddComponent<game::UIController>();
+    controller->successPanel = successPanel;
+    controller->failPanel = failPanel;
+    controller->tutorial = tutorial;
+    controller->levelText = levelText;
+    controller->noPossibleMoveTransform = banner->transform();
+    out.controller = controller;
+    return out;
+}
+
+}  // namespace content

@@ -1,0 +1,109 @@
+// Level start, tutorial, completion, stuck check and restart.
+#include "game/flow/game_controller.hpp"
+
+#include <fmt/format.h>
+
+#include "engine/haptics.hpp"
+#include "engine/log.hpp"
+#include "engine/runtime.hpp"
+#include "game/board/map_controller.hpp"
+#include "game/flow/app_manager.hpp"
+#include "game/flow/level_controller.hpp"
+#include "game/presentation/fx_controller.hpp"
+#include "game/rules/cat_and_box_matcher.hpp"
+#include "game/services/olvane_sdk_tracking.hpp"
+#include "game/ui/ui_controller.hpp"
+
+namespace game::controllers {
+
+void GameController::Awake() {
+    mapController->Initialize();
+    mapController->onAllBoxesComplete.Subscribe([this] { OnLevelCompleted(); });
+    _level = AppManager::Level();
+    _levelController = LevelController::instance();
+    OlvaneSDK::Tracking::TrackLevelStart(_level, "", "");
+    uiController->SetLevel(_level);
+    if (isTutorial) {
+        mapController->LockAllBoxes(true);
+        uiController->ShowTutorial(mapController->GetCatTransform());
+    }
+    catAndBoxMatcher->Initialize();
+    catAndBoxMatcher->onSelectCat.Subscribe([this](Cat* c) { OnSelectCat(c); });
+    catAndBoxMatcher->onSelectBox.Subscribe([this](Box* b) { OnSelectBox(b); });
+    catAndBoxMatcher->onLastMatchCompleted.Subscribe([this] { OnLastMatchCompleted(); });
+}
+
+void GameController::OnSelectCat(Cat*) {
+    if (!isTutorial || _tutorialStep != 0)
+        return;
+    mapController->LockAllBoxes(false);
+    uiController->ShowTutorial(mapController->GetBoxTransform());
+    _tutorialStep = 1;
+}
+
+void GameController::OnSelectBox(Box*) {
+    if (!isTutorial || _tutorialStep != 1)
+        return;
+    uiController->HideTutorial();
+    _tutorialStep = 2;
+}
+
+void GameController::OnLevelCompleted() {
+    OlvaneSDK::Tracking::TrackLevelComplete(_level, "", "");
+    OlvaneSDK::Tracking::TrackEvent("LevelCompleteClickCount", std::to_string(_level),
+                                    std::to_string(catAndBoxMatcher->ClickCount()), "");
+    // From here on the next launch starts at the next level, even if the panel is never closed.
+    AppManager::SetLevel(AppManager::Level() + 1);
+    _isLevelCompleted = true;
+    catAndBoxMatcher->SetLevelCompleted();
+    runtime().tweens().DelayedCall(
+        kSuccessDelay, [this] { ShowSuccess(); }, true, gameObject());
+}
+
+void GameController::ShowSuccess() {
+    FxController::Haptic(engine::HapticPreset::Success);
+    FxController::PlaySound("Win");
+    engine::log::Info(
+        fmt::format("Level {0} completed! with {1} moves", _level, catAndBoxMatcher->ClickCount()));
+    LevelController* levels = _levelController;
+    uiController->ShowSuccess(_level, [levels] {
+        if (levels)
+            levels->PlayCurrentLevel();
+    });
+}
+
+void GameController::OnLastMatchCompleted() {
+    if (_isLevelCompleted)
+        return;
+    if (catAndBoxMatcher->FindACatBoxPairWithActivePath(false))
+        return;
+    OlvaneSDK::Tracking::TrackEvent("Shuffle", std::to_string(_level),
+                                    std::to_string(catAndBoxMatcher->ClickCount()), "");
+    engine::log::Info("No possible move left. Shuffle start!");
+    StartShuffle();
+}
+
+void GameController::StartShuffle() {
+    uiController->ShowNoPossibleMoveLeft();
+    FxController::PlaySound("Shuffle");
+    catAndBoxMatcher->Shuffle();
+}
+
+void GameController::OnClickRestart() {
+    OlvaneSDK::Tracking::TrackLevelFail(_level, "", "");
+    if (_levelController)
+        _levelController->PlayCurrentLevel();
+}
+
+void GameController::Update() {
+    auto& input = runtime().input();
+    if (input.GetKeyDown(engine::Key::R)) {
+        // Straight through the scene manager: no play count, no report.
+        if (engine::Scene* scene = runtime().scenes().GetActiveScene())
+            runtime().scenes().LoadScene(scene->name());
+    }
+    if (input.GetKeyDown(engine::Key::X))
+        StartShuffle();
+}
+
+}  // namespace game::controllers

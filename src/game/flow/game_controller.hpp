@@ -1,0 +1,62 @@
+// Drives one level from the moment its scene is created until the player leaves it: wires the board and
+// the matcher together, shows the level number, runs the tutorial of the tutorial level, stores the next
+// level number and opens the success panel when the last box completes, and starts a shuffle when no
+// move is left. Reports level start, completion, restart and two custom events.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/component.hpp"
+
+namespace game {
+
+class Box;
+class Cat;
+class CatAndBoxMatcher;
+class LevelController;
+class UIController;
+
+namespace controllers {
+
+class MapController;
+
+class GameController : public engine::Component {
+public:
+    MapController* mapController = nullptr;
+    UIController* uiController = nullptr;
+    CatAndBoxMatcher* catAndBoxMatcher = nullptr;
+    /// True only in the tutorial level.
+    bool isTutorial = false;
+
+    /// Bound to the level's restart control: reports a failure and reloads the level.
+    void OnClickRestart();
+
+    // Read-only state for tests and tools.
+    std::int32_t level() const { return _level; }
+    std::int32_t tutorialStep() const { return _tutorialStep; }
+    bool isLevelCompleted() const { return _isLevelCompleted; }
+
+    /// Real-time pause between the last box completing and the success panel.
+    static constexpr float kSuccessDelay = 1.25f;
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    void OnSelectCat(Cat* cat);
+    void OnSelectBox(Box* box);
+    void OnLevelCompleted();
+    void OnLastMatchCompleted();
+    void ShowSuccess();
+    /// Banner, "Shuffle" sound and the shuffle itself.
+    void StartShuffle();
+
+    std::int32_t _level = 1;
+    LevelController* _levelController = nullptr;
+    std::int32_t _tutorialStep = 0;
+    bool _isLevelCompleted = false;
+};
+
+}  // namespace controllers
+}  // namespace game

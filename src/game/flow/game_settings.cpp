@@ -1,0 +1,32 @@
+// Switch reads and writes.
+#include "game/flow/game_settings.hpp"
+
+#include "engine/log.hpp"
+#include "engine/preference_store.hpp"
+#include "game/audio/sound_system.hpp"
+
+namespace game {
+
+bool GameSettings::IsHapticOn() {
+    return engine::CurrentPrefs().GetInt(hapticKey, 1) == 1;
+}
+
+void GameSettings::SetHapticOn(bool on) {
+    engine::CurrentPrefs().SetInt(hapticKey, on ? 1 : 0);
+}
+
+bool GameSettings::IsSfxOn() {
+    SoundSystem* sound = SoundSystem::Instance();
+    return sound ? !sound->IsMuted() : false;
+}
+
+void GameSettings::SetSfxOn(bool on) {
+    SoundSystem* sound = SoundSystem::Instance();
+    if (!sound) {
+        engine::log::Warning("SoundSystem not found, cannot set mute status.");
+        return;
+    }
+    sound->SetIsMuted(!on);
+}
+
+}  // namespace game

@@ -1,0 +1,50 @@
+// The reporting half of the publisher layer: level starts, completions, failures and custom events.
+// Reports are fire-and-forget: each becomes one JSON line with a timestamp, appended to the analytics
+// file in the game's data folder and handed to any listeners (tests, the headless runner). A write
+// failure is logged once and never disturbs play.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/event.hpp"
+
+namespace game::OlvaneSDK {
+
+/// One report as it was made.
+struct Report {
+    std::string call;               ///< e.g. "TrackLevelStart"
+    std::vector<std::string> args;  ///< the arguments as text, in call order
+    double time = 0;                ///< seconds since the Unix epoch
+};
+
+/// Where reports go; one per runtime (`runtime.Service<OlvaneSDK::TrackingSink>()`).
+class TrackingSink {
+public:
+    /// Appends reports to this file (created with its folder if needed); empty: no file.
+    void SetFile(std::filesystem::path file);
+    const std::filesystem::path& file() const { return file_; }
+    /// Raised for every report, after it has been written.
+    engine::Event<const Report&> reported;
+
+    void Write(const Report& report);
+    /// The JSON line written for a report.
+    static std::string ToJsonLine(const Report& report);
+
+private:
+    std::filesystem::path file_;
+    bool failureLogged_ = false;
+};
+
+class Tracking {
+public:
+    static void TrackLevelStart(std::int32_t level, const std::string& param1, const std::string& param2);
+    static void TrackLevelComplete(std::int32_t level, const std::string& param1, const std::string& param2);
+    static void TrackLevelFail(std::int32_t level, const std::string& param1, const std::string& param2);
+    static void TrackEvent(const std::string& eventName, const std::string& category,
+                           const std::string& element, const std::string& action);
+};
+
+}  // namespace game::OlvaneSDK

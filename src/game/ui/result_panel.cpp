@@ -1,0 +1,23 @@
+// Result panels.
+#include "game/ui/result_panel.hpp"
+
+#include <string>
+
+#include "engine/game_object.hpp"
+#include "engine/ui/text_label.hpp"
+
+namespace game::ui {
+
+void ResultPanel::Show(std::int32_t level, std::function<void()> onCloseCallback) {
+    if (levelText)
+        levelText->SetText(std::to_string(level));
+    onClose = std::move(onCloseCallback);
+    gameObject()->SetActive(true);
+}
+
+void ResultPanel::OnClickClose() {
+    if (onClose)
+        onClose();
+}
+
+}  // namespace game::ui

@@ -1,0 +1,26 @@
+// The settings panel: sound, vibration and music switches as toggles. The toggles show the stored
+// switches when the panel starts, before any listener is attached, so showing them writes nothing back.
+#pragma once
+
+#include "engine/component.hpp"
+
+namespace engine {
+class Toggle;
+}
+
+namespace game {
+
+class SettingsPanel : public engine::Component {
+public:
+    /// On means music is heard.
+    engine::Toggle* musicToggle = nullptr;
+    /// On means sound effects are heard.
+    engine::Toggle* sfxToggle = nullptr;
+    /// On means vibration is allowed.
+    engine::Toggle* hapticToggle = nullptr;
+
+protected:
+    void Start() override;
+};
+
+}  // namespace game

@@ -1,0 +1,46 @@
+// HUD, panels, tutorial and banner.
+#include "game/ui/ui_controller.hpp"
+
+#include <fmt/format.h>
+
+#include "engine/runtime.hpp"
+#include "engine/transform.hpp"
+#include "engine/ui/text_label.hpp"
+#include "game/ui/result_panel.hpp"
+#include "game/ui/tutorial.hpp"
+
+namespace game {
+
+void UIController::SetLevel(std::int32_t level) {
+    if (levelText)
+        levelText->SetText(fmt::format("Level {0}", level));
+}
+
+void UIController::ShowSuccess(std::int32_t level, std::function<void()> onClose) {
+    if (successPanel)
+        successPanel->Show(level, std::move(onClose));
+}
+
+void UIController::ShowTutorial(engine::Transform* targetTransform) {
+    if (tutorial && targetTransform)
+        tutorial->Show(targetTransform->position());
+}
+
+void UIController::HideTutorial() {
+    if (tutorial)
+        tutorial->Hide();
+}
+
+void UIController::ShowNoPossibleMoveLeft() {
+    engine::Transform* banner = noPossibleMoveTransform;
+    if (!banner)
+        return;
+    auto& tweens = runtime().tweens();
+    banner->SetLocalScale(0.0f);
+    tweens.Kill(banner);  // a pending shrink from an earlier call goes with it
+    tweens.Scale(banner, 1.0f, kBannerPop).SetEase(engine::Ease::OutBack).OnComplete([banner, &tweens] {
+        tweens.Scale(banner, 0.0f, kBannerPop).SetEase(engine::Ease::InBack).SetDelay(kBannerHold);
+    });
+}
+
+}  // namespace game

@@ -1,0 +1,109 @@
+// The board: cells filed by index, completion counting, the blocked-cell rule, walls.
+#include "game/board/map_controller.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/game_object.hpp"
+#include "game/board/grid_cell.hpp"
+#include "game/board/wall_locator.hpp"
+#include "game/fixtures/level_fixture.hpp"
+#include "game/rules/box.hpp"
+#include "game/rules/cat.hpp"
+
+namespace {
+
+using testing_support::LevelFixture;
+
+constexpr const char* kThreeBoxes = R"({"version": 1, "board": {"columns": 4, "rows": 3},
+  "cells": ["....", "....", "...."],
+  "cats": [{"id": 1, "at": [0, 0]}, {"id": 1, "at": [1, 0]}, {"id": 1, "at": [2, 0]}],
+  "boxes": [{"cells": [[0, 2]], "accepts": [{"id": 1, "count": 1}]},
+            {"cells": [[1, 2]], "accepts": [{"id": 1, "count": 1}]},
+            {"cells": [[2, 2], [3, 2]], "accepts": [{"id": 1, "count": 1}]}]})";
+
+class MapControllerTest : public LevelFixture {};
+
+TEST_F(MapControllerTest, CellsAreFiledByTheirIndicesEvenWhenInactive) {
+    Load(kThreeBoxes);
+    Cell(3, 1)->gameObject()->SetActive(false);
+    // Shuffle the scene order of two cells' indices: the grid follows the indices, not the order.
+    game::GridCell* a = Cell(0, 0);
+    game::GridCell* b = Cell(3, 1);
+    std::swap(a->indexJ, b->indexJ);
+    std::swap(a->indexI, b->indexI);
+    board->FillGridData();
+    EXPECT_EQ(Cell(3, 1), a);
+    EXPECT_EQ(Cell(0, 0), b);
+}
+
+TEST_F(MapControllerTest, TheThirdOfThreeCompletionsRaisesTheEventOnce) {
+    Load(kThreeBoxes);
+    int raised = 0;
+    board->onAllBoxesComplete.Subscribe([&] { ++raised; });
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(raised, 0);
+        boxes[static_cast<std::size_t>(i)]->CatArrived(cats[static_cast<std::size_t>(i)]);
+    }
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(board->completedBoxCount(), 3);
+}
+
+TEST_F(MapControllerTest, BlockedCellsBelongToLockedActiveBoxesNotYetDisappearing) {
+    Load(kThreeBoxes);
+    const engine::Vec3 cell = Cell(0, 2)->transform()->position();
+    const engine::Vec3 near = cell + engine::Vec3(0.09f, 0, 0);
+    const engine::Vec3 far = cell + engine::Vec3(0.1f, 0, 0);
+    EXPECT_FALSE(board->IsCellBlockedByAFilledBox(near)) << "a box with free slots never blocks";
+    boxes[0]->IsLocked = true;
+    EXPECT_TRUE(board->IsCellBlockedByAFilledBox(near));
+    EXPECT_FALSE(board->IsCellBlockedByAFilledBox(far));
+    boxes[0]->gameObject()->SetActive(false);
+    EXPECT_FALSE(board->IsCellBlockedByAFilledBox(near)) << "an inactive box never blocks";
+    boxes[0]->gameObject()->SetActive(true);
+    boxes[0]->AnimateDisappear();
+    EXPECT_FALSE(board->IsCellBlockedByAFilledBox(near)) << "a disappearing box never blocks";
+}
+
+TEST_F(MapControllerTest, OnlyLockedBoxesOpenTheirCellsInTransit) {
+    Load(kThreeBoxes);
+    boxes[2]->IsLocked = true;
+    board->SetInTransitionBoxesWalkable(true);
+    EXPECT_FALSE(Cell(0, 2)->IsWalkable);
+    EXPECT_TRUE(Cell(2, 2)->IsWalkable);
+    EXPECT_TRUE(Cell(3, 2)->IsWalkable);
+    board->SetInTransitionBoxesWalkable(false);
+    EXPECT_FALSE(Cell(3, 2)->IsWalkable);
+}
+
+TEST_F(MapControllerTest, TheTutorialLockMakesEveryCoveredCellBlocked) {
+    Load(kThreeBoxes);
+    board->LockAllBoxes(true);
+    for (const auto* b : boxes) {
+        for (const auto* c : b->parentCells)
+            EXPECT_TRUE(board->IsCellBlockedByAFilledBox(c->transform()->position()));
+    }
+}
+
+TEST(WallLocatorTest, WallsStandAroundASixByEightBoard) {
+    engine::RuntimeOptions options;
+    options.consoleLog = false;
+    engine::Runtime rt(options);
+    rt.scenes().Register("S", "S", [](engine::Scene&, std::string&) { return true; });
+    rt.scenes().LoadSceneNow("S");
+    auto* board = rt.CreateObject("board")->AddComponent<game::controllers::MapController>();
+    board->_gridSizeX = 6;
+    board->_gridSizeY = 8;
+    auto* walls = rt.CreateObject("walls")->AddComponent<game::objects::WallLocator>();
+    walls->leftWall = rt.CreateObject("l")->transform();
+    walls->rightWall = rt.CreateObject("r")->transform();
+    walls->bottomWall = rt.CreateObject("b")->transform();
+    walls->topWall = rt.CreateObject("t")->transform();
+    walls->topWall->SetPosition({1, 2, 3});
+    walls->LocateBorders();
+    EXPECT_EQ(walls->leftWall->position(), engine::Vec3(-3.25f, 0, 4.5f));
+    EXPECT_EQ(walls->rightWall->position(), engine::Vec3(3.25f, 0, 4.5f));
+    EXPECT_EQ(walls->bottomWall->position(), engine::Vec3(0, 0, -4.25f));
+    EXPECT_EQ(walls->topWall->position(), engine::Vec3(1, 2, 3)) << "the top wall is left alone";
+}
+
+}  // namespace

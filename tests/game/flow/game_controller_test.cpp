@@ -1,0 +1,194 @@
+// A level from start to end through the real start-up scene: reports, completion, the success panel,
+// the stuck check and shuffle, the tutorial, restart and the developer keys.
+#include "game/flow/game_controller.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "content/game_setup.hpp"
+#include "engine/game_object.hpp"
+#include "engine/ui/text_label.hpp"
+#include "game/audio/sound_system.hpp"
+#include "game/flow/app_manager.hpp"
+#include "game/flow/level_controller.hpp"
+#include "game/rules/box.hpp"
+#include "game/rules/cat.hpp"
+#include "game/rules/cat_and_box_matcher.hpp"
+#include "game/services/olvane_sdk_tracking.hpp"
+#include "game/ui/result_panel.hpp"
+#include "game/ui/touch_handler.hpp"
+#include "game/ui/tutorial.hpp"
+#include "support/runtime_fixture.hpp"
+
+namespace {
+
+namespace sdk = game::OlvaneSDK;
+
+// One cat beside its box: a level finished in two taps.
+constexpr const char* kQuick = R"({"version": 1, "board": {"columns": 2, "rows": 1}, "cells": [".."],
+  "cats": [{"id": 1, "at": [0, 0]}], "boxes": [{"cells": [[1, 0]], "accepts": [{"id": 1, "count": 1}]}]})";
+// After the first match no cat can reach the second box: the board is stuck.
+constexpr const char* kStuck = R"({"version": 1, "board": {"columns": 5, "rows": 1}, "cells": ["...#."],
+  "cats": [{"id": 1, "at": [0, 0]}, {"id": 2, "at": [2, 0]}],
+  "boxes": [{"cells": [[1, 0]], "accepts": [{"id": 1, "count": 1}]}, {"cells": [[4, 0]], "accepts": [{"id": 2, "count": 1}]}]})";
+constexpr const char* kTutorial =
+    R"({"version": 1, "board": {"columns": 3, "rows": 2}, "cells": ["...", "..."],
+  "cats": [{"id": 1, "at": [0, 0]}, {"id": 1, "at": [2, 0]}],
+  "boxes": [{"cells": [[1, 1]], "accepts": [{"id": 1, "count": 2}]}], "tutorial": true})";
+
+class GameFlowTest : public testing_support::RuntimeTest {
+protected:
+    void Boot(const std::vector<const char*>& levels, int storedLevel = 1) {
+        std::filesystem::create_directories(dir.path() / "levels");
+        std::string list = R"({"version": 1, "loopedLevelStartIndex": 0, "levels": [)";
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            const std::string name = "level_" + std::to_string(i + 1) + ".json";
+            std::ofstream(dir.path() / "levels" / name) << levels[i];
+            list += std::string(i ? ", " : "") + R"({"scene": "levels/)" + name + R"("})";
+        }
+        std::ofstream(dir.path() / "levels" / "levels.json") << list << "]}";
+        game::AppManager::SetLevel(storedLevel);
+        rt->Service<sdk::TrackingSink>().reported.Subscribe([this](const sdk::Report& r) {
+            std::string line = r.call;
+            for (const auto& a : r.args)
+                line += "|" + a;
+            trace.push_back(line);
+        });
+        game::SoundSystem::Played().Subscribe(
+            [this](const std::string& n) { trace.push_back("sound:" + n); });
+        struct TraceSink : engine::LogSink {
+            std::vector<std::string>* out;
+            explicit TraceSink(std::vector<std::string>* o) : out(o) {}
+            void Write(engine::LogLevel, std::string_view text) override {
+                out->push_back("log:" + std::string(text));
+            }
+        };
+        rt->log().AddSink(std::make_shared<TraceSink>(&trace));
+        content::GameSetupOptions options;
+        options.assetsDir = dir.path();
+        ASSERT_TRUE(content::StartGame(*rt, options));
+        Frames(1);
+        Refresh();
+        Frames(30);  // past the first haptic spacing
+    }
+    void Refresh() {
+        cats = rt->FindObjectsOfType<game::Cat>();
+        boxes = rt->FindObjectsOfType<game::Box>();
+        touch = rt->FindObjectOfType<game::ui::metalayer::TouchHandler>();
+        controller = rt->FindObjectOfType<game::controllers::GameController>();
+        matcher = rt->FindObjectOfType<game::CatAndBoxMatcher>();
+    }
+    void Tap(game::Cat* c) { touch->onClickCat.Invoke(c); }
+    void Tap(game::Box* b) { touch->onClickBox.Invoke(b); }
+    int Count(const std::string& entry) const {
+        return static_cast<int>(std::count(trace.begin(), trace.end(), entry));
+    }
+    std::ptrdiff_t IndexOf(const std::string& entry) const {
+        return std::find(trace.begin(), trace.end(), entry) - trace.begin();
+    }
+    game::ui::SuccessPanel* Success() const { return rt->FindObjectOfType<game::ui::SuccessPanel>(true); }
+    std::string ActiveLevel() const { return rt->scenes().GetActiveScene()->path(); }
+
+    testing_support::TempDir dir;
+    std::vector<std::string> trace;
+    std::vector<game::Cat*> cats;
+    std::vector<game::Box*> boxes;
+    game::ui::metalayer::TouchHandler* touch = nullptr;
+    game::controllers::GameController* controller = nullptr;
+    game::CatAndBoxMatcher* matcher = nullptr;
+};
+
+TEST_F(GameFlowTest, AWholeLevelFromStartToTheNextLevel) {
+    Boot({kQuick, kQuick});
+    EXPECT_EQ(Count("TrackLevelStart|1||"), 1);
+    Tap(cats[0]);
+    Tap(boxes[0]);
+    Frames(28);  // end of the walk, jump 0.35 s, seating 0.1 s: the box completes
+    EXPECT_EQ(Count("TrackLevelComplete|1||"), 1);
+    EXPECT_EQ(Count("TrackEvent|LevelCompleteClickCount|1|2|"), 1);
+    EXPECT_EQ(game::AppManager::Level(), 2) << "stored at once, before the panel";
+    EXPECT_FALSE(Success()->gameObject()->activeSelf());
+    Frames(74);
+    EXPECT_EQ(Count("sound:Win"), 0);
+    Frames(1);  // 1.25 s of real time after the completion
+    EXPECT_EQ(Count("sound:Win"), 1);
+    EXPECT_EQ(Count("log:Level 1 completed! with 2 moves"), 1);
+    EXPECT_TRUE(Success()->gameObject()->activeSelf());
+    EXPECT_EQ(Success()->levelText->text, "1");
+    EXPECT_EQ(Count("TrackEvent|Shuffle|1|2|"), 0) << "the last match of a level never shuffles";
+    const int plays = game::AppManager::PlayCount();
+    Success()->OnClickClose();
+    Frames(1);
+    EXPECT_EQ(ActiveLevel(), "levels/level_2.json");
+    EXPECT_EQ(game::AppManager::PlayCount(), plays + 1);
+    Refresh();
+    EXPECT_EQ(controller->level(), 2);
+}
+
+TEST_F(GameFlowTest, AStuckBoardShufflesOnceInOrder) {
+    Boot({kStuck});
+    Tap(cats[0]);
+    Tap(boxes[0]);
+    Frames(40);
+    const auto report = IndexOf("TrackEvent|Shuffle|1|2|");
+    const auto line = IndexOf("log:No possible move left. Shuffle start!");
+    const auto sound = IndexOf("sound:Shuffle");
+    ASSERT_LT(sound, static_cast<std::ptrdiff_t>(trace.size()));
+    EXPECT_LT(report, line);
+    EXPECT_LT(line, sound);
+    EXPECT_EQ(Count("TrackEvent|Shuffle|1|2|"), 1);
+    EXPECT_EQ(Count("sound:Shuffle"), 1);
+}
+
+TEST_F(GameFlowTest, NoShuffleWhileAMoveIsLeft) {
+    Boot({kTutorial});
+    Tap(cats[0]);
+    Tap(boxes[0]);
+    Frames(40);
+    EXPECT_EQ(Count("sound:Shuffle"), 0);
+}
+
+TEST_F(GameFlowTest, TheTutorialLeadsFromCatToBox) {
+    Boot({kTutorial});
+    auto* tutorial = rt->FindObjectOfType<game::Tutorial>(true);
+    ASSERT_TRUE(tutorial->gameObject()->activeSelf());
+    const engine::Vec3 overCat = tutorial->handTransform->position();
+    Tap(boxes[0]);
+    EXPECT_EQ(matcher->selectedBox, nullptr) << "boxes are locked until a cat is chosen";
+    Tap(cats[0]);
+    const engine::Vec3 overBox = tutorial->handTransform->position();
+    EXPECT_NE(overBox, overCat);
+    Tap(cats[1]);
+    EXPECT_EQ(tutorial->handTransform->position(), overBox) << "a second cat keeps the hand over the box";
+    Tap(boxes[0]);
+    EXPECT_FALSE(tutorial->gameObject()->activeSelf());
+    EXPECT_EQ(controller->tutorialStep(), 2);
+}
+
+TEST_F(GameFlowTest, RestartDuringTheSuccessDelayLoadsTheNextLevel) {
+    Boot({kQuick, kQuick});
+    Tap(cats[0]);
+    Tap(boxes[0]);
+    Frames(40);  // complete, panel not yet shown
+    controller->OnClickRestart();
+    Frames(1);
+    EXPECT_EQ(Count("TrackLevelFail|1||"), 1) << "the report carries the completed level";
+    EXPECT_EQ(ActiveLevel(), "levels/level_2.json");
+    Frames(120);
+    EXPECT_EQ(Count("sound:Win"), 0) << "the old level's continuation went with its scene";
+}
+
+TEST_F(GameFlowTest, TheRKeyReplaysWithoutTouchingProgress) {
+    Boot({kQuick, kQuick}, 2);
+    const int plays = game::AppManager::PlayCount();
+    rt->input().QueueKeyPress(engine::Key::R);
+    Frames(1);
+    EXPECT_EQ(ActiveLevel(), "levels/level_2.json");
+    EXPECT_EQ(game::AppManager::Level(), 2);
+    EXPECT_EQ(game::AppManager::PlayCount(), plays);
+    EXPECT_EQ(Count("TrackLevelFail|2||"), 0);
+    EXPECT_EQ(Count("TrackLevelStart|2||"), 2) << "the reloaded level starts again";
+}
+
+}  // namespace

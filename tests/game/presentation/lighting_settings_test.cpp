@@ -1,0 +1,58 @@
+// Lighting presets: copied from the base, applied only to the active scene, fog values kept when off.
+#include "game/presentation/lighting_settings.hpp"
+
+#include <gtest/gtest.h>
+
+#include "content/lighting_presets.hpp"
+#include "engine/game_object.hpp"
+#include "support/runtime_fixture.hpp"
+
+namespace {
+
+class LightingTest : public testing_support::RuntimeTest {};
+
+TEST_F(LightingTest, SetFromBaseCopiesAndAppliesToTheActiveScene) {
+    engine::Scene& scene = EmptyScene();
+    game::SceneLightSettings preset;
+    preset.skyboxMaterial = "SunsetSky";
+    preset.ambientMode = 3;
+    preset.ambientColor = {1, 0.5f, 0.25f, 1};
+    preset.useFog = true;
+    preset.fogDensity = 0.04f;
+    auto* lighting = rt->CreateObject("light")->AddComponent<game::LightingAndEnvironmentSettings>();
+    lighting->baseSettings = &preset;
+    lighting->SetFromBase();
+    EXPECT_EQ(lighting->skyboxMaterial, "SunsetSky");
+    EXPECT_EQ(lighting->ambientColor, preset.ambientColor);
+    EXPECT_EQ(scene.renderSettings().skyboxMaterial, "SunsetSky");
+    EXPECT_EQ(scene.renderSettings().ambientMode, engine::AmbientMode::Flat);
+    EXPECT_TRUE(scene.renderSettings().fog);
+
+    lighting->useFog = false;
+    lighting->OnEdited();
+    EXPECT_FALSE(scene.renderSettings().fog);
+    EXPECT_FLOAT_EQ(scene.renderSettings().fogDensity, 0.04f) << "fog values stay stored while fog is off";
+}
+
+TEST_F(LightingTest, EditsOfAnotherScenesComponentLeaveTheActiveSceneAlone) {
+    engine::Scene& active = EmptyScene();
+    engine::Scene other(rt.get(), "Other", "other");
+    auto* lighting = other.CreateObject("light")->AddComponent<game::LightingAndEnvironmentSettings>();
+    lighting->skyboxMaterial = "NightSky";
+    lighting->OnEdited();
+    EXPECT_EQ(active.renderSettings().skyboxMaterial, "");
+}
+
+TEST(LightingPresetsTest, ShippedPresetsLoadAndErrorsNameThePlace) {
+    std::vector<game::SceneLightSettings> presets;
+    std::string error;
+    ASSERT_TRUE(
+        content::LoadLightingPresets(std::string(CATNAP_TEST_ASSETS_DIR) + "/lighting.json", presets, error))
+        << error;
+    ASSERT_NE(content::FindPreset(presets, "Default"), nullptr);
+    EXPECT_FALSE(content::ParseLightingPresets(
+        R"({"version": 1, "presets": [{"name": "X", "ambientMode": 2}]})", "lighting.json", presets, error));
+    EXPECT_EQ(error, "lighting.json: presets[0].ambientMode: must be 0, 1, 3 or 4");
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+// Reports become JSON lines in the analytics file; a write failure is logged once and play goes on.
+#include "game/services/olvane_sdk_tracking.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "support/runtime_fixture.hpp"
+
+namespace {
+
+namespace sdk = game::OlvaneSDK;
+
+class TrackingTest : public testing_support::RuntimeTest {};
+
+TEST_F(TrackingTest, EachReportIsOneJsonLine) {
+    testing_support::TempDir dir;
+    rt->Service<sdk::TrackingSink>().SetFile(dir.path() / "analytics" / "events.jsonl");
+    std::vector<sdk::Report> seen;
+    rt->Service<sdk::TrackingSink>().reported.Subscribe([&](const sdk::Report& r) { seen.push_back(r); });
+    sdk::Tracking::TrackLevelStart(4, "", "");
+    sdk::Tracking::TrackEvent("Shuffle", "4", "17", "");
+    std::ifstream in(dir.path() / "analytics" / "events.jsonl");
+    std::string line;
+    std::vector<nlohmann::json> lines;
+    while (std::getline(in, line))
+        lines.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["call"], "TrackLevelStart");
+    EXPECT_EQ(lines[0]["args"], nlohmann::json::array({"4", "", ""}));
+    EXPECT_EQ(lines[1]["args"], nlohmann::json::array({"Shuffle", "4", "17", ""}));
+    EXPECT_GT(lines[1]["time"].get<double>(), 1.7e9);
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(TrackingTest, AWriteFailureIsLoggedOnceAndReportsStillReachListeners) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directory(dir.path() / "events.jsonl");  // a folder where the file should be
+    rt->Service<sdk::TrackingSink>().SetFile(dir.path() / "events.jsonl");
+    int seen = 0;
+    rt->Service<sdk::TrackingSink>().reported.Subscribe([&](const sdk::Report&) { ++seen; });
+    for (int i = 0; i < 3; ++i)
+        sdk::Tracking::TrackLevelFail(i, "", "");
+    EXPECT_EQ(seen, 3);
+    int warnings = 0;
+    for (const auto& l : logs->lines())
+        warnings += l.text.find("Analytics: cannot write") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+}
+
+}  // namespace

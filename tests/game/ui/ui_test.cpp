@@ -1,0 +1,119 @@
+// HUD label, result panels, the no-possible-move banner, the settings toggles and the safe area.
+#include <gtest/gtest.h>
+
+#include "content/level_ui_builder.hpp"
+#include "engine/camera.hpp"
+#include "engine/game_object.hpp"
+#include "engine/screen.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text_label.hpp"
+#include "engine/ui/toggle.hpp"
+#include "game/flow/game_settings.hpp"
+#include "game/ui/result_panel.hpp"
+#include "game/ui/safe_area.hpp"
+#include "game/ui/settings_panel.hpp"
+#include "game/ui/ui_controller.hpp"
+#include "support/runtime_fixture.hpp"
+
+namespace {
+
+class UiTest : public testing_support::RuntimeTest {
+protected:
+    content::LevelUi Build() {
+        rt->scenes().Register("Ui", "Ui", [this](engine::Scene& s, std::string&) {
+            ui = content::BuildLevelUi(s, nullptr);
+            return true;
+        });
+        rt->scenes().LoadSceneNow("Ui");
+        return ui;
+    }
+    content::LevelUi ui;
+};
+
+TEST_F(UiTest, LevelLabelAndSuccessPanel) {
+    Build();
+    ui.controller->SetLevel(12);
+    EXPECT_EQ(ui.controller->levelText->text, "Level 12");
+    int closed = 0;
+    ui.controller->ShowSuccess(12, [&] { ++closed; });
+    EXPECT_TRUE(ui.controller->successPanel->gameObject()->activeSelf());
+    EXPECT_EQ(ui.controller->successPanel->levelText->text, "12");
+    ui.successCloseButton->onClick.Invoke();
+    ui.successCloseButton->onClick.Invoke();
+    EXPECT_EQ(closed, 2) << "closing twice before the next load calls back twice";
+    game::ui::FailPanel never;
+    never.OnClickClose();  // never shown: nothing happens
+}
+
+TEST_F(UiTest, TheBannerRestartsFromScratchOnASecondCall) {
+    Build();
+    engine::Transform* banner = ui.controller->noPossibleMoveTransform;
+    ui.controller->ShowNoPossibleMoveLeft();
+    Frames(6);
+    EXPECT_NEAR(banner->localScale().x, 1.0f, 1e-4) << "popped in within 0.1 s";
+    Frames(60);  // 1.1 s into the hold
+    ui.controller->ShowNoPossibleMoveLeft();
+    EXPECT_EQ(banner->localScale().x, 0.0f);
+    Frames(6 + 70);  // the first call's shrink would have run by now
+    EXPECT_NEAR(banner->localScale().x, 1.0f, 1e-4) << "held the full 1.2 s from the second call";
+    Frames(4 + 6);
+    EXPECT_NEAR(banner->localScale().x, 0.0f, 1e-4);
+}
+
+TEST_F(UiTest, TogglesShowTheStoredSwitchesBeforeListening) {
+    rt->prefs().SetInt("Haptic", 2);  // anything but 1 reads as off
+    Build();
+    ui.settingsButton->onClick.Invoke();  // the panel starts when it first shows
+    Frames(1);
+    EXPECT_FALSE(ui.settingsPanel->hapticToggle->isOn());
+    EXPECT_FALSE(ui.settingsPanel->sfxToggle->isOn()) << "no sound system in this run";
+    EXPECT_EQ(rt->prefs().GetInt("Haptic"), 2) << "showing the state wrote nothing back";
+    ui.settingsPanel->hapticToggle->SetIsOn(true);
+    EXPECT_EQ(rt->prefs().GetInt("Haptic"), 1);
+    logs->Clear();
+    ui.settingsPanel->sfxToggle->SetIsOn(true);
+    EXPECT_EQ(logs->Count(engine::LogLevel::Warning, "SoundSystem not found, cannot set mute status."), 1);
+}
+
+TEST_F(UiTest, SafeAreaAnchorsFollowTheScreen) {
+    struct Case {
+        int w, h;
+        engine::Rect safe;
+        engine::Vec2 min, max;
+    };
+    const Case cases[] = {
+        {1080, 2400, {0, 80, 1080, 2220}, {0, 80.0f / 2400}, {1, 2300.0f / 2400}},
+        {1080, 1920, {0, 0, 1080, 1920}, {0, 0}, {1, 1}},
+    };
+    for (const auto& c : cases) {
+        MakeRuntime();
+        rt->Service<engine::Screen>().SetSize(c.w, c.h, c.safe);
+        EmptyScene();
+        engine::GameObject* o = rt->CreateObject("safe");
+        o->SetActive(false);
+        o->AddComponent<engine::RectTransform>();
+        auto* area = o->AddComponent<game::SafeArea>();
+        o->SetActive(true);
+        EXPECT_NEAR(area->minAnchor.y, c.min.y, 1e-6);
+        EXPECT_NEAR(area->maxAnchor.y, c.max.y, 1e-6);
+        EXPECT_EQ(area->minAnchor.x, c.min.x);
+        EXPECT_EQ(area->maxAnchor.x, c.max.x);
+        EXPECT_EQ(area->rectTransform->anchorMax(), area->maxAnchor);
+    }
+}
+
+TEST_F(UiTest, HapticSwitchDefaultsOnAndIsNotSavedByItself) {
+    testing_support::TempDir dir;
+    MakeRuntime(dir.path());
+    EXPECT_TRUE(game::GameSettings::IsHapticOn());
+    game::GameSettings::SetHapticOn(false);
+    MakeRuntime(dir.path());  // the process ended before any save
+    EXPECT_TRUE(game::GameSettings::IsHapticOn());
+    game::GameSettings::SetHapticOn(false);
+    rt->prefs().Save();  // e.g. the next level load writes the play count
+    MakeRuntime(dir.path());
+    EXPECT_FALSE(game::GameSettings::IsHapticOn());
+}
+
+}  // namespace
