@@ -1,9 +1,9 @@
 // Level list reading and writing.
 #include "content/level_list.hpp"
 
+#include "content/json_file.hpp"
+
 #include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace content {
 
@@ -11,12 +11,8 @@ using nlohmann::json;
 
 bool ParseLevelList(const std::string& text, const std::string& source, LevelList& out, std::string& error) {
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = source + ": not valid JSON: " + e.what();
+    if (!ParseJson(text, source, doc, error))
         return false;
-    }
     auto fail = [&](const std::string& where, const std::string& what) {
         error = source + ": " + where + ": " + what;
         return false;
@@ -72,14 +68,8 @@ bool ParseLevelList(const std::string& text, const std::string& source, LevelLis
 }
 
 bool LoadLevelList(const std::filesystem::path& file, LevelList& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be opened";
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ParseLevelList(ss.str(), file.string(), out, error);
+    std::string text;
+    return ReadTextFile(file, text, error) && ParseLevelList(text, file.string(), out, error);
 }
 
 std::string LevelListToJson(const LevelList& list) {

@@ -1,9 +1,9 @@
 // Lighting presets file.
 #include "content/lighting_presets.hpp"
 
+#include "content/json_file.hpp"
+
 #include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace content {
 
@@ -27,12 +27,8 @@ bool ReadColor(const json& v, engine::Color& out) {
 bool ParseLightingPresets(const std::string& text, const std::string& source,
                           std::vector<game::SceneLightSettings>& out, std::string& error) {
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = source + ": not valid JSON: " + e.what();
+    if (!ParseJson(text, source, doc, error))
         return false;
-    }
     auto fail = [&](const std::string& where, const std::string& what) {
         error = source + ": " + where + ": " + what;
         return false;
@@ -92,14 +88,8 @@ bool ParseLightingPresets(const std::string& text, const std::string& source,
 
 bool LoadLightingPresets(const std::filesystem::path& file, std::vector<game::SceneLightSettings>& out,
                          std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be opened";
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ParseLightingPresets(ss.str(), file.string(), out, error);
+    std::string text;
+    return ReadTextFile(file, text, error) && ParseLightingPresets(text, file.string(), out, error);
 }
 
 const game::SceneLightSettings* FindPreset(const std::vector<game::SceneLightSettings>& presets,

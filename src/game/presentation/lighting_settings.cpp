@@ -7,16 +7,8 @@
 namespace game {
 
 void LightingAndEnvironmentSettings::SetFromBase() {
-    if (baseSettings) {
-        skyboxMaterial = baseSettings->skyboxMaterial;
-        ambientMode = baseSettings->ambientMode;
-        ambientColor = baseSettings->ambientColor;
-        useFog = baseSettings->useFog;
-        fogColor = baseSettings->fogColor;
-        fogDensity = baseSettings->fogDensity;
-        fogStartDistance = baseSettings->fogStartDistance;
-        fogEndDistance = baseSettings->fogEndDistance;
-    }
+    if (baseSettings)
+        static_cast<LightingValues&>(*this) = *baseSettings;
     Apply();
 }
 

@@ -12,8 +12,8 @@
 
 namespace game {
 
-struct SceneLightSettings {
-    std::string name;
+/// The eight values of a scene's sky, ambient light and fog.
+struct LightingValues {
     std::string skyboxMaterial;
     /// Source of ambient light: sky 0, three-colour gradient 1, flat colour 3, custom 4.
     int ambientMode = 0;
@@ -25,16 +25,13 @@ struct SceneLightSettings {
     float fogEndDistance = 300;
 };
 
-class LightingAndEnvironmentSettings : public engine::Component {
+/// A shared preset, found by its name.
+struct SceneLightSettings : LightingValues {
+    std::string name;
+};
+
+class LightingAndEnvironmentSettings : public engine::Component, public LightingValues {
 public:
-    std::string skyboxMaterial;
-    int ambientMode = 0;
-    engine::Color ambientColor{0.8f, 0.8f, 0.8f, 1};
-    bool useFog = false;
-    engine::Color fogColor{0.5f, 0.5f, 0.5f, 1};
-    float fogDensity = 0.01f;
-    float fogStartDistance = 0;
-    float fogEndDistance = 300;
     const SceneLightSettings* baseSettings = nullptr;
 
     /// Copies the preset into the fields, then applies them.
