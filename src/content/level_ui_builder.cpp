@@ -1,9 +1,12 @@
 // Layout of a level's user interface.
 #include "content/level_ui_builder.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/game_object.hpp"
+#include "engine/runtime.hpp"
+#include "engine/screen.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
@@ -30,17 +33,19 @@ const Color kCream = Color::FromBytes(255, 248, 236);
 const Color kAccent = Color::FromBytes(255, 158, 94);
 const Color kDim{0, 0, 0, 0.45f};
 
-/// A UI element: an object with a rectangle, anchored inside its parent.
+/// A UI element: an object with a rectangle, anchored inside its parent. Sizes are given for a
+/// 1080 by 1920 screen and scaled to the real one, as a canvas scaler would.
 struct Ui {
     engine::Scene& scene;
+    float scale = 1;
 
     GameObject* Element(const std::string& name, GameObject* parent, Vec2 anchorMin, Vec2 anchorMax,
                         Vec2 size = {0, 0}, Vec2 position = {0, 0}) {
         GameObject* o = scene.CreateObject(name, parent ? parent->transform() : nullptr);
         auto* rect = o->AddComponent<engine::RectTransform>();
         rect->SetAnchors(anchorMin, anchorMax);
-        rect->SetSizeDelta(size);
-        rect->SetAnchoredPosition(position);
+        rect->SetSizeDelta(size * scale);
+        rect->SetAnchoredPosition(position * scale);
         return o;
     }
 
@@ -57,7 +62,7 @@ struct Ui {
         GameObject* o = Element(name, parent, anchorMin, anchorMax);
         auto* label = o->AddComponent<engine::TextLabel>();
         label->text = text;
-        label->fontSize = size;
+        label->fontSize = size * scale;
         label->color = color;
         label->raycastTarget = false;
         return label;
@@ -94,7 +99,10 @@ struct Ui {
 }  // namespace
 
 LevelUi BuildLevelUi(engine::Scene& scene, engine::Camera* camera) {
-    Ui ui{scene};
+    const auto& screen = scene.runtime()->Service<engine::Screen>();
+    const float scale =
+        std::min(static_cast<float>(screen.width()) / 1080.0f, static_cast<float>(screen.height()) / 1920.0f);
+    Ui ui{scene, scale};
     LevelUi out;
 
     GameObject* canvas = ui.Element("Canvas", nullptr, {0, 0}, {1, 1});
