@@ -266,6 +266,7 @@ void GameApp::Frame(float dt, bool present) {
 void GameApp::Draw() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    scene_->showNavigationBoxes = debug_->showNavigationBoxes;
     scene_->Draw(*runtime_, pixelW_, pixelH_);
     ui_->Draw(*runtime_, pixelW_, pixelH_, lastDt_);
     const engine::Rect safe = runtime_->Service<engine::Screen>().safeArea();

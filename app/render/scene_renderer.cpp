@@ -1,9 +1,25 @@
-// The frame: sky, board, actors, feedback.
+// The frame: sky, board, path lines, actors back to front, puffs, badges, developer boxes.
 #include "app/render/scene_renderer.hpp"
 
+#include <algorithm>
+
+#include "app/render/actor_painter.hpp"
+#include "app/render/board_painter.hpp"
+#include "app/render/effects_painter.hpp"
 #include "app/render/palette.hpp"
+#include "app/render/world_painter.hpp"
+#include "engine/anim/particle_effect.hpp"
+#include "engine/camera.hpp"
+#include "engine/game_object.hpp"
+#include "engine/line_renderer.hpp"
 #include "engine/runtime.hpp"
 #include "engine/scene.hpp"
+#include "game/board/grid_cell.hpp"
+#include "game/board/grid_manager.hpp"
+#include "game/presentation/box_ui.hpp"
+#include "game/presentation/path_line.hpp"
+#include "game/rules/box.hpp"
+#include "game/rules/cat.hpp"
 
 namespace app {
 
@@ -19,7 +35,72 @@ void SceneRenderer::DrawSky(const engine::RenderSettings* settings, int w, int h
 void SceneRenderer::Draw(engine::Runtime& runtime, int w, int h) {
     engine::Scene* scene = runtime.scenes().GetActiveScene();
     DrawSky(scene ? &scene->renderSettings() : nullptr, w, h);
-    view_ = View::Framing({0, 0, 0}, {5, 7}, w, h);
+
+    const auto cells = runtime.FindObjectsOfType<game::GridCell>();
+    const BoardBounds bounds = BoundsOf(cells);
+    if (engine::Camera* cam = engine::Camera::main(runtime))
+        view_ = View::FromCamera(*cam, w, h);
+    else if (!bounds.empty)
+        view_ = View::Framing(bounds.centre(), bounds.size() + engine::Vec2(0.8f, 1.4f), w, h);
+    else
+        view_ = View::Framing({0, 0, 0}, {5, 7}, w, h);
+
+    WorldPainter painter(view_, list_);
+    PaintBoard(painter, cells, bounds);
+
+    const float now = float(runtime.time().time());
+    PaintPathLines(painter, runtime.FindObjectsOfType<engine::LineRenderer>(),
+                   runtime.FindObjectsOfType<game::PathLine>(), now);
+
+    // Actors back to front; cats sitting in a box are drawn between the box's far and near halves.
+    struct Actor {
+        float depth;
+        game::Box* box = nullptr;
+        game::Cat* cat = nullptr;
+        BoxShape shape;
+        std::vector<game::Cat*> inside;
+    };
+    std::vector<Actor> actors;
+    for (game::Box* b : runtime.FindObjectsOfType<game::Box>()) {
+        Actor a{view_.Project(b->transform()->position()).depth, b, nullptr, ShapeOf(*b), {}};
+        actors.push_back(std::move(a));
+    }
+    for (game::Cat* c : runtime.FindObjectsOfType<game::Cat>()) {
+        Actor* holder = nullptr;
+        for (Actor& a : actors) {
+            if (a.box && c->transform()->IsChildOf(a.box->transform()))
+                holder = &a;
+        }
+        if (holder)
+            holder->inside.push_back(c);
+        else
+            actors.push_back({view_.Project(c->transform()->position()).depth, nullptr, c, {}, {}});
+    }
+    std::stable_sort(actors.begin(), actors.end(),
+                     [](const Actor& a, const Actor& b) { return a.depth > b.depth; });
+    for (Actor& a : actors) {
+        if (a.cat) {
+            PaintCat(painter, *a.cat, nullptr);
+            continue;
+        }
+        PaintBoxBack(painter, *a.box, a.shape);
+        std::sort(a.inside.begin(), a.inside.end(), [this](game::Cat* x, game::Cat* y) {
+            return view_.Project(x->transform()->position()).depth >
+                   view_.Project(y->transform()->position()).depth;
+        });
+        if (a.shape.visible) {
+            for (game::Cat* c : a.inside)
+                PaintCat(painter, *c, &a.shape);
+        }
+        PaintBoxFront(painter, *a.box, a.shape);
+    }
+
+    PaintPuffs(painter, runtime.FindObjectsOfType<engine::ParticleEffect>());
+    if (showNavigationBoxes) {
+        for (game::GridManager* g : runtime.FindObjectsOfType<game::GridManager>())
+            PaintDebugBoxes(painter, g->DebugBoxes());
+    }
+    PaintBadges(painter, renderer_, text_, runtime.FindObjectsOfType<game::BoxUI>());
     list_.Flush(renderer_);
 }
 

@@ -23,6 +23,9 @@ public:
     /// Draws one frame of the active scene onto a target of `w` x `h` pixels.
     void Draw(engine::Runtime& runtime, int w, int h);
 
+    /// Draw the navigation grid's debug boxes over the board.
+    bool showNavigationBoxes = false;
+
     /// The view of the last frame drawn (tests project actors through it).
     const View& view() const { return view_; }
 

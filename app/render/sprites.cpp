@@ -138,15 +138,29 @@ void PaintTick(DrawList& list, Vec2 c, float r, float alpha) {
 }
 
 void PaintHand(DrawList& list, Vec2 tip, float s, float alpha) {
-    const Rgba skin = Rgba{255, 226, 200, 255}.WithAlpha(alpha),
-               edge = Rgba{200, 150, 120, 255}.WithAlpha(alpha);
-    // Index finger pointing up-left to the tip, palm below-right of it.
-    const Vec2 palm(tip.x + s * 0.32f, tip.y + s * 0.62f);
-    list.Polyline({tip, {tip.x + s * 0.12f, tip.y + s * 0.4f}}, s * 0.24f, edge);
-    list.Polyline({tip, {tip.x + s * 0.12f, tip.y + s * 0.4f}}, s * 0.17f, skin);
-    list.Circle(palm, s * 0.33f, edge);
-    list.Circle(palm, s * 0.3f, skin);
-    list.RoundedRect({palm.x - s * 0.1f, palm.y + s * 0.12f, s * 0.42f, s * 0.34f}, s * 0.12f, skin);
+    const Rgba skin = Rgba{255, 228, 204, 255}.WithAlpha(alpha),
+               edge = Rgba{186, 130, 104, 255}.WithAlpha(alpha);
+    const Rgba cuff = Rgba{110, 170, 230, 255}.WithAlpha(alpha);
+    // The index finger points up to the tip; the fist and the sleeve sit below it.
+    const float fw = s * 0.16f;
+    auto finger = [&](Vec2 from, Vec2 to, float width) {
+        list.Polyline({from, to}, width + s * 0.05f, edge);
+        list.Polyline({from, to}, width, skin);
+    };
+    const SDL_FRect fist{tip.x - s * 0.12f, tip.y + s * 0.38f, s * 0.5f, s * 0.4f};
+    list.RoundedRect({fist.x - s * 0.025f, fist.y - s * 0.025f, fist.w + s * 0.05f, fist.h + s * 0.05f},
+                     s * 0.16f, edge);
+    list.RoundedRect(fist, s * 0.14f, skin);
+    finger({tip.x + fw * 0.2f, tip.y + fw * 0.5f}, {tip.x + fw * 0.2f, tip.y + s * 0.5f}, fw);
+    for (int i = 0; i < 3; ++i) {
+        const Vec2 k(fist.x + fist.w * (0.42f + 0.2f * i), fist.y + s * 0.04f);
+        list.Circle(k, fw * 0.55f, edge);
+        list.Circle(k, fw * 0.46f, skin);
+    }
+    finger({fist.x + s * 0.02f, fist.y + fist.h * 0.55f}, {fist.x - s * 0.08f, fist.y + fist.h * 0.2f},
+           fw * 0.85f);
+    list.RoundedRect({fist.x + s * 0.04f, fist.y + fist.h - s * 0.02f, fist.w - s * 0.04f, s * 0.2f},
+                     s * 0.05f, cuff);
 }
 
 int CatIdFromSprite(std::string_view sprite) {
@@ -159,7 +173,7 @@ int CatIdFromSprite(std::string_view sprite) {
     return ec == std::errc() && p == rest.data() + rest.size() ? id : 0;
 }
 
-void PaintSprite(DrawList& list, std::string_view sprite, SDL_FRect rc, Rgba color, float unit) {
+void PaintSprite(DrawList& list, std::string_view sprite, SDL_FRect rc, Rgba color, float unit, float time) {
     if (rc.w < 0.5f || rc.h < 0.5f || color.a == 0)
         return;
     const Vec2 c(rc.x + rc.w * 0.5f, rc.y + rc.h * 0.5f);
@@ -173,7 +187,9 @@ void PaintSprite(DrawList& list, std::string_view sprite, SDL_FRect rc, Rgba col
     if (sprite == "tick") {
         PaintTick(list, c, r * 0.9f, alpha);
     } else if (sprite == "hand") {
-        PaintHand(list, {rc.x + rc.w * 0.3f, rc.y + rc.h * 0.1f}, std::min(rc.w, rc.h) * 0.9f, alpha);
+        // The fingertip is the point the hand shows; it taps up and down.
+        const float tap = std::abs(std::sin(time * 4.0f)) * 0.12f * rc.h;
+        PaintHand(list, {c.x, c.y + tap}, std::min(rc.w, rc.h) * 0.8f, alpha);
     } else if (sprite == "card") {
         const float rad = std::min(44 * unit, r * 0.3f);
         list.RoundedRect({rc.x, rc.y + 10 * unit, rc.w, rc.h}, rad, shadow);

@@ -23,7 +23,9 @@ void PaintHand(DrawList& list, engine::Vec2 tip, float size, float alpha = 1.0f)
 int CatIdFromSprite(std::string_view sprite);
 
 /// A named picture filling `rect` (SDL pixels), tinted by `color` where the picture takes a tint.
-/// `unit` is the UI scale (pixels per design pixel) for line widths and corner radii.
-void PaintSprite(DrawList& list, std::string_view sprite, SDL_FRect rect, Rgba color, float unit);
+/// `unit` is the UI scale (pixels per design pixel) for line widths and corner radii; `time` (seconds)
+/// moves the animated pictures (the tapping hand).
+void PaintSprite(DrawList& list, std::string_view sprite, SDL_FRect rect, Rgba color, float unit,
+                 float time = 0);
 
 }  // namespace app

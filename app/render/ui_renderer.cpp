@@ -132,7 +132,7 @@ void UiRenderer::DrawObject(engine::GameObject* o, float alpha) {
             if (image->sprite.empty() && rc.w >= w_ * 0.98f && rc.h >= h_ * 0.98f)
                 list_.RoundedRect(rc, 0, color);  // a dimmer over the whole screen
             else
-                PaintSprite(list_, image->sprite, rc, color, unit_);
+                PaintSprite(list_, image->sprite, rc, color, unit_, time_);
         } else if (auto* label = dynamic_cast<engine::TextLabel*>(c.get())) {
             list_.Flush(renderer_);
             const float scale = std::abs(o->transform()->lossyScale().y);
@@ -147,6 +147,7 @@ void UiRenderer::Draw(engine::Runtime& runtime, int w, int h, float dt) {
     w_ = std::max(1, w);
     h_ = std::max(1, h);
     dt_ = dt;
+    time_ = float(runtime.time().unscaledTime());
     // Scenes lay their UI out for a 1080-pixel-wide phone; corner radii and shadows follow the screen.
     unit_ = std::max(0.4f, std::min(w_ / 1080.0f, h_ / 1920.0f));
     std::vector<engine::Canvas*> roots;

@@ -39,7 +39,7 @@ private:
     TextRenderer& text_;
     DrawList list_;
     int w_ = 1, h_ = 1;
-    float unit_ = 1, dt_ = 0;
+    float unit_ = 1, dt_ = 0, time_ = 0;
     /// Knob positions of the switches, 0 (off) to 1 (on), eased toward their state.
     std::unordered_map<const engine::Toggle*, float> knobs_;
 };

@@ -1,0 +1,345 @@
+// Cat and crate drawing. Cats are drawn facing the screen with their parts placed in 3-D (body, head,
+// tail, paws), so perspective and height read right; the turn of the cat shifts its face and tail.
+#include "app/render/actor_painter.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/render/palette.hpp"
+#include "app/render/sprites.hpp"
+#include "engine/anim/animator.hpp"
+#include "engine/anim/clock_stamp.hpp"
+#include "engine/game_object.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "game/board/grid_cell.hpp"
+#include "game/presentation/actor_highlighter.hpp"
+#include "game/rules/box.hpp"
+#include "game/rules/cat.hpp"
+
+namespace app {
+
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+float Smooth(float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+bool Selected(const game::ActorHighlighter* h) {
+    return h && h->selectionFrame && h->selectionFrame->activeInHierarchy();
+}
+
+float Now(const engine::Component& c) {
+    return float(engine::GameTimeOf(c));
+}
+
+}  // namespace
+
+float LidOpenness(const engine::Animator* lid, float swing) {
+    if (!lid)
+        return 0;
+    const double opened = lid->LastTriggerTime("Open"), closed = lid->LastTriggerTime("Close");
+    if (opened < 0 && closed < 0)
+        return 0;
+    const bool open = opened > closed;
+    const float since = float(engine::GameTimeOf(*lid) - (open ? opened : closed));
+    const float p = Smooth(since / swing);
+    return open ? p : 1 - p;
+}
+
+float BlinkGlow(const engine::Animator* a, float length) {
+    if (!a)
+        return 0;
+    const double t = a->LastTriggerTime("Blink");
+    if (t < 0)
+        return 0;
+    const float since = float(engine::GameTimeOf(*a) - t);
+    if (since < 0 || since > length)
+        return 0;
+    return std::sin(since / length * kPi);
+}
+
+BoxShape ShapeOf(const game::Box& box) {
+    BoxShape s;
+    const engine::Transform* t = box.transform();
+    s.visible = box.gameObject()->activeInHierarchy();
+    s.rotation = t->rotation();
+    s.centre = t->position();
+    const Vec3 scale = t->lossyScale();
+    Vec3 size(0.96f, 0.8f, 0.96f);
+    if (auto* col = box.gameObject()->GetComponent<engine::BoxCollider>())
+        size = col->size;
+    s.size = size * glm::abs(scale);
+    s.openness = LidOpenness(box.animator);
+    if (s.size.x < 0.02f || s.size.y < 0.02f)
+        s.visible = false;
+    return s;
+}
+
+namespace {
+
+Rgba BoxColor(const game::Box& box) {
+    return box.isBigBox ? Rgba{222, 176, 112, 255} : palette::kCardboard;
+}
+
+/// A flap hinged on the top edge from `a` to `b`, lying toward `inward` when closed and swinging out
+/// and up by `angle` radians.
+std::vector<Vec3> Flap(Vec3 a, Vec3 b, Vec3 inward, float length, float angle) {
+    const Vec3 dir = glm::normalize(inward) * std::cos(angle) + Vec3(0, 1, 0) * std::sin(angle);
+    return {a, b, b + dir * length, a + dir * length};
+}
+
+void PaintFlap(WorldPainter& w, const std::vector<Vec3>& pts, Rgba color) {
+    const Vec3 n = glm::normalize(glm::cross(pts[1] - pts[0], pts[3] - pts[0]));
+    // Flaps are thin: draw whichever side faces the eye, the inner side darker.
+    const Vec3 centre = (pts[0] + pts[2]) * 0.5f;
+    const bool front = glm::dot(n, w.view().eye() - centre) > 0;
+    const Vec3 shown = front ? n : -n;
+    w.Polygon(pts, (front ? color : color.Shade(0.82f)).Shade(WorldPainter::Light(shown)));
+}
+
+}  // namespace
+
+void PaintBoxBack(WorldPainter& w, const game::Box& box, const BoxShape& s) {
+    if (!s.visible)
+        return;
+    const Vec3 c = s.centre;
+    const float hx = s.size.x * 0.5f, hz = s.size.z * 0.5f, top = c.y + s.size.y;
+    const float now = Now(box);
+    w.GroundShadow({c.x + 0.08f, c.y + 0.003f, c.z - 0.06f}, {hx * 1.25f, hz * 1.2f}, 1.0f);
+    if (Selected(box.highlighter)) {
+        const float pulse = 0.5f + 0.5f * std::sin(now * 8.0f);
+        w.GroundRoundedRect({c.x, c.y + 0.004f, c.z}, {s.size.x + 0.3f, s.size.z + 0.3f}, 0.2f,
+                            palette::kSelection.WithAlpha(0.55f + 0.3f * pulse));
+    }
+    if (const float glow = BlinkGlow(box.highlighter ? box.highlighter->blinkAnimator : box.animator);
+        glow > 0)
+        w.GroundRoundedRect({c.x, c.y + 0.005f, c.z}, {s.size.x + 0.45f, s.size.z + 0.45f}, 0.25f,
+                            Rgba{255, 250, 200, 255}.WithAlpha(0.8f * glow));
+    if (s.openness <= 0.02f)
+        return;
+    // The open top: dark inside, the far inner wall lit a little.
+    const Rgba card = BoxColor(box);
+    const float in = 0.04f;
+    w.Polygon({{c.x - hx + in, top, c.z - hz + in},
+               {c.x + hx - in, top, c.z - hz + in},
+               {c.x + hx - in, top, c.z + hz - in},
+               {c.x - hx + in, top, c.z + hz - in}},
+              card.Shade(0.42f));
+    w.Polygon({{c.x - hx + in, top, c.z + hz - in},
+               {c.x + hx - in, top, c.z + hz - in},
+               {c.x + hx - in, top - s.size.y * 0.45f, c.z + hz - in},
+               {c.x - hx + in, top - s.size.y * 0.45f, c.z + hz - in}},
+              card.Shade(0.6f));
+    const float angle = s.openness * kPi * 0.7f;
+    PaintFlap(w, Flap({c.x - hx, top, c.z + hz}, {c.x + hx, top, c.z + hz}, {0, 0, -1}, hz, kPi - angle),
+              card);
+}
+
+void PaintBoxFront(WorldPainter& w, const game::Box& box, const BoxShape& s) {
+    if (!s.visible)
+        return;
+    const Rgba card = BoxColor(box);
+    const Vec3 c = s.centre;
+    const float hx = s.size.x * 0.5f, hz = s.size.z * 0.5f, top = c.y + s.size.y;
+    w.Cuboid({c.x, c.y + s.size.y * 0.5f, c.z}, s.size, s.rotation, card, false);
+    // A darker band along the front and a printed paw mark, so the crate reads as cardboard.
+    const float band = s.size.y * 0.12f;
+    w.Face({{c.x - hx, top - band, c.z - hz - 0.002f},
+            {c.x + hx, top - band, c.z - hz - 0.002f},
+            {c.x + hx, top, c.z - hz - 0.002f},
+            {c.x - hx, top, c.z - hz - 0.002f}},
+           {0, 0, -1}, palette::kCardboardDark);
+    const ProjectedPoint mark = w.view().Project({c.x, c.y + s.size.y * 0.42f, c.z - hz - 0.01f});
+    const float ppu = w.view().PixelsPerUnit({c.x, c.y, c.z - hz});
+    const float r = std::min(hx, s.size.y * 0.5f) * 0.32f * ppu;
+    const Rgba ink = card.Shade(0.7f);
+    w.list().Ellipse({mark.screen.x, mark.screen.y + r * 0.25f}, {r * 0.55f, r * 0.45f}, 0, ink);
+    for (int i = 0; i < 4; ++i) {
+        const float a = kPi * (1.15f + 0.23f * i);
+        w.list().Circle({mark.screen.x + std::cos(a) * r * 0.85f, mark.screen.y + std::sin(a) * r * 0.8f},
+                        r * 0.2f, ink);
+    }
+    const float angle = s.openness * kPi * 0.7f;
+    if (s.openness <= 0.02f) {
+        // Closed: the two long flaps meet in the middle under a strip of tape.
+        w.Face({{c.x - hx, top, c.z - hz},
+                {c.x - hx, top, c.z + hz},
+                {c.x + hx, top, c.z + hz},
+                {c.x + hx, top, c.z - hz}},
+               {0, 1, 0}, card.Shade(1.05f));
+        w.Polygon({{c.x - hx, top + 0.001f, c.z - 0.01f},
+                   {c.x + hx, top + 0.001f, c.z - 0.01f},
+                   {c.x + hx, top + 0.001f, c.z + 0.01f},
+                   {c.x - hx, top + 0.001f, c.z + 0.01f}},
+                  card.Shade(0.6f));
+        w.Polygon({{c.x - 0.09f, top + 0.002f, c.z - hz},
+                   {c.x + 0.09f, top + 0.002f, c.z - hz},
+                   {c.x + 0.09f, top + 0.002f, c.z + hz},
+                   {c.x - 0.09f, top + 0.002f, c.z + hz}},
+                  palette::kTape);
+        return;
+    }
+    PaintFlap(
+        w,
+        Flap({c.x - hx, top, c.z - hz}, {c.x - hx, top, c.z + hz}, {1, 0, 0}, hx * 0.6f, kPi - angle * 0.95f),
+        card);
+    PaintFlap(w,
+              Flap({c.x + hx, top, c.z - hz}, {c.x + hx, top, c.z + hz}, {-1, 0, 0}, hx * 0.6f,
+                   kPi - angle * 0.95f),
+              card);
+    PaintFlap(w, Flap({c.x - hx, top, c.z - hz}, {c.x + hx, top, c.z - hz}, {0, 0, 1}, hz, kPi - angle),
+              card);
+}
+
+void PaintCat(WorldPainter& w, const game::Cat& cat, const BoxShape* box) {
+    const engine::Transform* t = cat.transform();
+    const engine::Animator* anim = cat._animator;
+    const CatKindStyle& kind = KindStyle(cat.ID);
+    const float now = Now(cat);
+    const Vec3 feet = t->position();
+    const Vec3 scale = t->lossyScale();
+    const float sx = std::abs(scale.x), sy = std::abs(scale.y);
+    if (box && box->openness < 0.35f)
+        return;  // tucked in under the closed lid
+    if (sx < 0.01f || sy < 0.01f)
+        return;
+
+    const bool running = anim && anim->GetBool("IsRunning");
+    const double sleptAt = anim ? anim->LastTriggerTime("Sleep") : -1;
+    const double jumpedAt = anim ? anim->LastTriggerTime("Jump") : -1;
+    const bool sleeping = sleptAt >= 0 && sleptAt >= jumpedAt;
+    const std::string idle = anim ? anim->CurrentStateName() : std::string();
+    const float phase = anim && anim->CurrentState() ? anim->CurrentState()->normalizedOffset * 6.28f : 0.0f;
+
+    // Motion read from the animator: a bouncy trot, slow breathing, the idle variations.
+    float bob = 0, lean = 0, headTurn = 0, stretch = 1, tailSpeed = 1.6f;
+    if (running) {
+        bob = std::abs(std::sin(now * 15.0f)) * 0.07f;
+        lean = std::sin(now * 15.0f) * 0.04f;
+        tailSpeed = 5;
+    } else if (!sleeping) {
+        bob = (std::sin(now * 2.2f + phase) * 0.5f + 0.5f) * 0.015f;
+        if (idle == "IdleLook")
+            headTurn = std::sin(now * 0.9f + phase) * 0.55f;
+        else if (idle == "IdleTail")
+            tailSpeed = 4.0f;
+        else if (idle == "IdleStretch")
+            stretch = 1.0f + 0.06f * std::max(0.0f, std::sin(now * 0.8f + phase));
+    }
+
+    // The turn of the cat in camera space: x shifts the face, z > 0 means it looks away.
+    const Vec3 fwd = w.view().ToCamera(t->forward());
+    const float side = std::clamp(fwd.x, -1.0f, 1.0f) + headTurn;
+    const bool away = fwd.z > 0.35f && !sleeping;
+
+    if (!box) {
+        const float height = std::max(0.0f, feet.y);
+        w.GroundShadow({feet.x, 0.004f, feet.z}, Vec2(0.34f, 0.26f) * sx / (1 + height * 1.5f),
+                       1 / (1 + height * 2));
+    }
+    if (Selected(cat.highlighter)) {
+        const float pulse = 0.5f + 0.5f * std::sin(now * 8.0f);
+        w.GroundRoundedRect({feet.x, (box ? feet.y : 0.0f) + 0.006f, feet.z}, {0.92f, 0.92f}, 0.3f,
+                            palette::kSelection.WithAlpha(0.5f + 0.35f * pulse));
+    }
+
+    const float ppu = w.view().PixelsPerUnit(feet);
+    auto at = [&](float up) { return w.view().Project(feet + Vec3(0, (up + bob) * sy, 0)).screen; };
+    const float u = ppu * sx;
+    const Rgba fur = kind.fur, edge = kind.fur.Shade(0.68f), accent = kind.accent;
+
+    if (const float glow = BlinkGlow(cat.highlighter ? cat.highlighter->blinkAnimator : anim); glow > 0) {
+        w.list().SoftCircle(at(0.38f), 0.62f * u, Rgba{255, 248, 190, 255}.WithAlpha(0.9f * glow), 0.45f);
+    }
+
+    const Vec2 body = at(0.24f) + Vec2(lean * u, 0);
+    const Vec2 head = at(0.56f * stretch) + Vec2((side * 0.06f + lean) * u, 0);
+    const float bodyR = 0.27f * u, headR = 0.215f * u;
+
+    auto tail = [&](Rgba color, float width) {
+        const float dir = side >= 0 ? -1.0f : 1.0f;
+        std::vector<Vec2> pts;
+        for (int i = 0; i <= 10; ++i) {
+            const float k = i / 10.0f;
+            const float wag = std::sin(now * tailSpeed + phase + k * 2.5f) * 0.08f * k;
+            pts.emplace_back(body.x + dir * (0.18f + 0.16f * k + wag) * u,
+                             body.y + (0.06f - 0.32f * k * k) * u);
+        }
+        w.list().Polyline(pts, width, color);
+    };
+    if (!away) {
+        tail(edge, 0.12f * u);
+        tail(fur, 0.08f * u);
+    }
+    // Paws: alternate while trotting.
+    for (int i = 0; i < 2; ++i) {
+        const float sgn = i == 0 ? -1.0f : 1.0f;
+        const float lift = running ? std::max(0.0f, std::sin(now * 15.0f + i * kPi)) * 0.05f : 0.0f;
+        const Vec2 p = at(0.05f + lift - bob) + Vec2(sgn * 0.12f * u, 0);
+        w.list().Ellipse(p, {0.085f * u, 0.06f * u}, 0, edge);
+        w.list().Ellipse(p + Vec2(0, -0.01f * u), {0.07f * u, 0.047f * u}, 0, accent);
+    }
+    w.list().Ellipse(body, {bodyR * 1.06f, bodyR * 0.96f}, lean, edge);
+    w.list().Ellipse(body, {bodyR, bodyR * 0.9f}, lean, fur);
+    if (!away) {
+        // Belly patch with the kind's symbol: colour is never the only cue.
+        const Vec2 belly = body + Vec2(side * 0.05f * u, 0.03f * u);
+        w.list().Ellipse(belly, {bodyR * 0.55f, bodyR * 0.6f}, 0, accent);
+        PaintSymbol(w.list(), kind.symbol, belly + Vec2(0, 0.01f * u), bodyR * 0.34f, fur.Shade(0.62f));
+    }
+    // Head with ears.
+    for (float s : {-1.0f, 1.0f}) {
+        const Vec2 base = head + Vec2(s * headR * 0.55f, -headR * 0.45f);
+        const Vec2 tip = head + Vec2(s * headR * 0.95f + side * headR * 0.1f, -headR * 1.18f);
+        w.list().Triangle(base + Vec2(-s * headR * 0.42f, headR * 0.18f), tip,
+                          base + Vec2(s * headR * 0.4f, headR * 0.4f), edge);
+        if (!away)
+            w.list().Triangle(base + Vec2(-s * headR * 0.2f, headR * 0.08f),
+                              tip + Vec2(-s * headR * 0.08f, headR * 0.2f),
+                              base + Vec2(s * headR * 0.22f, headR * 0.25f), accent);
+    }
+    w.list().Circle(head, headR * 1.06f, edge);
+    w.list().Circle(head, headR, fur);
+    if (away) {
+        tail(edge, 0.12f * u);
+        tail(fur, 0.08f * u);
+        return;
+    }
+    const Vec2 face = head + Vec2(side * headR * 0.28f, headR * 0.05f);
+    w.list().Ellipse(face + Vec2(0, headR * 0.34f), {headR * 0.42f, headR * 0.28f}, 0, accent);
+    const Rgba ink = palette::kInk;
+    for (float s : {-1.0f, 1.0f}) {
+        const Vec2 eye = face + Vec2(s * headR * 0.36f, -headR * 0.05f);
+        if (sleeping) {
+            w.list().Polyline(
+                {eye + Vec2(-headR * 0.16f, 0), eye + Vec2(0, headR * 0.08f), eye + Vec2(headR * 0.16f, 0)},
+                std::max(1.2f, headR * 0.08f), ink);
+        } else {
+            w.list().Ellipse(eye, {headR * 0.11f, headR * 0.15f}, 0, ink);
+            w.list().Circle(eye + Vec2(headR * 0.04f, -headR * 0.05f), headR * 0.04f,
+                            Rgba{255, 255, 255, 230});
+        }
+    }
+    w.list().Triangle(face + Vec2(-headR * 0.09f, headR * 0.2f), face + Vec2(headR * 0.09f, headR * 0.2f),
+                      face + Vec2(0, headR * 0.3f), Rgba{228, 112, 122, 255});
+    if (sleeping) {
+        // A drifting "z z" above the sleeper.
+        for (int i = 0; i < 2; ++i) {
+            const float k = std::fmod(now * 0.5f + i * 0.5f, 1.0f);
+            const float zs = headR * (0.35f + 0.25f * k);
+            const Vec2 zc = head + Vec2((0.9f + 0.4f * k) * headR, -(1.1f + 1.4f * k) * headR);
+            const Rgba zc_color = Rgba{255, 255, 255, 255}.WithAlpha(std::sin(k * kPi));
+            w.list().Polyline(
+                {zc + Vec2(-zs, -zs), zc + Vec2(zs, -zs), zc + Vec2(-zs, zs), zc + Vec2(zs, zs)},
+                std::max(1.5f, zs * 0.28f), zc_color);
+        }
+    }
+}
+
+}  // namespace app
