@@ -19,6 +19,7 @@
 #include "game/flow/level_controller.hpp"
 #include "game/presentation/flying_text_ui.hpp"
 #include "game/presentation/fx_controller.hpp"
+#include "game/services/olvane_sdk_tracking.hpp"
 #include "game/services/stand_in_advert.hpp"
 
 namespace content {
@@ -111,6 +112,9 @@ void InstallGame(engine::Runtime& runtime, const GameSetupOptions& options) {
 
 bool StartGame(engine::Runtime& runtime, const GameSetupOptions& options) {
     InstallGame(runtime, options);
+    if (!options.dataDir.empty()) {
+        runtime.Service<game::OlvaneSDK::TrackingSink>().SetFile(options.dataDir / kAnalyticsFile);
+    }
     return runtime.scenes().LoadSceneNow(kStartupScene);
 }
 

@@ -16,7 +16,12 @@ struct GameSetupOptions {
     std::filesystem::path assetsDir = CATNAP_ASSETS_DIR;
     /// The level list, relative to the assets folder.
     std::string levelList = "levels/levels.json";
+    /// The player's data folder; when set, reports are appended to analytics.jsonl there.
+    std::filesystem::path dataDir;
 };
+
+/// The analytics file in the player's data folder.
+inline constexpr const char* kAnalyticsFile = "analytics.jsonl";
 
 /// Name of the scene that holds the persistent systems and starts the game.
 inline constexpr const char* kStartupScene = "Startup";

@@ -35,8 +35,12 @@ TEST_F(GameSetupTest, StartUpLoadsTheStoredLevelAndKeepsTheSystems) {
     WriteList(R"({"version": 1, "loopedLevelStartIndex": 0, "levels": [
         {"scene": "levels/one.json"}, {"scene": "levels/two.json"}]})");
     game::AppManager::SetLevel(2);
-    ASSERT_TRUE(content::StartGame(*rt, Options()));
+    auto options = Options();
+    options.dataDir = dir.path() / "data";
+    ASSERT_TRUE(content::StartGame(*rt, options));
     Frames(1);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "data" / "analytics.jsonl"))
+        << "the level start was reported";
     ASSERT_NE(game::LevelController::instance(), nullptr);
     EXPECT_EQ(rt->scenes().GetActiveScene()->path(), "levels/two.json");
     EXPECT_NE(rt->FindObjectOfType<game::AppManager>(), nullptr);
