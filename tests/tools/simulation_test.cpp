@@ -1,0 +1,192 @@
+// The headless runner: script parsing with faults named by line, and short replays of the real game
+// whose events are checked line by line.
+#include "sim/simulation.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::vector<sim::ScriptCommand> Parse(const std::string& text) {
+    std::vector<sim::ScriptCommand> commands;
+    std::string error;
+    EXPECT_TRUE(sim::ParseScript(text, "s", commands, error)) << error;
+    return commands;
+}
+
+TEST(SimScriptTest, ReadsEveryCommandAndSkipsComments) {
+    const auto c = Parse(
+        "# a bug report\n"
+        "tap cat 2 0\n\n"
+        "  tap box 1 4   # the big one\n"
+        "tap screen 540.5 900\n"
+        "key Shift+R\n"
+        "wait 1.5\nframes 3\nclick RestartButton\nad start\nad stop\nstate\n");
+    ASSERT_EQ(c.size(), 10u);
+    using Kind = sim::ScriptCommand::Kind;
+    EXPECT_EQ(c[0].kind, Kind::TapCat);
+    EXPECT_EQ(c[0].line, 2);
+    EXPECT_EQ(c[1].kind, Kind::TapBox);
+    EXPECT_EQ(c[1].column, 1);
+    EXPECT_EQ(c[1].row, 4);
+    EXPECT_EQ(c[1].line, 4);
+    EXPECT_EQ(c[1].text, "tap box 1 4");
+    EXPECT_FLOAT_EQ(c[2].x, 540.5f);
+    EXPECT_EQ(c[3].key, engine::Key::R);
+    ASSERT_EQ(c[3].held.size(), 1u);
+    EXPECT_EQ(c[3].held[0], engine::Key::LeftShift);
+    EXPECT_FLOAT_EQ(c[4].seconds, 1.5f);
+    EXPECT_EQ(c[5].frames, 3);
+    EXPECT_EQ(c[6].name, "RestartButton");
+    EXPECT_EQ(c[7].kind, Kind::AdStart);
+    EXPECT_EQ(c[8].kind, Kind::AdStop);
+    EXPECT_EQ(c[9].kind, Kind::State);
+}
+
+TEST(SimScriptTest, AWrongLineIsNamedWithItsFault) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"wait 1\njump 3\n", "s: line 2: unknown command \"jump\""},
+        {"tap cat 1\n", "s: line 1: expected \"tap cat COLUMN ROW\""},
+        {"# c\ntap box -1 2\n", "s: line 2: column and row must be whole numbers from 0"},
+        {"tap dog 1 2\n", "s: line 1: unknown tap target \"dog\""},
+        {"tap screen 10 x\n", "s: line 1: X and Y must be pixel positions"},
+        {"key Ctrl+R\n", "s: line 1: unknown modifier \"Ctrl\""},
+        {"key Shift+Q9\n", "s: line 1: unknown key \"Q9\""},
+        {"wait -1\n", "s: line 1: seconds must be a number from 0"},
+        {"wait nan\n", "s: line 1: seconds must be a number from 0"},
+        {"frames 0\n", "s: line 1: the frame count must be a whole number from 1"},
+        {"ad pause\n", "s: line 1: expected \"ad start\" or \"ad stop\""},
+        {"state now\n", "s: line 1: expected \"state\""},
+    };
+    for (const Case& c : cases) {
+        std::vector<sim::ScriptCommand> commands;
+        std::string error;
+        EXPECT_FALSE(sim::ParseScript(c.script, "s", commands, error)) << c.script;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.script << "\n" << error;
+    }
+}
+
+class SimulationTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("catnap_sim_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        options_.dataDir = dir_ / "data";
+        options_.assetsDir = CATNAP_TEST_ASSETS_DIR;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    /// Runs a script from start-up; returns the status and fills the events.
+    sim::RunStatus Play(const std::string& script, std::string* error = nullptr) {
+        std::ostringstream out;
+        sim::RunStatus status;
+        {
+            sim::Simulation simulation(options_, out);
+            std::string e;
+            if (!simulation.Start(e)) {
+                ADD_FAILURE() << e;
+                return sim::kRunFailed;
+            }
+            status = simulation.Run(Parse(script), e);
+            if (error)
+                *error = e;
+        }
+        events_.clear();
+        std::istringstream lines(out.str());
+        for (std::string line; std::getline(lines, line);)
+            events_.push_back(json::parse(line));
+        return status;
+    }
+    /// The events of one type, in order.
+    std::vector<json> Of(const std::string& type) const {
+        std::vector<json> out;
+        for (const auto& e : events_) {
+            if (e["type"] == type)
+                out.push_back(e);
+        }
+        return out;
+    }
+
+    fs::path dir_;
+    sim::SimOptions options_;
+    std::vector<json> events_;
+};
+
+TEST_F(SimulationTest, ReplayOfLevelKeysShowsLoadsAndStoredProgress) {
+    options_.levelNumber = 3;
+    ASSERT_EQ(Play("wait 0.5\nkey Right\nstate\nkey Left\nkey Left\n"), sim::kRunOk);
+    for (const auto& e : events_) {
+        ASSERT_TRUE(e.contains("frame") && e.contains("time") && e.contains("type")) << e;
+    }
+    const auto scenes = Of("scene");
+    ASSERT_EQ(scenes.size(), 5u);
+    const char* paths[] = {"Startup", "levels/level_003.json", "levels/level_004.json",
+                           "levels/level_003.json", "levels/level_002.json"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(scenes[i]["path"], paths[i]);
+    EXPECT_EQ(scenes[1]["frame"], 1);  // the stored level loads at the end of the first frame
+    EXPECT_GT(scenes[2]["frame"].get<int>(), 30);
+
+    std::vector<std::pair<std::string, int>> prefs;
+    for (const auto& e : Of("prefs"))
+        prefs.emplace_back(e["key"], e["value"]);
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"LevelKey_", 3}, {"PlayCountSaveKey_", 1}, {"LevelKey_", 4}, {"PlayCountSaveKey_", 2},
+        {"LevelKey_", 3}, {"PlayCountSaveKey_", 3}, {"LevelKey_", 2}, {"PlayCountSaveKey_", 4}};
+    EXPECT_EQ(prefs, expected);
+
+    const auto state = Of("state");
+    ASSERT_EQ(state.size(), 1u);
+    EXPECT_EQ(state[0]["level"], 4);
+    EXPECT_EQ(state[0]["scene"], "levels/level_004.json");
+
+    // Progress lives in the data folder: the next run starts where this one stopped.
+    options_.levelNumber.reset();
+    ASSERT_EQ(Play("frames 1\n"), sim::kRunOk);
+    ASSERT_GE(Of("scene").size(), 2u);
+    EXPECT_EQ(Of("scene")[1]["path"], "levels/level_002.json");
+}
+
+TEST_F(SimulationTest, ALevelFileIsPlayedDirectlyAndABrokenOneIsRefused) {
+    fs::create_directories(dir_);
+    const fs::path level = dir_ / "mine.json";
+    fs::copy_file(fs::path(CATNAP_TEST_ASSETS_DIR) / "levels" / "level_005.json", level);
+    options_.levelFile = level.string();
+    ASSERT_EQ(Play("frames 2\n"), sim::kRunOk);
+    ASSERT_FALSE(Of("scene").empty());
+    EXPECT_EQ(Of("scene").back()["path"], fs::absolute(level).lexically_normal().string());
+
+    std::ofstream(level) << R"({ "version": 1 })";
+    std::ostringstream out;
+    sim::Simulation simulation(options_, out);
+    std::string error;
+    EXPECT_FALSE(simulation.Start(error));
+    EXPECT_NE(error.find("mine.json"), std::string::npos) << error;
+}
+
+TEST_F(SimulationTest, ACommandThatCannotBeCarriedOutStopsTheRunAtItsLine) {
+    std::string error;
+    EXPECT_EQ(Play("frames 1\nclick NoSuchButton\nframes 5\n", &error), sim::kRunBadLine);
+    EXPECT_EQ(error, "line 2: click NoSuchButton: no UI control named NoSuchButton is shown");
+    EXPECT_EQ(Play("tap screen 99999 10\n", &error), sim::kRunBadLine);
+    EXPECT_EQ(error.rfind("line 1: tap screen 99999 10: ", 0), 0u) << error;
+
+    options_.maxSeconds = 1;
+    EXPECT_EQ(Play("wait 5\nstate\n", &error), sim::kRunFailed);
+    EXPECT_NE(error.find("--max-seconds 1"), std::string::npos) << error;
+    EXPECT_TRUE(Of("state").empty());
+}
+
+}  // namespace

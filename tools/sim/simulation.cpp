@@ -1,0 +1,258 @@
+// The headless runner: start-up, event capture and the commands.
+#include "sim/simulation.hpp"
+
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <random>
+
+#include "content/game_setup.hpp"
+#include "content/level_file.hpp"
+#include "engine/haptics.hpp"
+#include "engine/screen.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "game/audio/sound_system.hpp"
+#include "game/flow/app_manager.hpp"
+#include "game/services/olvane_sdk_behaviour.hpp"
+
+namespace sim {
+
+namespace fs = std::filesystem;
+using json = nlohmann::ordered_json;
+
+namespace {
+
+const char* LevelName(engine::LogLevel level) {
+    switch (level) {
+        case engine::LogLevel::Info:
+            return "info";
+        case engine::LogLevel::Warning:
+            return "warning";
+        case engine::LogLevel::Error:
+            return "error";
+    }
+    return "info";
+}
+
+class EventLogSink final : public engine::LogSink {
+public:
+    explicit EventLogSink(Simulation& sim) : sim_(sim) {}
+    void Write(engine::LogLevel level, std::string_view text) override {
+        sim_.Emit("log", json{{"level", LevelName(level)}, {"text", std::string(text)}}.dump());
+    }
+
+private:
+    Simulation& sim_;
+};
+
+fs::path MakeTempDataDir() {
+    std::random_device rd;
+    for (int i = 0; i < 100; ++i) {
+        fs::path dir = fs::temp_directory_path() / fmt::format("catnap-sim-{:08x}", rd());
+        std::error_code ec;
+        if (fs::create_directory(dir, ec))
+            return dir;
+    }
+    return {};
+}
+
+}  // namespace
+
+Simulation::Simulation(SimOptions options, std::ostream& events)
+    : options_(std::move(options)), events_(events) {}
+
+Simulation::~Simulation() {
+    // The game goes before its data folder.
+    runtime_.reset();
+    if (ownsDataDir_) {
+        std::error_code ec;
+        fs::remove_all(dataDir_, ec);
+    }
+}
+
+void Simulation::Emit(const std::string& type, const std::string& fieldsJson) {
+    json line = {{"frame", frame_}, {"time", std::round(time() * 1000.0) / 1000.0}, {"type", type}};
+    if (!fieldsJson.empty())
+        line.update(json::parse(fieldsJson));
+    events_ << line.dump() << "\n";
+}
+
+bool Simulation::Start(std::string& error) {
+    if (!options_.levelFile.empty()) {
+        // A broken level is told here, before anything runs.
+        const auto level = content::LoadLevelFile(options_.levelFile);
+        if (!level.ok()) {
+            error = level.DescribeErrors();
+            return false;
+        }
+    }
+    dataDir_ = options_.dataDir;
+    if (dataDir_.empty()) {
+        dataDir_ = MakeTempDataDir();
+        ownsDataDir_ = !dataDir_.empty();
+        if (dataDir_.empty()) {
+            error = "no temporary data folder could be made; give one with --data-dir";
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::create_directories(dataDir_, ec);
+
+    engine::RuntimeOptions ro;
+    ro.prefsDirectory = dataDir_;
+    ro.consoleLog = false;  // standard output carries the events only
+    if (options_.seed)
+        ro.seed = *options_.seed;
+    runtime_ = std::make_unique<engine::Runtime>(ro);
+    logSink_ = std::make_shared<EventLogSink>(*this);
+    runtime_->log().AddSink(logSink_);
+    runtime_->Service<engine::Haptics>().played.Subscribe([this](const engine::HapticRequest& r) {
+        Emit("haptic", json{{"preset", std::string(engine::HapticPresetName(r.preset))}}.dump());
+    });
+    game::SoundSystem::Played().Subscribe([this](const std::string& name) {
+        Emit("sound", json{{"name", name}}.dump());
+    });
+    runtime_->scenes().sceneLoaded.Subscribe([this](engine::Scene& scene) {
+        Emit("scene", json{{"path", scene.path().empty() ? scene.name() : scene.path()}}.dump());
+    });
+    prefs_ = runtime_->prefs().values();
+
+    if (options_.levelNumber)
+        game::AppManager::SetLevel(*options_.levelNumber);
+    PollPreferences();
+    content::GameSetupOptions setup;
+    setup.assetsDir = options_.assetsDir;
+    if (!content::StartGame(*runtime_, setup)) {
+        error = "the game could not start: the start-up scene did not load";
+        return false;
+    }
+    StepFrame();  // the stored level loads at the end of this frame
+    if (!options_.levelFile.empty()) {
+        runtime_->scenes().LoadScene(fs::absolute(options_.levelFile).lexically_normal().string());
+        StepFrame();
+    }
+    return true;
+}
+
+void Simulation::StepFrame() {
+    ++frame_;  // events raised during the step belong to this frame
+    runtime_->Step(kFrameTime);
+    PollPreferences();
+}
+
+bool Simulation::StepSeconds(double seconds, std::string& error) {
+    const long frames = seconds > 0 ? std::max(1L, std::lround(seconds / kFrameTime)) : 0;
+    for (long i = 0; i < frames; ++i) {
+        if (time() >= options_.maxSeconds) {
+            error = fmt::format("the run passed --max-seconds {}", options_.maxSeconds);
+            return false;
+        }
+        StepFrame();
+    }
+    return true;
+}
+
+void Simulation::PollPreferences() {
+    const auto& now = runtime_->prefs().values();
+    for (const auto& [key, value] : now) {
+        auto it = prefs_.find(key);
+        if (it == prefs_.end() || it->second != value)
+            Emit("prefs", json{{"key", key}, {"value", value}}.dump());
+    }
+    for (const auto& [key, value] : prefs_) {
+        if (!now.contains(key))
+            Emit("prefs", json{{"key", key}, {"value", nullptr}}.dump());
+    }
+    prefs_ = now;
+}
+
+void Simulation::Tap(engine::Vec2 p) {
+    // As a front end delivers a tap: the finger goes down in one frame, the UI click lands after it.
+    runtime_->input().QueueFingerDown(p);
+    StepFrame();
+    runtime_->Service<engine::UiSystem>().Click(p);
+}
+
+void Simulation::EmitState() {
+    json state;
+    state["level"] = game::AppManager::Level();
+    const engine::Scene* scene = runtime_->scenes().GetActiveScene();
+    state["scene"] = scene ? (scene->path().empty() ? scene->name() : scene->path()) : "";
+    Emit("state", state.dump());
+}
+
+RunStatus Simulation::RunOne(const ScriptCommand& c, std::string& fault) {
+    using Kind = ScriptCommand::Kind;
+    switch (c.kind) {
+        case Kind::TapCat:
+        case Kind::TapBox:
+            fault = "the level scenes of this build have no board to tap on yet";
+            return kRunBadLine;
+        case Kind::TapScreen: {
+            const auto& screen = runtime_->Service<engine::Screen>();
+            if (c.x >= screen.width() || c.y >= screen.height()) {
+                fault = fmt::format("({}, {}) lies outside the {} x {} screen", c.x, c.y, screen.width(),
+                                    screen.height());
+                return kRunBadLine;
+            }
+            Tap({c.x, c.y});
+            return kRunOk;
+        }
+        case Kind::Key:
+            for (engine::Key k : c.held)
+                runtime_->input().QueueKeyDown(k);
+            runtime_->input().QueueKeyPress(c.key);
+            StepFrame();
+            for (engine::Key k : c.held)
+                runtime_->input().QueueKeyUp(k);
+            StepFrame();
+            return kRunOk;
+        case Kind::Wait:
+            return StepSeconds(c.seconds, fault) ? kRunOk : kRunFailed;
+        case Kind::Frames:
+            for (int i = 0; i < c.frames; ++i)
+                StepFrame();
+            return kRunOk;
+        case Kind::Click: {
+            for (engine::RectTransform* rect : runtime_->FindObjectsOfType<engine::RectTransform>()) {
+                if (rect->gameObject()->name() != c.name)
+                    continue;
+                const engine::Rect r = rect->worldRect();
+                Tap({r.x + r.width / 2, r.y + r.height / 2});
+                return kRunOk;
+            }
+            fault = fmt::format("no UI control named {} is shown", c.name);
+            return kRunBadLine;
+        }
+        case Kind::AdStart:
+            game::OlvaneSDKBehaviour::OnAdStart().Invoke();
+            return kRunOk;
+        case Kind::AdStop:
+            game::OlvaneSDKBehaviour::OnAdStop().Invoke();
+            return kRunOk;
+        case Kind::State:
+            EmitState();
+            return kRunOk;
+    }
+    return kRunOk;
+}
+
+RunStatus Simulation::Run(const std::vector<ScriptCommand>& commands, std::string& error) {
+    for (const ScriptCommand& c : commands) {
+        if (time() >= options_.maxSeconds) {
+            error = fmt::format("line {}: the run passed --max-seconds {}", c.line, options_.maxSeconds);
+            return kRunFailed;
+        }
+        std::string fault;
+        const RunStatus status = RunOne(c, fault);
+        if (status != kRunOk) {
+            error = fmt::format("line {}: {}: {}", c.line, c.text, fault);
+            return status;
+        }
+    }
+    return kRunOk;
+}
+
+}  // namespace sim
