@@ -189,4 +189,20 @@ TEST_F(SimulationTest, ACommandThatCannotBeCarriedOutStopsTheRunAtItsLine) {
     EXPECT_TRUE(Of("state").empty());
 }
 
+TEST_F(SimulationTest, RestartControlReportsTheFailureAndReloadsTheLevel) {
+    options_.levelNumber = 2;
+    ASSERT_EQ(Play("wait 0.5\nclick RestartButton\nframes 2\n"), sim::kRunOk);
+    std::vector<std::string> calls;
+    for (const auto& e : Of("report")) {
+        ASSERT_EQ(e["args"], json::array({"2", "", ""})) << e;
+        calls.push_back(e["call"]);
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"TrackLevelStart", "TrackLevelFail", "TrackLevelStart"}));
+    const auto scenes = Of("scene");
+    ASSERT_EQ(scenes.size(), 3u);
+    EXPECT_EQ(scenes[2]["path"], "levels/level_002.json");
+    EXPECT_EQ(Of("prefs").back()["key"], "PlayCountSaveKey_");
+    EXPECT_EQ(Of("prefs").back()["value"], 2);
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include "game/audio/sound_system.hpp"
 #include "game/flow/app_manager.hpp"
 #include "game/services/olvane_sdk_behaviour.hpp"
+#include "game/services/olvane_sdk_tracking.hpp"
 
 namespace sim {
 
@@ -114,6 +115,10 @@ bool Simulation::Start(std::string& error) {
     game::SoundSystem::Played().Subscribe([this](const std::string& name) {
         Emit("sound", json{{"name", name}}.dump());
     });
+    runtime_->Service<game::OlvaneSDK::TrackingSink>().reported.Subscribe(
+        [this](const game::OlvaneSDK::Report& r) {
+            Emit("report", json{{"call", r.call}, {"args", r.args}}.dump());
+        });
     runtime_->scenes().sceneLoaded.Subscribe([this](engine::Scene& scene) {
         Emit("scene", json{{"path", scene.path().empty() ? scene.name() : scene.path()}}.dump());
     });
@@ -188,7 +193,7 @@ RunStatus Simulation::RunOne(const ScriptCommand& c, std::string& fault) {
     switch (c.kind) {
         case Kind::TapCat:
         case Kind::TapBox:
-            fault = "the level scenes of this build have no board to tap on yet";
+            fault = "this version of the runner cannot find cats and boxes on the board yet";
             return kRunBadLine;
         case Kind::TapScreen: {
             const auto& screen = runtime_->Service<engine::Screen>();
