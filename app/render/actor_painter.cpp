@@ -81,14 +81,16 @@ BoxShape ShapeOf(const game::Box& box) {
     return s;
 }
 
+void PaintBoxBody(WorldPainter& w, const game::Box& box, const BoxShape& s);
+
 namespace {
 
 Rgba BoxColor(const game::Box& box) {
     return box.isBigBox ? Rgba{222, 176, 112, 255} : palette::kCardboard;
 }
 
-/// A flap hinged on the top edge from `a` to `b`, lying toward `inward` when closed and swinging out
-/// and up by `angle` radians.
+/// A flap hinged on the top edge from `a` to `b`: at angle 0 it lies flat toward `inward` (closed), at
+/// a quarter turn it stands up, beyond that it leans outward.
 std::vector<Vec3> Flap(Vec3 a, Vec3 b, Vec3 inward, float length, float angle) {
     const Vec3 dir = glm::normalize(inward) * std::cos(angle) + Vec3(0, 1, 0) * std::sin(angle);
     return {a, b, b + dir * length, a + dir * length};
@@ -104,6 +106,11 @@ void PaintFlap(WorldPainter& w, const std::vector<Vec3>& pts, Rgba color) {
 }
 
 }  // namespace
+
+bool Covers(const BoxShape& s, Vec3 p) {
+    return s.visible && std::abs(p.x - s.centre.x) < s.size.x * 0.5f &&
+           std::abs(p.z - s.centre.z) < s.size.z * 0.5f;
+}
 
 void PaintBoxBack(WorldPainter& w, const game::Box& box, const BoxShape& s) {
     if (!s.visible)
@@ -144,6 +151,24 @@ void PaintBoxBack(WorldPainter& w, const game::Box& box, const BoxShape& s) {
 void PaintBoxFront(WorldPainter& w, const game::Box& box, const BoxShape& s) {
     if (!s.visible)
         return;
+    PaintBoxBody(w, box, s);
+    // Cats napping under a closed lid: a drifting "z" says they are in there.
+    if (s.openness < 0.35f && box.arrivedCatCount() > 0) {
+        const float now = Now(box);
+        const Vec3 top = s.centre + Vec3(0, s.size.y, 0);
+        const float ppu = w.view().PixelsPerUnit(top);
+        for (int i = 0; i < 2; ++i) {
+            const float k = std::fmod(now * 0.45f + i * 0.5f, 1.0f);
+            const Vec2 zc = w.view().Project(top + Vec3(0.15f + 0.2f * k, 0.2f + 0.6f * k, 0)).screen;
+            const float zs = ppu * (0.06f + 0.05f * k);
+            w.list().Polyline(
+                {zc + Vec2(-zs, -zs), zc + Vec2(zs, -zs), zc + Vec2(-zs, zs), zc + Vec2(zs, zs)},
+                std::max(1.5f, zs * 0.3f), Rgba{255, 255, 255, 255}.WithAlpha(0.85f * std::sin(k * kPi)));
+        }
+    }
+}
+
+void PaintBoxBody(WorldPainter& w, const game::Box& box, const BoxShape& s) {
     const Rgba card = BoxColor(box);
     const Vec3 c = s.centre;
     const float hx = s.size.x * 0.5f, hz = s.size.z * 0.5f, top = c.y + s.size.y;
@@ -165,7 +190,7 @@ void PaintBoxFront(WorldPainter& w, const game::Box& box, const BoxShape& s) {
         w.list().Circle({mark.screen.x + std::cos(a) * r * 0.85f, mark.screen.y + std::sin(a) * r * 0.8f},
                         r * 0.2f, ink);
     }
-    const float angle = s.openness * kPi * 0.7f;
+    const float angle = s.openness * kPi * 0.72f;
     if (s.openness <= 0.02f) {
         // Closed: the two long flaps meet in the middle under a strip of tape.
         w.Face({{c.x - hx, top, c.z - hz},
@@ -185,10 +210,8 @@ void PaintBoxFront(WorldPainter& w, const game::Box& box, const BoxShape& s) {
                   palette::kTape);
         return;
     }
-    PaintFlap(
-        w,
-        Flap({c.x - hx, top, c.z - hz}, {c.x - hx, top, c.z + hz}, {1, 0, 0}, hx * 0.6f, kPi - angle * 0.95f),
-        card);
+    PaintFlap(w, Flap({c.x - hx, top, c.z - hz}, {c.x - hx, top, c.z + hz}, {1, 0, 0}, hx * 0.6f, angle),
+              card);
     PaintFlap(w,
               Flap({c.x + hx, top, c.z - hz}, {c.x + hx, top, c.z + hz}, {-1, 0, 0}, hx * 0.6f,
                    kPi - angle * 0.95f),
@@ -251,7 +274,7 @@ void PaintCat(WorldPainter& w, const game::Cat& cat, const BoxShape* box) {
 
     const float ppu = w.view().PixelsPerUnit(feet);
     auto at = [&](float up) { return w.view().Project(feet + Vec3(0, (up + bob) * sy, 0)).screen; };
-    const float u = ppu * sx;
+    const float u = ppu * sx * 1.15f;
     const Rgba fur = kind.fur, edge = kind.fur.Shade(0.68f), accent = kind.accent;
 
     if (const float glow = BlinkGlow(cat.highlighter ? cat.highlighter->blinkAnimator : anim); glow > 0) {

@@ -37,10 +37,17 @@ BoxShape ShapeOf(const game::Box& box);
 /// The far half of a box: shadow, selection and hint glow, inside and far flap. Cats inside are drawn
 /// between the two halves.
 void PaintBoxBack(WorldPainter& painter, const game::Box& box, const BoxShape& shape);
-/// The near half: outer walls, near and side flaps, closed lid with its tape.
+/// The near half: outer walls, near and side flaps, closed lid with its tape, and a drifting "z"
+/// while cats nap under a closed lid.
 void PaintBoxFront(WorldPainter& painter, const game::Box& box, const BoxShape& shape);
 
-/// A cat. `insideBox` sits it in a box (no floor shadow, hidden once the lid has closed over it).
+/// The near half without the napping cue.
+void PaintBoxBody(WorldPainter& painter, const game::Box& box, const BoxShape& shape);
+
+/// Whether a floor point lies under the box's top.
+bool Covers(const BoxShape& shape, engine::Vec3 point);
+
+/// A cat. `insideBox` puts it in (or over) a box: no floor shadow, hidden once the lid has closed over it.
 void PaintCat(WorldPainter& painter, const game::Cat& cat, const BoxShape* insideBox);
 
 }  // namespace app

@@ -100,7 +100,7 @@ void PaintPuffs(WorldPainter& w, const std::vector<engine::ParticleEffect*>& eff
                 col = KindStyle(i % 6 + 1).fur.Mix({255, 255, 255, 255}, 0.35f);
             else if (shuffle)
                 col = Rgba{220, 200, 255, 255};
-            w.list().SoftCircle(pp.screen, r, col.WithAlpha(0.85f * (1 - k)), 0.4f);
+            w.list().SoftCircle(pp.screen, r, col.WithAlpha(0.6f * (1 - k)), 0.4f);
         }
     }
 }

@@ -67,8 +67,14 @@ void SceneRenderer::Draw(engine::Runtime& runtime, int w, int h) {
     }
     for (game::Cat* c : runtime.FindObjectsOfType<game::Cat>()) {
         Actor* holder = nullptr;
+        // Seated cats are the box's children; a cat jumping in is over its footprint already.
         for (Actor& a : actors) {
             if (a.box && c->transform()->IsChildOf(a.box->transform()))
+                holder = &a;
+        }
+        for (Actor& a : actors) {
+            if (!holder && a.box && c->gameObject()->activeInHierarchy() &&
+                Covers(a.shape, c->transform()->position()))
                 holder = &a;
         }
         if (holder)
