@@ -115,6 +115,7 @@ void GameApp::StartRuntime() {
 
     content::GameSetupOptions setup;
     setup.assetsDir = options_.assetsDir;
+    setup.dataDir = ro.prefsDirectory;  // the analytics file lives beside the preferences
     if (!content::StartGame(*runtime_, setup))
         runtime_->log().Error("The game could not start: the start-up scene did not load.");
 }

@@ -221,6 +221,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level,
         auto* collider = o->AddComponent<engine::SphereCollider>();
         collider->center = Vec3(0, kCatRadius, 0);
         collider->radius = kCatRadius;
+        cat->touchCollider = collider;
     }
 
     // Boxes.

@@ -6,6 +6,7 @@
 #include "engine/anim/animator.hpp"
 #include "engine/anim/particle_effect.hpp"
 #include "engine/game_object.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/runtime.hpp"
 #include "game/audio/sound_system.hpp"
 #include "game/board/grid_cell.hpp"
@@ -40,6 +41,9 @@ void Cat::MovePath(std::vector<engine::Vec3> path, std::function<void()> onFinis
         return;
     _onPathFinished = std::move(onFinished);
     _isLocked = true;
+    // A sent cat is never selected again; without this its collider would catch taps meant for its box.
+    if (touchCollider)
+        touchCollider->SetEnabled(false);
     SetRunning(true);
     if (path.size() == 1) {
         if (_onPathFinished)

@@ -15,6 +15,7 @@
 
 namespace engine {
 class Animator;
+class Collider;
 class ParticleEffect;
 }  // namespace engine
 
@@ -44,6 +45,8 @@ public:
     ActorHighlighter* highlighter = nullptr;
     engine::ParticleEffect* shufflePuff = nullptr;
     StartAnimationRandomizer* _startAnimationRandomizer = nullptr;
+    /// The collider that takes touches; a sent cat gives it up so taps reach the box behind it.
+    engine::Collider* touchCollider = nullptr;
 
     /// Called once by the board when the level starts.
     void Initialize(controllers::MapController* mapController);
