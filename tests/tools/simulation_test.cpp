@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "content/level_list.hpp"
+
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -88,8 +90,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    /// Runs a script from start-up; returns the status and fills the events.
-    sim::RunStatus Play(const std::string& script, std::string* error = nullptr) {
+    /// Runs a script from start-up, then autoplays `autoplay` levels; returns the status and fills the
+    /// events.
+    sim::RunStatus Play(const std::string& script, std::string* error = nullptr, int autoplay = 0) {
         std::ostringstream out;
         sim::RunStatus status;
         {
@@ -100,6 +103,8 @@ protected:
                 return sim::kRunFailed;
             }
             status = simulation.Run(Parse(script), e);
+            if (status == sim::kRunOk && autoplay > 0)
+                status = simulation.Autoplay(autoplay, e);
             if (error)
                 *error = e;
         }
@@ -176,8 +181,27 @@ TEST_F(SimulationTest, ALevelFileIsPlayedDirectlyAndABrokenOneIsRefused) {
     EXPECT_NE(error.find("mine.json"), std::string::npos) << error;
 }
 
+// A cat two cells from its box, a second cat for a box two rows up: the path line of the first move has
+// three points and the level ends after two moves.
+constexpr const char* kTwoMoves =
+    R"({"version": 1, "board": {"columns": 3, "rows": 3}, "cells": ["...", "...", "..."],
+  "cats": [{"id": 1, "at": [0, 0]}, {"id": 2, "at": [0, 2]}],
+  "boxes": [{"cells": [[2, 0]], "accepts": [{"id": 1, "count": 1}]}, {"cells": [[2, 2]], "accepts": [{"id": 2, "count": 1}]}]})";
+
 TEST_F(SimulationTest, ACommandThatCannotBeCarriedOutStopsTheRunAtItsLine) {
     std::string error;
+    fs::create_directories(dir_);
+    options_.levelFile = (dir_ / "two.json").string();
+    std::ofstream(options_.levelFile) << kTwoMoves;
+    EXPECT_EQ(Play("frames 1\ntap cat 1 0\n", &error), sim::kRunBadLine);
+    EXPECT_EQ(error, "line 2: tap cat 1 0: no free cat stands on column 1, row 0");
+    EXPECT_EQ(Play("tap box 0 0\n", &error), sim::kRunBadLine);
+    EXPECT_EQ(error, "line 1: tap box 0 0: no box covers column 0, row 0");
+    // A sent cat is no longer free to tap.
+    EXPECT_EQ(Play("tap cat 0 0\ntap box 2 0\ntap cat 0 0\n", &error), sim::kRunBadLine);
+    EXPECT_EQ(error, "line 3: tap cat 0 0: no free cat stands on column 0, row 0");
+    options_.levelFile.clear();
+
     EXPECT_EQ(Play("frames 1\nclick NoSuchButton\nframes 5\n", &error), sim::kRunBadLine);
     EXPECT_EQ(error, "line 2: click NoSuchButton: no UI control named NoSuchButton is shown");
     EXPECT_EQ(Play("tap screen 99999 10\n", &error), sim::kRunBadLine);
@@ -203,6 +227,109 @@ TEST_F(SimulationTest, RestartControlReportsTheFailureAndReloadsTheLevel) {
     EXPECT_EQ(scenes[2]["path"], "levels/level_002.json");
     EXPECT_EQ(Of("prefs").back()["key"], "PlayCountSaveKey_");
     EXPECT_EQ(Of("prefs").back()["value"], 2);
+}
+
+TEST_F(SimulationTest, ABugReportReplayShowsTheMatchThePathAndTheCompletion) {
+    fs::create_directories(dir_);
+    options_.levelFile = (dir_ / "two.json").string();
+    std::ofstream(options_.levelFile) << kTwoMoves;
+    ASSERT_EQ(Play("tap cat 0 0\nstate\ntap box 2 0\nframes 2\nstate\n"
+                   "tap cat 0 2\ntap box 2 2\nwait 3\nstate\n"),
+              sim::kRunOk);
+    std::vector<std::string> sounds;
+    for (const auto& e : Of("sound"))
+        sounds.push_back(e["name"]);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "MatchCorrect"), 2);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "MatchWrong"), 0);
+
+    const auto states = Of("state");
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_EQ(states[0]["board"]["selection"]["cat"], json::array({0, 0}));
+    EXPECT_EQ(states[0]["board"]["selection"]["box"], nullptr);
+
+    const json& walking = states[1]["board"];
+    EXPECT_EQ(walking["level"], 1);
+    EXPECT_EQ(walking["matches"], 1);
+    EXPECT_EQ(walking["selection"]["cat"], nullptr);
+    ASSERT_EQ(walking["cats"].size(), 2u);
+    int locked = 0;
+    for (const auto& cat : walking["cats"])
+        locked += cat["locked"].get<bool>() ? 1 : 0;
+    EXPECT_EQ(locked, 1);
+    ASSERT_EQ(walking["paths"].size(), 1u);
+    const json& points = walking["paths"][0]["points"];
+    ASSERT_EQ(points.size(), 3u) << points;  // the cat's cell, the cell between, the box's cell
+    EXPECT_NEAR(points[2][0].get<double>() - points[0][0].get<double>(), 2.0, 1e-3);
+    bool sawReservedBox = false;
+    for (const auto& box : walking["boxes"]) {
+        if (box["cells"] == json::array({json::array({2, 0})})) {
+            sawReservedBox = true;
+            EXPECT_EQ(box["open"], json::array({{{"id", 1}, {"count", 0}}}));
+            EXPECT_TRUE(box["locked"].get<bool>());
+            EXPECT_FALSE(box["gone"].get<bool>());
+        }
+    }
+    EXPECT_TRUE(sawReservedBox);
+
+    const auto complete = Of("complete");
+    ASSERT_EQ(complete.size(), 1u);
+    EXPECT_EQ(complete[0]["level"], 1);
+    EXPECT_LT(complete[0]["frame"].get<int>(), states[2]["frame"].get<int>());
+    const json& done = states[2]["board"];
+    EXPECT_EQ(done["matches"], 0);
+    EXPECT_TRUE(done["paths"].empty());
+    for (const auto& box : done["boxes"])
+        EXPECT_TRUE(box["gone"].get<bool>()) << box;
+
+    bool panel = false;
+    for (const auto& e : Of("ui")) {
+        if (e["element"] == "SuccessPanel" && e["shown"] == true) {
+            panel = true;
+            EXPECT_GT(e["frame"].get<int>(), complete[0]["frame"].get<int>());
+        }
+    }
+    EXPECT_TRUE(panel);
+}
+
+TEST_F(SimulationTest, AutoplayTakesOverFromTheBoardAsItIs) {
+    // The shuffle key moves the free cats, so the level file no longer describes the board.
+    options_.levelNumber = 3;
+    std::string error;
+    ASSERT_EQ(Play("wait 0.5\nkey X\nwait 1\n", &error, 1), sim::kRunOk) << error;
+    std::vector<json> banner;
+    for (const auto& e : Of("ui")) {
+        if (e["element"] == "NoPossibleMoveBanner")
+            banner.push_back(e["shown"]);
+    }
+    EXPECT_EQ(banner, (std::vector<json>{true, false})) << "the shuffle shows the banner and hides it again";
+    ASSERT_EQ(Of("complete").size(), 1u);
+    EXPECT_EQ(Of("complete")[0]["level"], 3);
+    EXPECT_EQ(Of("scene").back()["path"], "levels/level_004.json");
+}
+
+TEST_F(SimulationTest, AutoplayFinishesEveryShippedLevel) {
+    content::LevelList list;
+    std::string error;
+    ASSERT_TRUE(
+        content::LoadLevelList(fs::path(CATNAP_TEST_ASSETS_DIR) / "levels" / "levels.json", list, error))
+        << error;
+    ASSERT_GE(list.levels.size(), 40u);
+    // One run through the whole list from start-up: each level plays from its load to the next load.
+    const int count = static_cast<int>(list.levels.size());
+    ASSERT_EQ(Play("", &error, count), sim::kRunOk) << error;
+    const auto scenes = Of("scene");
+    const auto complete = Of("complete");
+    ASSERT_EQ(scenes.size(), list.levels.size() + 2);
+    ASSERT_EQ(complete.size(), list.levels.size());
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(list.levels[i].scene);
+        EXPECT_EQ(scenes[i + 1]["path"], list.levels[i].scene);
+        EXPECT_EQ(complete[i]["level"], i + 1);
+        EXPECT_GT(complete[i]["frame"].get<int>(), scenes[i + 1]["frame"].get<int>());
+        EXPECT_LT(complete[i]["frame"].get<int>(), scenes[i + 2]["frame"].get<int>());
+    }
+    for (const auto& e : Of("sound"))
+        ASSERT_NE(e["name"], "Shuffle") << "the solver's moves never leave the board stuck: " << e;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // catnap-sim: runs the real game without a window and prints what happens as JSON lines.
 //   catnap-sim --data-dir /tmp/run --level-number 3 --script replay.txt
 //   echo "wait 2" | catnap-sim --script -
+//   catnap-sim --autoplay --levels 5
 #include <CLI/CLI.hpp>
 #include <fstream>
 #include <iostream>
@@ -22,6 +23,13 @@ int main(int argc, char** argv) {
     app.add_option("--seed", options.seed, "the runtime's random seed");
     app.add_option("--script", script, "script file, or - for standard input (see docs/headless.md)");
     app.add_option("--max-seconds", options.maxSeconds, "stop with a failure after this much game time")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    bool autoplay = false;
+    int levels = 1;
+    app.add_flag("--autoplay", autoplay,
+                 "after the script, finish the level with the solver's moves as taps");
+    app.add_option("--levels", levels, "with --autoplay: levels to finish in a row")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
@@ -54,9 +62,16 @@ int main(int argc, char** argv) {
         std::cerr << "catnap-sim: " << error << "\n";
         return sim::kRunFailed;
     }
-    const sim::RunStatus status = simulation.Run(commands, error);
+    sim::RunStatus status = simulation.Run(commands, error);
+    if (status != sim::kRunOk) {
+        std::cout.flush();
+        std::cerr << "catnap-sim: " << (script == "-" ? "stdin" : script) << ": " << error << "\n";
+        return status;
+    }
+    if (autoplay)
+        status = simulation.Autoplay(levels, error);
     std::cout.flush();
     if (status != sim::kRunOk)
-        std::cerr << "catnap-sim: " << (script == "-" ? "stdin" : script) << ": " << error << "\n";
+        std::cerr << "catnap-sim: " << error << "\n";
     return status;
 }

@@ -9,14 +9,24 @@
 
 #include "content/game_setup.hpp"
 #include "content/level_file.hpp"
+#include "content/level_ui_builder.hpp"
+#include "engine/game_object.hpp"
 #include "engine/haptics.hpp"
 #include "engine/screen.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text_label.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/audio/sound_system.hpp"
+#include "game/board/map_controller.hpp"
 #include "game/flow/app_manager.hpp"
+#include "game/flow/game_controller.hpp"
+#include "game/rules/cat_and_box_matcher.hpp"
 #include "game/services/olvane_sdk_behaviour.hpp"
 #include "game/services/olvane_sdk_tracking.hpp"
+#include "game/ui/result_panel.hpp"
+#include "game/ui/tutorial.hpp"
+#include "game/ui/ui_controller.hpp"
+#include "sim/board_probe.hpp"
 
 namespace sim {
 
@@ -121,6 +131,7 @@ bool Simulation::Start(std::string& error) {
         });
     runtime_->scenes().sceneLoaded.Subscribe([this](engine::Scene& scene) {
         Emit("scene", json{{"path", scene.path().empty() ? scene.name() : scene.path()}}.dump());
+        OnSceneLoaded(scene);
     });
     prefs_ = runtime_->prefs().values();
 
@@ -145,6 +156,7 @@ void Simulation::StepFrame() {
     ++frame_;  // events raised during the step belong to this frame
     runtime_->Step(kFrameTime);
     PollPreferences();
+    PollUi();
 }
 
 bool Simulation::StepSeconds(double seconds, std::string& error) {
@@ -157,6 +169,74 @@ bool Simulation::StepSeconds(double seconds, std::string& error) {
         StepFrame();
     }
     return true;
+}
+
+template <class T>
+static T* FindIn(engine::Scene& scene) {
+    std::vector<T*> found;
+    scene.FindObjectsOfType(found, true);
+    return found.empty() ? nullptr : found.front();
+}
+
+void Simulation::OnSceneLoaded(engine::Scene& scene) {
+    ++sceneLoads_;
+    level_ = {};
+    level_.board = FindIn<game::controllers::MapController>(scene);
+    if (!level_.board)
+        return;
+    level_.scene = &scene;
+    level_.game = FindIn<game::controllers::GameController>(scene);
+    level_.matcher = FindIn<game::CatAndBoxMatcher>(scene);
+    level_.ui = FindIn<game::UIController>(scene);
+    // The scene was built from this file, so it reads without fault; autoplay solves it.
+    const fs::path file =
+        fs::path(scene.path()).is_absolute() ? fs::path(scene.path()) : options_.assetsDir / scene.path();
+    if (auto parsed = content::LoadLevelFile(file.string()); parsed.ok())
+        level_.data = std::move(parsed.level);
+    game::controllers::GameController* game = level_.game;
+    level_.board->onAllBoxesComplete.Subscribe([this, game] {
+        Emit("complete", json{{"level", game ? game->level() : game::AppManager::Level()}}.dump());
+    });
+}
+
+void Simulation::PollUi() {
+    const game::UIController* ui = level_.ui;
+    if (!ui)
+        return;
+    UiShown now;
+    if (ui->successPanel) {
+        now.success = ui->successPanel->gameObject()->activeInHierarchy();
+        if (ui->successPanel->levelText)
+            now.successText = ui->successPanel->levelText->text;
+    }
+    if (ui->noPossibleMoveTransform)
+        now.banner = ui->noPossibleMoveTransform->gameObject()->activeInHierarchy() &&
+                     ui->noPossibleMoveTransform->localScale().x > 0;
+    if (ui->tutorial && ui->tutorial->handTransform) {
+        now.hand = ui->tutorial->gameObject()->activeInHierarchy();
+        const engine::Vec3 p = ui->tutorial->handTransform->position();
+        now.handAt = {std::round(p.x), std::round(p.y)};
+    }
+    if (ui->levelText)
+        now.label = ui->levelText->text;
+
+    if (now.success != ui_.success || (now.success && now.successText != ui_.successText)) {
+        json panel = {{"element", "SuccessPanel"}, {"shown", now.success}};
+        if (now.success)
+            panel["text"] = now.successText;
+        Emit("ui", panel.dump());
+    }
+    if (now.banner != ui_.banner)
+        Emit("ui", json{{"element", "NoPossibleMoveBanner"}, {"shown", now.banner}}.dump());
+    if (now.hand != ui_.hand || (now.hand && now.handAt != ui_.handAt)) {
+        json hand = {{"element", "TutorialHand"}, {"shown", now.hand}};
+        if (now.hand)
+            hand["at"] = json::array({std::round(double(now.handAt.x)), std::round(double(now.handAt.y))});
+        Emit("ui", hand.dump());
+    }
+    if (now.label != ui_.label)
+        Emit("ui", json{{"element", "LevelLabel"}, {"text", now.label}}.dump());
+    ui_ = now;
 }
 
 void Simulation::PollPreferences() {
@@ -185,7 +265,58 @@ void Simulation::EmitState() {
     state["level"] = game::AppManager::Level();
     const engine::Scene* scene = runtime_->scenes().GetActiveScene();
     state["scene"] = scene ? (scene->path().empty() ? scene->name() : scene->path()) : "";
+    state["board"] = nullptr;
+    if (level_.board) {
+        state["board"] = {{"level", level_.game ? level_.game->level() : 0}};
+        state["board"].update(BoardState(*level_.board, level_.matcher));
+    }
     Emit("state", state.dump());
+}
+
+bool Simulation::TapWorld(engine::Vec3 world) {
+    const auto p = ScreenPointOf(world);
+    if (!p)
+        return false;
+    Tap(*p);
+    return true;
+}
+
+bool Simulation::TapActor(const ScriptCommand& c, std::string& fault) {
+    const bool isCat = c.kind == ScriptCommand::Kind::TapCat;
+    const content::CellRef cell{c.column, c.row};
+    if (!level_.board) {
+        fault = "no level is in play";
+        return false;
+    }
+    std::optional<engine::Vec3> aim;
+    if (isCat) {
+        if (const game::Cat* cat = CatOnCell(*level_.board, cell))
+            aim = AimPoint(*cat);
+    } else if (const game::Box* box = BoxOnCell(*level_.board, cell)) {
+        aim = AimPoint(*box);
+    }
+    if (!aim) {
+        fault = isCat ? fmt::format("no free cat stands on column {}, row {}", c.column, c.row)
+                      : fmt::format("no box covers column {}, row {}", c.column, c.row);
+        return false;
+    }
+    if (!TapWorld(*aim)) {
+        fault = fmt::format("the {} on column {}, row {} is not on the screen", isCat ? "cat" : "box",
+                            c.column, c.row);
+        return false;
+    }
+    return true;
+}
+
+bool Simulation::ClickControl(const std::string& name) {
+    for (engine::RectTransform* rect : runtime_->FindObjectsOfType<engine::RectTransform>()) {
+        if (rect->gameObject()->name() != name)
+            continue;
+        const engine::Rect r = rect->worldRect();
+        Tap({r.x + r.width / 2, r.y + r.height / 2});
+        return true;
+    }
+    return false;
 }
 
 RunStatus Simulation::RunOne(const ScriptCommand& c, std::string& fault) {
@@ -193,8 +324,7 @@ RunStatus Simulation::RunOne(const ScriptCommand& c, std::string& fault) {
     switch (c.kind) {
         case Kind::TapCat:
         case Kind::TapBox:
-            fault = "this version of the runner cannot find cats and boxes on the board yet";
-            return kRunBadLine;
+            return TapActor(c, fault) ? kRunOk : kRunBadLine;
         case Kind::TapScreen: {
             const auto& screen = runtime_->Service<engine::Screen>();
             if (c.x >= screen.width() || c.y >= screen.height()) {
@@ -220,17 +350,11 @@ RunStatus Simulation::RunOne(const ScriptCommand& c, std::string& fault) {
             for (int i = 0; i < c.frames; ++i)
                 StepFrame();
             return kRunOk;
-        case Kind::Click: {
-            for (engine::RectTransform* rect : runtime_->FindObjectsOfType<engine::RectTransform>()) {
-                if (rect->gameObject()->name() != c.name)
-                    continue;
-                const engine::Rect r = rect->worldRect();
-                Tap({r.x + r.width / 2, r.y + r.height / 2});
+        case Kind::Click:
+            if (ClickControl(c.name))
                 return kRunOk;
-            }
             fault = fmt::format("no UI control named {} is shown", c.name);
             return kRunBadLine;
-        }
         case Kind::AdStart:
             game::OlvaneSDKBehaviour::OnAdStart().Invoke();
             return kRunOk;

@@ -13,8 +13,18 @@
 #include <string>
 #include <vector>
 
+#include "content/level_data.hpp"
 #include "engine/runtime.hpp"
 #include "sim/sim_script.hpp"
+
+namespace game {
+class CatAndBoxMatcher;
+class UIController;
+namespace controllers {
+class GameController;
+class MapController;
+}  // namespace controllers
+}  // namespace game
 
 namespace sim {
 
@@ -56,6 +66,14 @@ public:
     /// Frames until `seconds` of game time have passed (at least one when seconds > 0).
     bool StepSeconds(double seconds, std::string& error);
 
+    /// Finishes `levels` levels in a row with the solver's moves played as screen taps, closing each
+    /// success panel and stopping once the next level has loaded. kRunFailed with the reason when a
+    /// level cannot be finished.
+    RunStatus Autoplay(int levels, std::string& error);
+
+    /// Taps at the screen projection of a world point, as a player's finger; false when it is off screen.
+    bool TapWorld(engine::Vec3 world);
+
     engine::Runtime& runtime() { return *runtime_; }
     long frame() const { return frame_; }
     double time() const { return frame_ * double(kFrameTime); }
@@ -65,10 +83,38 @@ public:
     void Emit(const std::string& type, const std::string& fieldsJson);
 
 private:
+    /// The level scene in play and what the runner needs of it; pointers are null outside a level.
+    struct LevelScene {
+        engine::Scene* scene = nullptr;
+        game::controllers::MapController* board = nullptr;
+        game::controllers::GameController* game = nullptr;
+        game::CatAndBoxMatcher* matcher = nullptr;
+        game::UIController* ui = nullptr;
+        std::optional<content::LevelData> data;  ///< the level file behind the scene
+    };
+    /// What the level's user interface showed after the last frame.
+    struct UiShown {
+        bool success = false;
+        std::string successText;
+        bool banner = false;
+        bool hand = false;
+        engine::Vec2 handAt{0, 0};
+        std::string label;
+    };
+
     RunStatus RunOne(const ScriptCommand& command, std::string& fault);
     void Tap(engine::Vec2 screenPoint);
+    /// Taps the cat or box on a cell; the fault when there is none.
+    bool TapActor(const ScriptCommand& command, std::string& fault);
+    bool ClickControl(const std::string& name);
+    void OnSceneLoaded(engine::Scene& scene);
     void PollPreferences();
+    void PollUi();
     void EmitState();
+    /// Autoplay of the level in play, up to the next scene load.
+    bool PlayLevel(std::string& error);
+    /// Taps the cat on one cell and then the box on another; true when the cat was sent.
+    bool TryMove(content::CellRef cat, content::CellRef box);
 
     SimOptions options_;
     std::ostream& events_;
@@ -78,6 +124,9 @@ private:
     std::shared_ptr<engine::LogSink> logSink_;
     std::map<std::string, std::int32_t> prefs_;
     long frame_ = 0;
+    LevelScene level_;
+    UiShown ui_;
+    long sceneLoads_ = 0;
 };
 
 }  // namespace sim

@@ -1,0 +1,143 @@
+// Autoplay: the solver's moves played through the same screen taps a player makes. The solver's model
+// and the game differ in timing (a box fills while its cats are still walking; a shuffle moves cats),
+// so a refused move is retried for a while and then the position on the board is solved afresh.
+#include <fmt/format.h>
+
+#include "content/level_ui_builder.hpp"
+#include "game/flow/game_controller.hpp"
+#include "game/rules/box.hpp"
+#include "game/rules/cat.hpp"
+#include "game/rules/cat_and_box_matcher.hpp"
+#include "sim/board_probe.hpp"
+#include "sim/simulation.hpp"
+#include "solver/solver.hpp"
+
+namespace sim {
+
+namespace {
+
+/// Frames between two tries of a refused move, and tries before the board is solved again.
+constexpr int kRetryFrames = 10;
+constexpr int kMoveTries = 18;  // 3 s
+constexpr int kMaxReplans = 8;
+/// Game seconds to wait for the success panel, and then for the next level.
+constexpr double kPanelWait = 60;
+constexpr double kLoadWait = 5;
+
+solver::SolveResult SolveQuickly(const content::LevelData& level) {
+    solver::SolveOptions options;
+    options.analyseFirstMoves = false;
+    return solver::Solve(level, options);
+}
+
+}  // namespace
+
+bool Simulation::TryMove(content::CellRef catCell, content::CellRef boxCell) {
+    if (!level_.board || !level_.matcher)
+        return false;
+    game::Cat* cat = CatOnCell(*level_.board, catCell);
+    game::Box* box = BoxOnCell(*level_.board, boxCell);
+    if (!cat || !box)
+        return false;
+    const int reserved = box->preProcessedCatCount();
+    // Another actor can stand between the camera and the aim point (a cat waiting in front of a box),
+    // so other points of the same actor are tried, as a player would tap around it. The box is tapped
+    // only while this cat is selected, so a stray tap never pairs a wrong cat.
+    bool selected = false;
+    for (const engine::Vec3& aim : AimPoints(*cat)) {
+        if (TapWorld(aim) && level_.matcher->selectedCat == cat) {
+            selected = true;
+            break;
+        }
+    }
+    if (!selected)
+        return false;
+    for (const engine::Vec3& aim : AimPoints(*box)) {
+        TapWorld(aim);
+        if (level_.matcher->selectedCat != cat)
+            break;  // the pair was checked
+    }
+    return cat->IsLocked() && box->preProcessedCatCount() == reserved + 1;
+}
+
+bool Simulation::PlayLevel(std::string& error) {
+    if (!level_.board || !level_.data) {
+        error = "autoplay: no level is in play";
+        return false;
+    }
+    const std::string name = level_.scene->path();
+    const content::LevelData original = *level_.data;
+    auto fail = [&](const std::string& why) {
+        error = fmt::format("autoplay of {}: {}", name, why);
+        return false;
+    };
+    auto step = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            if (time() >= options_.maxSeconds)
+                return fail(fmt::format("the run passed --max-seconds {}", options_.maxSeconds));
+            StepFrame();
+        }
+        return true;
+    };
+
+    // From the board as it is: a script may have played before autoplay takes over.
+    content::LevelData position = LiveLevel(original, *level_.board);
+    solver::SolveResult plan = SolveQuickly(position);
+    if (plan.verdict != solver::Verdict::Solvable)
+        return fail(fmt::format("the board is {} for the solver", solver::VerdictName(plan.verdict)));
+    int replans = 0;
+    for (std::size_t next = 0; next < plan.solution.size();) {
+        const solver::Move move = plan.solution[next];
+        const content::CellRef catCell = position.cats[move.cat].at;
+        const content::CellRef boxCell = position.boxes[move.box].cells.front();
+        bool sent = false;
+        for (int attempt = 0; attempt < kMoveTries && !sent; ++attempt) {
+            if (attempt > 0 && !step(kRetryFrames))
+                return false;
+            sent = TryMove(catCell, boxCell);
+        }
+        if (sent) {
+            ++next;
+            continue;
+        }
+        if (++replans > kMaxReplans)
+            return fail(fmt::format("moves kept being refused after {} fresh plans", kMaxReplans));
+        position = LiveLevel(original, *level_.board);
+        plan = SolveQuickly(position);
+        if (plan.verdict != solver::Verdict::Solvable) {
+            return fail(fmt::format(
+                "the cat on column {}, row {} was refused by the box on column {}, row {}, and the board "
+                "left over is {} for the solver",
+                catCell.column, catCell.row, boxCell.column, boxCell.row, solver::VerdictName(plan.verdict)));
+        }
+        next = 0;
+    }
+
+    for (long waited = 0; !ui_.success; ++waited) {
+        if (waited > std::lround(kPanelWait / kFrameTime))
+            return fail(
+                fmt::format("every cat was sent, but no success panel opened within {} s", kPanelWait));
+        if (!step(1))
+            return false;
+    }
+    const long loads = sceneLoads_;
+    if (!ClickControl(content::kSuccessCloseButton))
+        return fail("the success panel shows no close control");
+    for (long waited = 0; sceneLoads_ == loads; ++waited) {
+        if (waited > std::lround(kLoadWait / kFrameTime))
+            return fail(fmt::format("closing the success panel loaded no level within {} s", kLoadWait));
+        if (!step(1))
+            return false;
+    }
+    return true;
+}
+
+RunStatus Simulation::Autoplay(int levels, std::string& error) {
+    for (int i = 0; i < levels; ++i) {
+        if (!PlayLevel(error))
+            return kRunFailed;
+    }
+    return kRunOk;
+}
+
+}  // namespace sim
