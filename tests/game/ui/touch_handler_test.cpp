@@ -80,6 +80,16 @@ TEST_F(TouchHandlerTest, OtherLayersAndFarObjectsAreNotHit) {
     EXPECT_TRUE(hitCats.empty()) << "beyond 1000 units";
 }
 
+TEST_F(TouchHandlerTest, ACatSentToItsBoxNoLongerCatchesTapsMeantForTheBox) {
+    // Aim at the cat first: it is hit. Once sent, the same screen point reaches what lies behind it.
+    const engine::Vec2 atCat = ScreenOf(cats[0]->gameObject());
+    Touch(atCat);
+    ASSERT_EQ(hitCats.size(), 1u);
+    cats[0]->MovePath({cats[0]->GetCachedPosition()}, [] {});
+    Touch(atCat);
+    EXPECT_EQ(hitCats.size(), 1u) << "the sent cat takes no more touches";
+}
+
 TEST_F(TouchHandlerTest, ADisabledHandlerSelectsNothing) {
     touch->SetEnabled(false);
     Touch(ScreenOf(cats[0]->gameObject()));
