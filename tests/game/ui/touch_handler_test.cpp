@@ -80,8 +80,8 @@ TEST_F(TouchHandlerTest, OtherLayersAndFarObjectsAreNotHit) {
     EXPECT_TRUE(hitCats.empty()) << "beyond 1000 units";
 }
 
-TEST_F(TouchHandlerTest, ACatSentToItsBoxNoLongerCatchesTapsMeantForTheBox) {
-    // Aim at the cat first: it is hit. Once sent, the same screen point reaches what lies behind it.
+TEST_F(TouchHandlerTest, ASentCatTakesNoMoreTouches) {
+    // Aim at the cat first: it is hit. Once sent it gives up its collider, so taps reach what lies behind.
     const engine::Vec2 atCat = ScreenOf(cats[0]->gameObject());
     Touch(atCat);
     ASSERT_EQ(hitCats.size(), 1u);
