@@ -32,6 +32,14 @@ solver::SolveResult SolveQuickly(const content::LevelData& level) {
 
 }  // namespace
 
+bool Simulation::SelectCat(game::Cat* cat) {
+    for (const engine::Vec3& aim : AimPoints(*cat)) {
+        if (TapWorld(aim) && level_.matcher->selectedCat == cat)
+            return true;
+    }
+    return false;
+}
+
 bool Simulation::TryMove(content::CellRef catCell, content::CellRef boxCell) {
     if (!level_.board || !level_.matcher)
         return false;
@@ -40,21 +48,14 @@ bool Simulation::TryMove(content::CellRef catCell, content::CellRef boxCell) {
     if (!cat || !box)
         return false;
     const int reserved = box->preProcessedCatCount();
-    // Another actor can stand between the camera and the aim point (a cat waiting in front of a box),
-    // so other points of the same actor are tried, as a player would tap around it. The box is tapped
-    // only while this cat is selected, so a stray tap never pairs a wrong cat.
-    bool selected = false;
-    for (const engine::Vec3& aim : AimPoints(*cat)) {
-        if (TapWorld(aim) && level_.matcher->selectedCat == cat) {
-            selected = true;
-            break;
-        }
-    }
-    if (!selected)
-        return false;
+    // Something can stand between the camera and an aim point (a cat in the row in front of a box), so
+    // other points of the same actor are tried, as a player taps around it. The box is tapped only
+    // while this cat is selected, so a stray tap never sends another cat.
     for (const engine::Vec3& aim : AimPoints(*box)) {
+        if (level_.matcher->selectedCat != cat && !SelectCat(cat))
+            return false;
         TapWorld(aim);
-        if (level_.matcher->selectedCat != cat)
+        if (!level_.matcher->selectedCat)
             break;  // the pair was checked
     }
     return cat->IsLocked() && box->preProcessedCatCount() == reserved + 1;

@@ -18,6 +18,7 @@
 #include "sim/sim_script.hpp"
 
 namespace game {
+class Cat;
 class CatAndBoxMatcher;
 class UIController;
 namespace controllers {
@@ -113,7 +114,9 @@ private:
     void EmitState();
     /// Autoplay of the level in play, up to the next scene load.
     bool PlayLevel(std::string& error);
-    /// Taps the cat on one cell and then the box on another; true when the cat was sent.
+    /// Taps points of the cat until it is the selected one.
+    bool SelectCat(game::Cat* cat);
+    /// Taps the cat on one cell and then the box on another; true when the cat was sent into that box.
     bool TryMove(content::CellRef cat, content::CellRef box);
 
     SimOptions options_;
