@@ -307,6 +307,30 @@ TEST_F(SimulationTest, AutoplayTakesOverFromTheBoardAsItIs) {
     EXPECT_EQ(Of("scene").back()["path"], "levels/level_004.json");
 }
 
+// No cat can reach a box of its kind but the first: once it is seated the board is stuck, and only the
+// game's shuffle (swapping the two cats across the rock) makes it finishable.
+constexpr const char* kDeadUntilShuffled =
+    R"({"version": 1, "board": {"columns": 7, "rows": 1}, "cells": ["....#.."],
+  "cats": [{"id": 1, "at": [0, 0]}, {"id": 2, "at": [2, 0]}, {"id": 3, "at": [6, 0]}],
+  "boxes": [{"cells": [[1, 0]], "accepts": [{"id": 1, "count": 1}]}, {"cells": [[3, 0]], "accepts": [{"id": 3, "count": 1}]},
+            {"cells": [[5, 0]], "accepts": [{"id": 2, "count": 1}]}]})";
+
+TEST_F(SimulationTest, AutoplayPlaysADeadBoardUntilTheGameShufflesIt) {
+    fs::create_directories(dir_);
+    options_.levelFile = (dir_ / "dead.json").string();
+    std::ofstream(options_.levelFile) << kDeadUntilShuffled;
+    std::string error;
+    ASSERT_EQ(Play("", &error, 1), sim::kRunOk) << error;
+    ASSERT_EQ(Of("complete").size(), 1u);
+    std::vector<json> shuffles;
+    for (const auto& e : Of("report")) {
+        if (e["args"][0] == "Shuffle")
+            shuffles.push_back(e);
+    }
+    ASSERT_EQ(shuffles.size(), 1u);
+    EXPECT_LT(shuffles[0]["frame"].get<int>(), Of("complete")[0]["frame"].get<int>());
+}
+
 TEST_F(SimulationTest, AutoplayFinishesEveryShippedLevel) {
     content::LevelList list;
     std::string error;

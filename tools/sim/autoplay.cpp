@@ -10,6 +10,7 @@
 #include "game/rules/cat_and_box_matcher.hpp"
 #include "sim/board_probe.hpp"
 #include "sim/simulation.hpp"
+#include "solver/level_model.hpp"
 #include "solver/solver.hpp"
 
 namespace sim {
@@ -19,7 +20,9 @@ namespace {
 /// Frames between two tries of a refused move, and tries before the board is solved again.
 constexpr int kRetryFrames = 10;
 constexpr int kMoveTries = 18;  // 3 s
-constexpr int kMaxReplans = 8;
+constexpr int kMaxReplans = 12;
+/// Frames given to the game's own shuffle on a stuck board.
+constexpr int kStuckFrames = 30;
 /// Game seconds to wait for the success panel, and then for the next level.
 constexpr double kPanelWait = 60;
 constexpr double kLoadWait = 5;
@@ -81,37 +84,64 @@ bool Simulation::PlayLevel(std::string& error) {
         return true;
     };
 
-    // From the board as it is: a script may have played before autoplay takes over.
-    content::LevelData position = LiveLevel(original, *level_.board);
-    solver::SolveResult plan = SolveQuickly(position);
-    if (plan.verdict != solver::Verdict::Solvable)
-        return fail(fmt::format("the board is {} for the solver", solver::VerdictName(plan.verdict)));
-    int replans = 0;
-    for (std::size_t next = 0; next < plan.solution.size();) {
-        const solver::Move move = plan.solution[next];
-        const content::CellRef catCell = position.cats[move.cat].at;
-        const content::CellRef boxCell = position.boxes[move.box].cells.front();
-        bool sent = false;
-        for (int attempt = 0; attempt < kMoveTries && !sent; ++attempt) {
-            if (attempt > 0 && !step(kRetryFrames))
-                return false;
-            sent = TryMove(catCell, boxCell);
+    // Plans are made from the board as it is: a script may have played before autoplay takes over, and
+    // the game may have shuffled. A board the solver proves dead (a shuffle can leave one) is played
+    // one allowed move at a time until the game finds itself stuck and shuffles again.
+    int setbacks = 0;
+    auto setback = [&](const std::string& why) {
+        if (++setbacks <= kMaxReplans)
+            return true;
+        return fail(fmt::format("{}; given up after {} fresh plans", why, kMaxReplans));
+    };
+    // Every round sends at least one cat or counts a setback, so this bounds the rounds.
+    const std::size_t maxRounds = original.cats.size() + kMaxReplans + 1;
+    for (std::size_t round = 0;; ++round) {
+        if (round > maxRounds)
+            return fail("the level did not end in time");
+        const content::LevelData position = LiveLevel(original, *level_.board);
+        if (position.cats.empty())
+            break;
+        std::vector<solver::Move> moves;
+        const solver::SolveResult plan = SolveQuickly(position);
+        if (plan.verdict == solver::Verdict::Solvable) {
+            moves = plan.solution;
+        } else {
+            solver::LevelModel(position).AvailableMoves(moves);
+            moves.resize(std::min<std::size_t>(moves.size(), 1));
         }
-        if (sent) {
-            ++next;
+        if (moves.empty()) {
+            // No move is left: the game shuffles once the cats on their way are seated.
+            if (!setback("the board stays stuck"))
+                return false;
+            for (long waited = 0; level_.matcher && level_.matcher->matchesInProgress() > 0; ++waited) {
+                if (waited > std::lround(kPanelWait / kFrameTime))
+                    return fail("the board is stuck and the cats on their way never arrive");
+                if (!step(1))
+                    return false;
+            }
+            if (!step(kStuckFrames))
+                return false;
             continue;
         }
-        if (++replans > kMaxReplans)
-            return fail(fmt::format("moves kept being refused after {} fresh plans", kMaxReplans));
-        position = LiveLevel(original, *level_.board);
-        plan = SolveQuickly(position);
-        if (plan.verdict != solver::Verdict::Solvable) {
-            return fail(fmt::format(
-                "the cat on column {}, row {} was refused by the box on column {}, row {}, and the board "
-                "left over is {} for the solver",
-                catCell.column, catCell.row, boxCell.column, boxCell.row, solver::VerdictName(plan.verdict)));
+        for (const solver::Move& move : moves) {
+            const content::CellRef catCell = position.cats[move.cat].at;
+            const content::CellRef boxCell = position.boxes[move.box].cells.front();
+            bool sent = false;
+            for (int attempt = 0; attempt < kMoveTries && !sent; ++attempt) {
+                if (attempt > 0 && !step(kRetryFrames))
+                    return false;
+                sent = TryMove(catCell, boxCell);
+            }
+            if (sent)
+                continue;
+            const bool ok =
+                setback(fmt::format("the cat on column {}, row {} was refused by the box on column "
+                                    "{}, row {}",
+                                    catCell.column, catCell.row, boxCell.column, boxCell.row));
+            if (!ok)
+                return false;
+            break;
         }
-        next = 0;
     }
 
     for (long waited = 0; !ui_.success; ++waited) {
