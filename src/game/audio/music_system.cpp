@@ -4,7 +4,6 @@
 #include "engine/game_object.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
-#include "game/services/olvane_sdk_behaviour.hpp"
 
 namespace game {
 
@@ -25,12 +24,7 @@ void MusicSystem::Awake() {
     gInstance.get() = this;
     _inCharge = true;
 
-    if (audioMixerGroup && audioMixerGroup->audioMixer())
-        audioMixerGroup->audioMixer()->GetFloat(MUSIC_AUDIOMIXER_STRING, initialVolume_);
-    SetBusMuted(IsMuted());
-
-    adStart_ = OlvaneSDKBehaviour::OnAdStart().Subscribe([this] { SetBusMuted(true); });
-    adStop_ = OlvaneSDKBehaviour::OnAdStop().Subscribe([this] { SetBusMuted(IsMuted()); });
+    bus_.Attach(audioMixerGroup);
 
     runtime().DontDestroyOnLoad(gameObject());
 }
@@ -64,27 +58,17 @@ void MusicSystem::Start() {
 void MusicSystem::OnDestroy() {
     if (!_inCharge)
         return;
-    OlvaneSDKBehaviour::OnAdStart().Unsubscribe(adStart_);
-    OlvaneSDKBehaviour::OnAdStop().Unsubscribe(adStop_);
+    bus_.Detach();
     if (gInstance.get() == this)
         gInstance.get() = nullptr;
 }
 
 bool MusicSystem::IsMuted() const {
-    return runtime().prefs().GetInt(MUSIC_MUTE_SETTINGS_STRING, 0) == 1;
+    return bus_.IsMuted();
 }
 
 void MusicSystem::SetIsMuted(bool muted) {
-    SetBusMuted(muted);
-    auto& prefs = runtime().prefs();
-    prefs.SetInt(MUSIC_MUTE_SETTINGS_STRING, muted ? 1 : 0);
-    prefs.Save();
-}
-
-void MusicSystem::SetBusMuted(bool muted) {
-    if (audioMixerGroup && audioMixerGroup->audioMixer())
-        audioMixerGroup->audioMixer()->SetFloat(MUSIC_AUDIOMIXER_STRING,
-                                                muted ? engine::kSilenceDb : initialVolume_);
+    bus_.SetIsMuted(muted);
 }
 
 engine::AudioSource* MusicSystem::GetSource(const std::string& name) {

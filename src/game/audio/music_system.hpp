@@ -14,6 +14,7 @@
 #include "engine/component.hpp"
 #include "engine/event.hpp"
 #include "game/audio/music_info.hpp"
+#include "game/audio/muted_bus.hpp"
 
 namespace game {
 
@@ -44,7 +45,7 @@ public:
     /// Sets the bus and stores the switch at once.
     void SetIsMuted(bool muted);
 
-    float initialVolume() const { return initialVolume_; }
+    float initialVolume() const { return bus_.initialVolume(); }
     const std::map<std::string, engine::AudioSource*>& sources() const { return sources_; }
 
 protected:
@@ -53,13 +54,9 @@ protected:
     void OnDestroy() override;
 
 private:
-    void SetBusMuted(bool muted);
-
     bool _inCharge = false;
-    float initialVolume_ = 0.0f;
+    MutedBus bus_{MUSIC_MUTE_SETTINGS_STRING, MUSIC_AUDIOMIXER_STRING};
     std::map<std::string, engine::AudioSource*> sources_;
-    engine::ListenerId adStart_ = 0;
-    engine::ListenerId adStop_ = 0;
 };
 
 }  // namespace game

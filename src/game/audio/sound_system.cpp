@@ -4,7 +4,6 @@
 #include "engine/game_object.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
-#include "game/services/olvane_sdk_behaviour.hpp"
 
 namespace game {
 
@@ -25,12 +24,7 @@ void SoundSystem::Awake() {
     gInstance.get() = this;
     _inCharge = true;
 
-    if (audioMixerGroup && audioMixerGroup->audioMixer())
-        audioMixerGroup->audioMixer()->GetFloat(SFX_AUDIOMIXER_STRING, initialVolume_);
-    SetBusMuted(IsMuted());
-
-    adStart_ = OlvaneSDKBehaviour::OnAdStart().Subscribe([this] { SetBusMuted(true); });
-    adStop_ = OlvaneSDKBehaviour::OnAdStop().Subscribe([this] { SetBusMuted(IsMuted()); });
+    bus_.Attach(audioMixerGroup);
 
     if (soundPackSO) {
         for (const auto& group : soundPackSO->soundEffectGroups)
@@ -42,27 +36,17 @@ void SoundSystem::Awake() {
 void SoundSystem::OnDestroy() {
     if (!_inCharge)
         return;
-    OlvaneSDKBehaviour::OnAdStart().Unsubscribe(adStart_);
-    OlvaneSDKBehaviour::OnAdStop().Unsubscribe(adStop_);
+    bus_.Detach();
     if (gInstance.get() == this)
         gInstance.get() = nullptr;
 }
 
 bool SoundSystem::IsMuted() const {
-    return runtime().prefs().GetInt(SFX_MUTE_SETTINGS_STRING, 0) == 1;
+    return bus_.IsMuted();
 }
 
 void SoundSystem::SetIsMuted(bool muted) {
-    SetBusMuted(muted);
-    auto& prefs = runtime().prefs();
-    prefs.SetInt(SFX_MUTE_SETTINGS_STRING, muted ? 1 : 0);
-    prefs.Save();
-}
-
-void SoundSystem::SetBusMuted(bool muted) {
-    if (audioMixerGroup && audioMixerGroup->audioMixer())
-        audioMixerGroup->audioMixer()->SetFloat(SFX_AUDIOMIXER_STRING,
-                                                muted ? engine::kSilenceDb : initialVolume_);
+    bus_.SetIsMuted(muted);
 }
 
 std::deque<engine::AudioSource*>& SoundSystem::QueueOf(const std::string& soundName) {

@@ -18,6 +18,7 @@
 #include "engine/component.hpp"
 #include "engine/event.hpp"
 #include "engine/object_store.hpp"
+#include "game/audio/muted_bus.hpp"
 #include "game/audio/sound_pack_so.hpp"
 
 namespace game {
@@ -49,7 +50,7 @@ public:
     void SetIsMuted(bool muted);
 
     /// The bus level read at start-up, in dB.
-    float initialVolume() const { return initialVolume_; }
+    float initialVolume() const { return bus_.initialVolume(); }
     /// Voices given to `soundName`, oldest first.
     const std::deque<engine::AudioSource*>* AssignedSources(const std::string& soundName) const;
     const std::deque<engine::AudioSource*>& availableSources() const { return availableSources_; }
@@ -63,20 +64,17 @@ protected:
 
 private:
     void PlayEffect(SoundEffectGroup& group, const std::string& soundName);
-    void SetBusMuted(bool muted);
     std::deque<engine::AudioSource*>& QueueOf(const std::string& soundName);
     engine::AudioSource* TakeFreeVoice();
     engine::AudioSource* MakeNewVoice();
 
     bool _inCharge = false;
-    float initialVolume_ = 0.0f;
+    MutedBus bus_{SFX_MUTE_SETTINGS_STRING, SFX_AUDIOMIXER_STRING};
     /// Per name, in catalogue order; looked up through queueIndex_.
     std::vector<std::pair<std::string, std::deque<engine::AudioSource*>>> assignedSources_;
     std::unordered_map<std::string, std::size_t> queueIndex_;
     std::deque<engine::AudioSource*> availableSources_;
     int voiceCount_ = 0;
-    engine::ListenerId adStart_ = 0;
-    engine::ListenerId adStop_ = 0;
 };
 
 }  // namespace game
