@@ -7,8 +7,10 @@
 #include <cstdio>
 
 #include "app/debug_overlay.hpp"
+#include "app/platform/browser_storage.hpp"
 #include "app/platform/controller_haptic_device.hpp"
 #include "app/platform/data_directory.hpp"
+#include "app/platform/frame_loop.hpp"
 #include "app/render/overlay_renderer.hpp"
 #include "app/render/scene_renderer.hpp"
 #include "app/render/text_renderer.hpp"
@@ -85,6 +87,7 @@ void GameApp::StartRuntime() {
             "closes.";
     }
     runtime_ = std::make_unique<engine::Runtime>(ro);
+    runtime_->prefs().SetAfterSave(&MirrorDataToBrowserStorage);
     runtime_->log().AddSink(messages_);
     // The preference file is read while the runtime is made, before any sink of ours could listen.
     if (const auto& aside = runtime_->prefs().quarantined()) {
@@ -136,7 +139,6 @@ bool GameApp::Open() {
     StartRuntime();
     if (!text_->ok())
         runtime_->log().Error("Text cannot be drawn: " + text_->error());
-    lastCounter_ = SDL_GetPerformanceCounter();
     return true;
 }
 
@@ -296,31 +298,17 @@ bool GameApp::SaveScreenshot(const std::filesystem::path& file, std::string& err
 }
 
 int GameApp::Run() {
-    const double freq = double(SDL_GetPerformanceFrequency());
-    Uint64 next = SDL_GetPerformanceCounter();
-    lastCounter_ = next;
-    while (HandleEvents()) {
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = std::min(float(double(now - lastCounter_) / freq), kMaxFrameTime);
-        lastCounter_ = now;
-        Frame(dt);
-
-        // Pace to the game's frame rate; sleep, never spin. A frame that ran late starts the
-        // schedule again instead of rushing to catch up.
-        const int fps =
-            runtime_->time().targetFrameRate() > 0 ? runtime_->time().targetFrameRate() : kDefaultFrameRate;
-        const Uint64 period = Uint64(freq / fps);
-        next += period;
-        const Uint64 after = SDL_GetPerformanceCounter();
-        if (after >= next) {
-            if (after - next > period)
-                next = after;
-            continue;
-        }
-        const Uint32 ms = Uint32(double(next - after) * 1000.0 / freq);
-        if (ms > 0)
-            SDL_Delay(ms);
-    }
+    RunFrameLoop(
+        [this](float dt) {
+            if (!HandleEvents())
+                return false;
+            Frame(std::min(dt, kMaxFrameTime));
+            return true;
+        },
+        [this] {
+            const int fps = runtime_->time().targetFrameRate();
+            return fps > 0 ? fps : kDefaultFrameRate;
+        });
     return 0;
 }
 
@@ -345,12 +333,17 @@ int RunMain(int argc, char** argv) {
         std::fputs(parsed.message.c_str(), parsed.kind == ParseOutcome::UsageError ? stderr : stdout);
         return parsed.exitCode();
     }
-    GameApp app(std::move(options));
-    if (!app.Open()) {
-        std::fprintf(stderr, "catnap: %s\n", app.error().c_str());
+    auto app = std::make_unique<GameApp>(std::move(options));
+    if (!app->Open()) {
+        std::fprintf(stderr, "catnap: %s\n", app->error().c_str());
         return 1;
     }
-    return app.headless() ? app.RunScreenshot() : app.Run();
+    if (app->headless())
+        return app->RunScreenshot();
+    const int status = app->Run();
+    if (FramesOutliveMain())
+        app.release();  // the page goes on calling its frames after main() returns
+    return status;
 }
 
 }  // namespace app

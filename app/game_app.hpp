@@ -44,7 +44,8 @@ public:
     /// Writes what the last frame drew to a PNG file.
     bool SaveScreenshot(const std::filesystem::path& file, std::string& error);
 
-    /// The interactive loop at the game's frame rate until the window is closed; the exit status.
+    /// The interactive loop at the game's frame rate until the window is closed (in the browser it
+    /// returns at once and the page drives the frames); the exit status.
     int Run();
     /// Headless: renders the requested frames at 1/60 s each and writes the screenshot.
     int RunScreenshot();
@@ -88,7 +89,6 @@ private:
     int pixelW_ = 0, pixelH_ = 0;
     bool quit_ = false;
     float lastDt_ = 0;
-    Uint64 lastCounter_ = 0;
 };
 
 /// main() of the program: parses the command line, runs the game, returns the exit status.

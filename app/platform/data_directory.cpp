@@ -17,7 +17,11 @@ std::optional<std::filesystem::path> DataDirectoryFor(const char* xdgDataHome, c
 }
 
 std::optional<std::filesystem::path> DefaultDataDirectory() {
+#ifdef __EMSCRIPTEN__
+    return std::filesystem::path(kBrowserDataDirectory);
+#else
     return DataDirectoryFor(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+#endif
 }
 
 }  // namespace app

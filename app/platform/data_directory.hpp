@@ -1,5 +1,6 @@
-// Where the player's files live on this machine: $XDG_DATA_HOME/catnap, else ~/.local/share/catnap.
-// The preference file and the analytics log are kept there; --data-dir overrides it.
+// Where the player's files live on this machine: $XDG_DATA_HOME/catnap, else ~/.local/share/catnap;
+// in the browser, the folder the page keeps in IndexedDB. The preference file and the analytics log are
+// kept there; --data-dir overrides it.
 #pragma once
 
 #include <filesystem>
@@ -11,7 +12,10 @@ namespace app {
 /// usable. A relative XDG_DATA_HOME is ignored, as the XDG rules say.
 std::optional<std::filesystem::path> DataDirectoryFor(const char* xdgDataHome, const char* home);
 
-/// The data directory from this process's environment.
+/// The browser's data folder; the page mounts it on IndexedDB before the game starts.
+inline constexpr const char* kBrowserDataDirectory = "/data";
+
+/// The data directory from this process's environment (in the browser: kBrowserDataDirectory).
 std::optional<std::filesystem::path> DefaultDataDirectory();
 
 }  // namespace app

@@ -136,6 +136,8 @@ bool PreferenceStore::Save() {
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    if (afterSave_)
+        afterSave_();
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -34,6 +35,10 @@ public:
     /// in which case the previous file is left untouched.
     bool Save();
 
+    /// Called after each durable write. The web build mirrors its file system to the browser's storage
+    /// here. Set before the first save.
+    void SetAfterSave(std::function<void()> hook) { afterSave_ = std::move(hook); }
+
     const std::map<std::string, std::int32_t>& values() const { return values_; }
     /// The file backing the store; empty for an in-memory store.
     const std::filesystem::path& file() const { return file_; }
@@ -48,6 +53,7 @@ private:
     std::filesystem::path file_;
     std::map<std::string, std::int32_t> values_;
     std::optional<std::filesystem::path> quarantined_;
+    std::function<void()> afterSave_;
 };
 
 /// The preference store of the current runtime.

@@ -74,4 +74,24 @@ TEST_F(PreferenceStoreTest, AFailedSaveLeavesTheOldFile) {
     EXPECT_EQ(engine::PreferenceStore(dir.path()).GetInt("LevelKey_"), 3);
 }
 
+TEST_F(PreferenceStoreTest, TheAfterSaveHookRunsOnceTheFileIsWrittenAndNotForAFailedSave) {
+    TempDir dir;
+    engine::PreferenceStore store(dir.path());
+    int calls = 0;
+    std::int32_t onDisk = 0;
+    store.SetAfterSave([&] {
+        ++calls;
+        onDisk = engine::PreferenceStore(dir.path()).GetInt("LevelKey_");
+    });
+    store.SetInt("LevelKey_", 4);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(onDisk, 4);  // the hook sees the new file
+
+    std::filesystem::create_directory(dir.path() / "prefs.json.tmp");
+    store.SetInt("LevelKey_", 5);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(calls, 1);
+}
+
 }  // namespace

@@ -1,0 +1,94 @@
+// A small static file server for the web build, on the loopback address only. Used by scripts/serve-web
+// for a person to open the game, and by the browser tests and benchmark, which can also make chosen
+// files fail (to check what the page shows when a download fails).
+import {createServer} from 'node:http';
+import {createReadStream} from 'node:fs';
+import {stat} from 'node:fs/promises';
+import path from 'node:path';
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json',
+  '.json': 'application/json',
+  '.png': 'image/png',
+};
+
+/**
+ * Serves `root` on 127.0.0.1. Options: port (0 picks a free one), failing (a Set of file names, such as
+ * 'catnap.data', answered with 404). Resolves to {server, url, close(), failing}.
+ */
+export async function startStaticServer({root, port = 0, failing = new Set()}) {
+  const base = path.resolve(root);
+  const server = createServer(async (req, res) => {
+    if (req.method !== 'GET' && req.method !== 'HEAD') {
+      res.writeHead(405, {Allow: 'GET, HEAD'}).end();
+      return;
+    }
+    let name;
+    try {
+      name = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
+    } catch {
+      res.writeHead(400).end('bad path');
+      return;
+    }
+    if (name.endsWith('/'))
+      name += 'index.html';
+    // Only files inside the served folder: a path that climbs out of it is not found.
+    const file = path.resolve(base, '.' + path.posix.normalize(name));
+    if (file !== base && !file.startsWith(base + path.sep)) {
+      res.writeHead(404).end('not found');
+      return;
+    }
+    if (failing.has(path.basename(file))) {
+      res.writeHead(404, {'Content-Type': 'text/plain'}).end('not found');
+      return;
+    }
+    try {
+      const info = await stat(file);
+      if (!info.isFile())
+        throw new Error('not a file');
+      res.writeHead(200, {
+        'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+        'Content-Length': info.size,
+        // The service worker keeps the offline copy; the browser's own cache stays out of the way.
+        'Cache-Control': 'no-cache',
+      });
+      if (req.method === 'HEAD') {
+        res.end();
+        return;
+      }
+      createReadStream(file).pipe(res);
+    } catch {
+      res.writeHead(404, {'Content-Type': 'text/plain'}).end('not found');
+    }
+  });
+  await new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, '127.0.0.1', resolve);
+  });
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  return {
+    server,
+    url,
+    failing,
+    close: () => new Promise((resolve) => {
+      server.closeAllConnections?.();
+      server.close(resolve);
+    }),
+  };
+}
+
+// node scripts/web/static-server.mjs DIR [PORT]
+if (import.meta.url === `file://${process.argv[1]}`) {
+  const [root, port] = process.argv.slice(2);
+  if (!root) {
+    console.error('usage: static-server.mjs DIR [PORT]');
+    process.exit(2);
+  }
+  const {url} = await startStaticServer({root, port: Number(port || 8080)});
+  console.log(`Serving ${root} at ${url} (Ctrl+C stops)`);
+}

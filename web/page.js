@@ -1,0 +1,108 @@
+// The page around the game: hands the canvas, its size and the screen's safe area to the program,
+// shows loading progress, and turns every failure (a file that did not download, a crash, an error the
+// game logs before it can draw text) into a readable message instead of a blank canvas. It also
+// registers the service worker that keeps the game for offline starts.
+'use strict';
+
+(function () {
+  var statusBox = document.getElementById('status');
+  var problemBox = document.getElementById('problem');
+  var problemText = document.getElementById('problem-text');
+  var canvas = document.getElementById('canvas');
+
+  function showStatus(text) {
+    statusBox.textContent = text;
+    statusBox.hidden = !text;
+  }
+
+  function showProblem(text) {
+    problemText.textContent = text;
+    problemBox.hidden = false;
+    showStatus('');
+    window.catnapProblems = (window.catnapProblems || []).concat([text]);
+  }
+  document.getElementById('problem-close').addEventListener('click', function () {
+    problemBox.hidden = true;
+  });
+
+  window.addEventListener('error', function (e) {
+    var what = e.message || (e.error && e.error.message) || 'an unknown error';
+    showProblem('Catnap stopped: ' + what + '. Reload the page to try again.');
+  });
+  window.addEventListener('unhandledrejection', function (e) {
+    showProblem('Catnap stopped: ' + (e.reason && e.reason.message ? e.reason.message : e.reason) +
+                '. Reload the page to try again.');
+  });
+
+  // The safe area in canvas pixels, measured from the lower-left corner as the game counts it.
+  function safeAreaArgument() {
+    var style = getComputedStyle(document.getElementById('safe-area'));
+    var ratio = window.devicePixelRatio || 1;
+    var top = parseFloat(style.paddingTop) || 0, right = parseFloat(style.paddingRight) || 0;
+    var bottom = parseFloat(style.paddingBottom) || 0, left = parseFloat(style.paddingLeft) || 0;
+    if (top + right + bottom + left === 0)
+      return [];
+    var w = Math.round((window.innerWidth - left - right) * ratio);
+    var h = Math.round((window.innerHeight - top - bottom) * ratio);
+    if (w < 1 || h < 1)
+      return [];
+    return ['--safe-area', [Math.round(left * ratio), Math.round(bottom * ratio), w, h].join(',')];
+  }
+
+  var frames = 0;
+  var started = performance.now();
+  window.catnapTimes = {pageStart: started};
+
+  window.Module = {
+    canvas: canvas,
+    arguments: ['--window', Math.round(window.innerWidth) + 'x' + Math.round(window.innerHeight)]
+                   .concat(safeAreaArgument()),
+    print: function (text) { console.log(text); },
+    // The game writes its warnings and errors here; the game itself shows them once it draws.
+    printErr: function (text) { console.warn(text); },
+    setStatus: function (text) {
+      // "Downloading data... (1234/5678)" from the loader; empty when done.
+      var m = /\((\d+(\.\d+)?)\/(\d+)\)/.exec(text || '');
+      if (m)
+        showStatus('Loading Catnap… ' + Math.round(100 * m[1] / m[3]) + '%');
+      else if (!text)
+        showStatus('');
+    },
+    onAbort: function (what) {
+      showProblem('Catnap could not start: ' + what + '. Reload the page to try again.');
+    },
+    catnapShowProblem: showProblem,
+    // Called by the program's frame loop around every frame.
+    preMainLoop: function () { window.catnapTimes.frameStart = performance.now(); },
+    postMainLoop: function () {
+      var now = performance.now();
+      frames++;
+      if (frames === 1) {
+        window.catnapTimes.firstFrame = now;
+        showStatus('');
+      }
+      window.catnapTimes.frames = frames;
+      window.catnapTimes.lastFrameWork = now - window.catnapTimes.frameStart;
+    },
+  };
+
+  function loadGame() {
+    var script = document.createElement('script');
+    script.src = 'catnap.js';
+    script.onerror = function () {
+      showProblem('The game could not be downloaded (catnap.js). Check the connection and reload.');
+    };
+    document.body.appendChild(script);
+  }
+
+  if (typeof WebAssembly !== 'object') {
+    showProblem('This browser cannot run Catnap: it has no WebAssembly.');
+    return;
+  }
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('sw.js').catch(function (err) {
+      console.warn('Catnap will not work offline: ' + err);
+    });
+  }
+  loadGame();
+})();

@@ -1,0 +1,38 @@
+// The service worker: keeps this build's files (BUILD, FILES above) so the game starts without a
+// network after the first visit. Cache first; a file not in the cache is fetched and kept. A new build
+// brings a new BUILD and so a new cache, and the old one is dropped once the new one is ready.
+
+const CACHE = 'catnap-' + BUILD;
+
+self.addEventListener('install', (event) => {
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil(
+    caches.keys()
+      .then((names) => Promise.all(names.filter((n) => n.startsWith('catnap-') && n !== CACHE).map((n) => caches.delete(n))))
+      .then(() => self.clients.claim()));
+});
+
+self.addEventListener('fetch', (event) => {
+  const request = event.request;
+  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin)
+    return;
+  event.respondWith(
+    caches.open(CACHE).then((cache) =>
+      cache.match(request, {ignoreSearch: true}).then((hit) => {
+        if (hit)
+          return hit;
+        return fetch(request).then((response) => {
+          if (response.ok)
+            cache.put(request, response.clone());
+          return response;
+        }).catch(() => {
+          // Offline and not kept: a page load still gets the page.
+          if (request.mode === 'navigate')
+            return cache.match('./');
+          throw new Error('offline and not kept: ' + request.url);
+        });
+      })));
+});
