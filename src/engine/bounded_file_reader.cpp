@@ -53,7 +53,7 @@ BoundedFileRead ReadBoundedFile(const std::filesystem::path& file, std::size_t m
         if (errno == ENOENT) {
             BoundedFileRead r;
             r.status = BoundedFileRead::Status::Missing;
-            r.error = "does not exist";
+            r.error = std::string("cannot be opened: ") + std::strerror(ENOENT);
             return r;
         }
         return Refuse(std::string("cannot be opened: ") + std::strerror(errno));

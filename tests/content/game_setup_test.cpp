@@ -51,7 +51,7 @@ TEST_F(GameSetupTest, ABrokenListIsReportedAndTheGameKeepsRunning) {
     WriteList(R"({"version": 1, "levels": [ {"scene": 3} ]})");
     ASSERT_TRUE(content::StartGame(*rt, Options()));
     Frames(2);
-    EXPECT_TRUE(logs->Contains(engine::LogLevel::Error, "levels[0].scene: not a path"));
+    EXPECT_TRUE(logs->Contains(engine::LogLevel::Error, "levels[0].scene: must be a string, found 3"));
     EXPECT_TRUE(logs->Contains(engine::LogLevel::Error, "the level list is empty"));
     EXPECT_EQ(game::AppManager::Level(), 1) << "progress is untouched";
 }
@@ -75,8 +75,8 @@ TEST(LevelListTest, RoundTripAndErrorsNameThePlace) {
         {R"({"version": 2, "levels": []})", "levels.json: version: unsupported version 2"},
         {R"({"version": 1, "levels": [{"scene": "a.json", "nmae": "x"}]})",
          "levels.json: levels[0].nmae: unknown field"},
-        {R"({"version": 1, "levels": [{}]})", "levels.json: levels[0].scene: missing"},
-        {R"({"version": 1, "levels": [)", "levels.json: not valid JSON"},
+        {R"({"version": 1, "levels": [{}]})", "levels.json: levels[0]: missing field \"scene\""},
+        {R"({"version": 1, "levels": [)", "levels.json: line 1, column 26: not valid JSON"},
     };
     for (const auto& [text, message] : broken) {
         EXPECT_FALSE(content::ParseLevelList(text, "levels.json", back, error));
