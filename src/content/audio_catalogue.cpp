@@ -68,8 +68,10 @@ struct Reader {
         return doc;
     }
 
-    /// The clip of an entry's "file", or null after reporting why not.
-    std::shared_ptr<engine::AudioClip> Clip(const json& entry, const std::string& where) {
+    /// The clip of an entry's "file", or null after reporting why not. A `streamed` clip is decoded
+    /// while it plays (music: long, and only ever heard from the start).
+    std::shared_ptr<engine::AudioClip> Clip(const json& entry, const std::string& where,
+                                            bool streamed = false) {
         if (!entry.contains("file") || !entry["file"].is_string() ||
             entry["file"].get<std::string>().empty()) {
             Fault(where + ".file", "missing or not a path");
@@ -80,7 +82,8 @@ struct Reader {
             return it->second;
         const auto full = audioDir / file;
         std::string error;
-        auto clip = engine::AudioClip::Load(full, error);
+        auto clip =
+            streamed ? engine::AudioClip::OpenStreamed(full, error) : engine::AudioClip::Load(full, error);
         if (!clip) {
             // Name the file as the catalogue does, relative to the audio folder.
             for (std::size_t at; (at = error.find(full.string())) != std::string::npos;)
@@ -218,7 +221,7 @@ std::vector<game::MusicInfo> LoadMusicCatalogue(const std::filesystem::path& aud
         } else {
             r.Fault(where + ".tag", "missing or not a string");
         }
-        info.music = r.Clip(m, where);
+        info.music = r.Clip(m, where, true);
         info.volume = r.Number(m, where, "volume", 1.0f, 0.0f, 1.0f);
         if (m.contains("playOnAwake")) {
             if (m["playOnAwake"].is_boolean()) {
