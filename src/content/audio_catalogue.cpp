@@ -49,8 +49,9 @@ public:
         return root[listKey].Items();
     }
 
-    /// The clip of an entry's "file", or null after noting why not.
-    std::shared_ptr<engine::AudioClip> Clip(const JsonField& entry) {
+    /// The clip of an entry's "file", or null after noting why not. A `streamed` clip is decoded while
+    /// it plays (music: long, and only ever heard from the start).
+    std::shared_ptr<engine::AudioClip> Clip(const JsonField& entry, bool streamed = false) {
         const auto file = entry["file"].RelativePath();
         if (!file)
             return nullptr;
@@ -58,7 +59,8 @@ public:
             return it->second;
         const auto full = audioDir_ / *file;
         std::string error;
-        auto clip = engine::AudioClip::Load(full, error);
+        auto clip =
+            streamed ? engine::AudioClip::OpenStreamed(full, error) : engine::AudioClip::Load(full, error);
         if (!clip) {
             // Name the file as the catalogue does, relative to the audio folder.
             for (std::size_t at; (at = error.find(full.string())) != std::string::npos;)
@@ -146,7 +148,7 @@ std::vector<game::MusicInfo> ReadMusicCatalogue(Reader& r, std::vector<std::stri
             continue;
         game::MusicInfo info;
         info.tag = m["tag"].String().value_or("");
-        info.music = r.Clip(m);
+        info.music = r.Clip(m, true);
         info.volume = m["volume"].Float(0.0f, 1.0f, "1 is used").value_or(1.0f);
         info.playOnAwake = m["playOnAwake"].Bool("false is used").value_or(false);
         musics.push_back(std::move(info));
