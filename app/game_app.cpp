@@ -283,6 +283,8 @@ void GameApp::Frame(float dt, bool present) {
     Draw();
     if (present)
         SDL_RenderPresent(renderer_);
+    else
+        SDL_RenderFlush(renderer_);  // else SDL queues every unpresented frame's drawing until a read-back
 }
 
 void GameApp::Draw() {
@@ -320,11 +322,14 @@ int GameApp::Run() {
     const double freq = double(SDL_GetPerformanceFrequency());
     Uint64 next = SDL_GetPerformanceCounter();
     lastCounter_ = next;
+    int frames = 0;
     while (HandleEvents()) {
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt = std::min(float(double(now - lastCounter_) / freq), kMaxFrameTime);
         lastCounter_ = now;
         Frame(dt);
+        if (options_.quitAfterFrames > 0 && ++frames >= options_.quitAfterFrames)
+            break;
 
         // Pace to the game's frame rate; sleep, never spin. A frame that ran late starts the
         // schedule again instead of rushing to catch up.
