@@ -238,6 +238,21 @@ bool GameApp::HandleEvents() {
                                                      bridge_.TouchToEngine(e.tfinger.x, e.tfinger.y)));
                     break;
                 }
+                {
+                    const std::size_t before = fingersThisFrame_.size();
+                    bridge_.Feed(e, runtime_->input(), fingersThisFrame_);
+                    for (std::size_t i = before; i < fingersThisFrame_.size(); ++i)
+                        pointerSteps_.push_back({true, fingersThisFrame_[i]});
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                // The release of a press (a touch's synthetic mouse copy is skipped: FINGERUP has it).
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    pointerSteps_.push_back({false, bridge_.ToEngine(float(e.button.x), float(e.button.y))});
+                bridge_.Feed(e, runtime_->input(), fingersThisFrame_);
+                break;
+            case SDL_FINGERUP:
+                pointerSteps_.push_back({false, bridge_.TouchToEngine(e.tfinger.x, e.tfinger.y)});
                 bridge_.Feed(e, runtime_->input(), fingersThisFrame_);
                 break;
             default:
@@ -251,19 +266,27 @@ bool GameApp::HandleEvents() {
 void GameApp::Frame(float dt, bool present) {
     UpdateScreenSize();
     messages_->Advance(dt);
-    clicksAfterStep_.swap(fingersThisFrame_);
+    pointerAfterStep_.swap(pointerSteps_);
+    pointerSteps_.clear();
     fingersThisFrame_.clear();
     runtime_->Step(dt);
-    // The UI judges a tap after the frame that saw the finger go down, as a pointer-up would.
+    // The UI judges a press after the frame that saw the finger go down; a control clicks when the
+    // release comes over the control that was pressed.
     if (auto* ui = runtime_->FindService<engine::UiSystem>()) {
-        for (const engine::Vec2& p : clicksAfterStep_)
-            ui->Click(p);
+        for (const PointerStep& step : pointerAfterStep_) {
+            if (step.down)
+                ui->PointerDown(step.at);
+            else
+                ui->PointerUp(step.at);
+        }
     }
-    clicksAfterStep_.clear();
+    pointerAfterStep_.clear();
     lastDt_ = dt;
     Draw();
     if (present)
         SDL_RenderPresent(renderer_);
+    else
+        SDL_RenderFlush(renderer_);  // else SDL queues every unpresented frame's drawing until a read-back
 }
 
 void GameApp::Draw() {
@@ -298,12 +321,13 @@ bool GameApp::SaveScreenshot(const std::filesystem::path& file, std::string& err
 }
 
 int GameApp::Run() {
+    // The step owns its frame count: in the browser it outlives this call.
     RunFrameLoop(
-        [this](float dt) {
+        [this, frames = 0](float dt) mutable {
             if (!HandleEvents())
                 return false;
             Frame(std::min(dt, kMaxFrameTime));
-            return true;
+            return !(options_.quitAfterFrames > 0 && ++frames >= options_.quitAfterFrames);
         },
         [this] {
             const int fps = runtime_->time().targetFrameRate();

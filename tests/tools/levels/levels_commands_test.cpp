@@ -1,0 +1,179 @@
+// catnap-levels commands run as the program runs them: exit status and what they print.
+#include "levels/levels_commands.hpp"
+
+#include "content/level_file.hpp"
+#include "content/level_list.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/temp_dir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class LevelsCommandsTest : public testing::Test {
+protected:
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+    testing_support::TempDir dir_;
+    std::ostringstream out_, err_;
+};
+
+TEST_F(LevelsCommandsTest, GeneratedLevelPassesCheckAndSeedReproducesIt) {
+    levels::GenerateRequest r;
+    r.seed = 9;
+    r.difficulty = "hard";
+    r.out = Path("a.json");
+    ASSERT_EQ(levels::RunGenerate(r, out_, err_), 0) << err_.str();
+    r.out = Path("b.json");
+    ASSERT_EQ(levels::RunGenerate(r, out_, err_), 0) << err_.str();
+    EXPECT_EQ(Read(Path("a.json")), Read(Path("b.json")));
+    EXPECT_NE(out_.str().find("solvable"), std::string::npos);
+
+    std::ostringstream out, err;
+    EXPECT_EQ(levels::RunCheck({Path("a.json"), Path("b.json")}, out, err), 0) << err.str();
+    EXPECT_NE(out.str().find(Path("a.json") + ": solvable; cats "), std::string::npos) << out.str();
+}
+
+TEST_F(LevelsCommandsTest, GenerateRefusesBadSettingsWithTheReason) {
+    levels::GenerateRequest r;
+    r.seed = 1;
+    r.columns = 9;
+    r.out = Path("x.json");
+    EXPECT_EQ(levels::RunGenerate(r, out_, err_), 1);
+    EXPECT_NE(err_.str().find("columns must be 4 to 8"), std::string::npos) << err_.str();
+    EXPECT_FALSE(fs::exists(Path("x.json")));
+
+    r.columns = 6;
+    r.difficulty = "fiendish";
+    EXPECT_EQ(levels::RunGenerate(r, out_, err_), 1);
+    EXPECT_NE(err_.str().find("easy, medium or hard"), std::string::npos);
+}
+
+TEST_F(LevelsCommandsTest, CheckFailsOnBrokenAndUnsolvableFilesButReportsAll) {
+    levels::GenerateRequest r;
+    r.seed = 3;
+    r.out = Path("good.json");
+    ASSERT_EQ(levels::RunGenerate(r, out_, err_), 0);
+    Write(Path("broken.json"), "{ \"version\": 1, ");
+    // The 1 is walled in by rocks: valid, but no order of moves finishes it.
+    Write(Path("stuck.json"),
+          R"({ "version": 1, "board": { "columns": 3, "rows": 2 }, "cells": ["...", ".#."],
+      "cats": [{ "id": 1, "at": [0, 0] }, { "id": 2, "at": [2, 0] }],
+      "boxes": [{ "cells": [[0, 1]], "accepts": [{ "id": 2, "count": 1 }] },
+                { "cells": [[1, 1]], "accepts": [{ "id": 1, "count": 1 }] }] })");
+    std::ostringstream out, err;
+    EXPECT_EQ(levels::RunCheck({Path("broken.json"), Path("good.json"), Path("stuck.json")}, out, err), 1);
+    EXPECT_NE(err.str().find(Path("broken.json") + ": line 1"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(Path("stuck.json") + ": unsolvable"), std::string::npos) << err.str();
+    EXPECT_NE(out.str().find(Path("good.json") + ": solvable"), std::string::npos) << out.str();
+}
+
+// A small valid level: one cat of ID 1 next to its box.
+constexpr const char* kTinyLevel = R"({ "version": 1, "board": { "columns": 2, "rows": 1 }, "cells": [".."],
+  "cats": [{ "id": 1, "at": [0, 0] }], "boxes": [{ "cells": [[1, 0]], "accepts": [{ "id": 1, "count": 1 }] }] })";
+
+TEST_F(LevelsCommandsTest, ListOrdersByFileNameSkipsTheListAndLabelsEntries) {
+    const fs::path levelsDir = dir_ / "levels";
+    fs::create_directories(levelsDir);
+    for (const char* name : {"level_010.json", "level_002.json", "level_001.json"})
+        Write((levelsDir / name).string(), kTinyLevel);
+    Write((levelsDir / "levels.json").string(), "stale");
+    Write((levelsDir / "notes.txt").string(), "not a level");
+
+    levels::ListRequest r;
+    r.dir = levelsDir.string() + "/";  // a trailing slash names the same folder
+    r.loopStart = 1;
+    ASSERT_EQ(levels::RunList(r, out_, err_), 0) << err_.str();
+
+    content::LevelList list;
+    std::string error;
+    ASSERT_TRUE(content::LoadLevelList(levelsDir / "levels.json", list, error)) << error;
+    EXPECT_EQ(list.loopedLevelStartIndex, 1);
+    ASSERT_EQ(list.levels.size(), 3u);
+    const char* scenes[] = {"levels/level_001.json", "levels/level_002.json", "levels/level_010.json"};
+    const char* names[] = {"N. 1 || level_001", "N. 2 || level_002", "N. 3 || level_010"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(list.levels[i].scene, scenes[i]);
+        EXPECT_EQ(list.levels[i].generatedName, names[i]);
+        EXPECT_EQ(list.levels[i].localLevelIndex, i + 1);
+    }
+
+    r.out = Path("elsewhere.json");
+    ASSERT_EQ(levels::RunList(r, out_, err_), 0) << err_.str();
+    EXPECT_EQ(Read(Path("elsewhere.json")), Read((levelsDir / "levels.json").string()));
+}
+
+TEST_F(LevelsCommandsTest, ListRefusesWhatWouldBreakTheGame) {
+    const fs::path levelsDir = dir_ / "levels";
+    fs::create_directories(levelsDir);
+    levels::ListRequest r;
+    r.dir = levelsDir.string();
+    r.loopStart = 0;
+    EXPECT_EQ(levels::RunList(r, out_, err_), 1);
+    EXPECT_NE(err_.str().find("no level files"), std::string::npos) << err_.str();
+
+    Write((levelsDir / "a.json").string(), kTinyLevel);
+    Write((levelsDir / "b.json").string(), kTinyLevel);
+    r.loopStart = 2;  // two levels: 0 or 1 only
+    err_.str("");
+    EXPECT_EQ(levels::RunList(r, out_, err_), 1);
+    EXPECT_NE(err_.str().find("loop start index 2 must lie in 0 to 1"), std::string::npos) << err_.str();
+
+    Write((levelsDir / "c.json").string(), R"({ "version": 1 })");
+    r.loopStart = 0;
+    err_.str("");
+    EXPECT_EQ(levels::RunList(r, out_, err_), 1);
+    EXPECT_NE(err_.str().find("c.json"), std::string::npos) << err_.str();
+    EXPECT_FALSE(fs::exists(levelsDir / "levels.json"));
+
+    r.dir = Path("missing");
+    EXPECT_EQ(levels::RunList(r, out_, err_), 1);
+    EXPECT_NE(err_.str().find("no such folder"), std::string::npos);
+}
+
+TEST_F(LevelsCommandsTest, PlanBuildsNumberedLevelsWithTheirSettingsAndTheList) {
+    Write(Path("plan.json"), R"({ "version": 1, "loopedLevelStartIndex": 1, "levels": [
+        { "note": "first", "seed": 4, "columns": 4, "rows": 5, "difficulty": "easy", "kinds": 1, "boxes": 1,
+          "minCats": 3, "maxCats": 3, "tutorial": true },
+        { "seed": 5, "columns": 5, "rows": 6, "kinds": 2, "boxes": 3, "target": { "maxDeadFirstMoves": 0 } } ] })");
+    const std::string levelsDir = (dir_ / "levels").string();
+    ASSERT_EQ(levels::RunPlan(Path("plan.json"), levelsDir, out_, err_), 0) << err_.str();
+    EXPECT_NE(out_.str().find("level 1: first"), std::string::npos) << out_.str();
+
+    const auto first = content::LoadLevelFile(levelsDir + "/level_001.json");
+    ASSERT_TRUE(first.ok()) << first.DescribeErrors();
+    EXPECT_TRUE(first.level->tutorial);
+    EXPECT_EQ(first.level->boxes.size(), 1u);
+    EXPECT_EQ(first.level->cats.size(), 3u);
+    const auto second = content::LoadLevelFile(levelsDir + "/level_002.json");
+    ASSERT_TRUE(second.ok()) << second.DescribeErrors();
+    EXPECT_FALSE(second.level->tutorial);
+    EXPECT_EQ(second.level->columns, 5);
+    EXPECT_EQ(second.level->boxes.size(), 3u);
+
+    // The same plan again gives the same files.
+    const std::string before = Read(levelsDir + "/level_002.json");
+    ASSERT_EQ(levels::RunPlan(Path("plan.json"), levelsDir, out_, err_), 0) << err_.str();
+    EXPECT_EQ(Read(levelsDir + "/level_002.json"), before);
+
+    content::LevelList list;
+    std::string error;
+    ASSERT_TRUE(content::LoadLevelList(levelsDir + "/levels.json", list, error)) << error;
+    EXPECT_EQ(list.loopedLevelStartIndex, 1);
+    EXPECT_EQ(list.levels.size(), 2u);
+}
+
+}  // namespace
