@@ -11,6 +11,7 @@
 #include "app/platform/controller_haptic_device.hpp"
 #include "app/platform/data_directory.hpp"
 #include "app/platform/frame_loop.hpp"
+#include "app/platform/page_probe.hpp"
 #include "app/render/overlay_renderer.hpp"
 #include "app/render/scene_renderer.hpp"
 #include "app/render/text_renderer.hpp"
@@ -364,6 +365,7 @@ int RunMain(int argc, char** argv) {
     }
     if (app->headless())
         return app->RunScreenshot();
+    ExposeToPage(app.get());
     const int status = app->Run();
     if (FramesOutliveMain())
         app.release();  // the page goes on calling its frames after main() returns

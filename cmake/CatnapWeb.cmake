@@ -68,6 +68,7 @@ function(catnap_web_program target)
         -sINITIAL_MEMORY=64MB
         -sEXIT_RUNTIME=0
         -sUSE_SDL=0
+        "-sEXPORTED_RUNTIME_METHODS=[ccall,FS]"
         -lidbfs.js
         -lopenal
         --pre-js=${pre_js}

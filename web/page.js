@@ -15,14 +15,39 @@
     statusBox.hidden = !text;
   }
 
+  // Technical failures in the words a player can act on; anything else is shown as it came.
+  var explanations = [
+    [/fetching of the wasm|catnap\.wasm/i, 'The game could not be downloaded (catnap.wasm). Check the connection and reload the page.'],
+    [/catnap\.data|NetworkError for/i, 'The game\'s pictures and levels could not be downloaded (catnap.data). Check the connection and reload the page.'],
+    [/memory/i, 'The game ran out of memory. Close other tabs and reload the page.'],
+  ];
+  function readable(text) {
+    for (var i = 0; i < explanations.length; i++) {
+      if (explanations[i][0].test(text))
+        return explanations[i][1];
+    }
+    return text;
+  }
+
+  // Every distinct problem is listed, the first one on top: a later failure is often caused by it.
+  var shown = [];
   function showProblem(text) {
-    problemText.textContent = text;
+    var line = readable(String(text));
+    window.catnapProblems = (window.catnapProblems || []).concat([String(text)]);
+    if (shown.indexOf(line) >= 0)
+      return;
+    shown.push(line);
+    var p = document.createElement('p');
+    p.textContent = line;
+    p.style.margin = '0 0 0.4em';
+    problemText.appendChild(p);
     problemBox.hidden = false;
     showStatus('');
-    window.catnapProblems = (window.catnapProblems || []).concat([text]);
   }
   document.getElementById('problem-close').addEventListener('click', function () {
     problemBox.hidden = true;
+    problemText.textContent = '';
+    shown = [];
   });
 
   window.addEventListener('error', function (e) {

@@ -7,12 +7,23 @@
 
 namespace game {
 
+namespace {
+
+// A switch is saved the moment it flips, like progress: a reload or a closed tab must not lose it.
+void StoreSwitch(const char* key, bool on) {
+    auto& prefs = engine::CurrentPrefs();
+    prefs.SetInt(key, on ? 1 : 0);
+    prefs.Save();
+}
+
+}  // namespace
+
 bool GameSettings::IsHapticOn() {
     return engine::CurrentPrefs().GetInt(hapticKey, 1) == 1;
 }
 
 void GameSettings::SetHapticOn(bool on) {
-    engine::CurrentPrefs().SetInt(hapticKey, on ? 1 : 0);
+    StoreSwitch(hapticKey, on);
 }
 
 bool GameSettings::IsReduceMotionOn() {
@@ -20,7 +31,7 @@ bool GameSettings::IsReduceMotionOn() {
 }
 
 void GameSettings::SetReduceMotionOn(bool on) {
-    engine::CurrentPrefs().SetInt(reduceMotionKey, on ? 1 : 0);
+    StoreSwitch(reduceMotionKey, on);
 }
 
 bool GameSettings::IsLargerBadgesOn() {
@@ -28,7 +39,7 @@ bool GameSettings::IsLargerBadgesOn() {
 }
 
 void GameSettings::SetLargerBadgesOn(bool on) {
-    engine::CurrentPrefs().SetInt(largerBadgesKey, on ? 1 : 0);
+    StoreSwitch(largerBadgesKey, on);
 }
 
 bool GameSettings::IsSfxOn() {

@@ -1,0 +1,201 @@
+// The web build in a real browser: Debian's chromium, headless, on a phone-sized touch screen, with the
+// page served from 127.0.0.1 by the test. It plays the first level by touch, reloads, goes offline,
+// damages the stored preferences and breaks downloads, and checks what a player would see each time.
+// Needs build-web/dist (scripts/build-web); CATNAP_WEB_DIST names another folder.
+import {test, before, after} from 'node:test';
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+import {launchBrowser, PHONE} from './browser.mjs';
+import {describe, waitForScreen, waitForFrames, tap, waitFrames, canvasColours} from './page.mjs';
+import {startStaticServer} from '../../scripts/web/static-server.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const dist = process.env.CATNAP_WEB_DIST || path.join(here, '..', '..', 'build-web', 'dist');
+
+let server;
+before(async () => {
+  server = await startStaticServer({root: dist});
+});
+after(async () => {
+  await server?.close();
+});
+
+// A page on a phone-sized screen that records every console error and uncaught exception.
+async function openPage(browser) {
+  const page = await browser.newPage();
+  await page.emulate({viewport: PHONE, userAgent: await browser.userAgent()});
+  const errors = [];
+  page.on('console', (m) => {
+    if (m.type() === 'error')
+      errors.push(m.text());
+  });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  const cdp = await page.createCDPSession();
+  return {page, cdp, errors};
+}
+
+async function loadGame(page, url = server.url) {
+  await page.goto(url, {waitUntil: 'load'});
+  await waitForFrames(page, 5);
+}
+
+async function mirrorsDone(page) {
+  return page.evaluate(() => Module.catnapDataMirrors);
+}
+
+// Waits until every save so far has reached IndexedDB.
+async function waitForMirror(page, after) {
+  await page.waitForFunction((n) => Module.catnapDataMirrors > n, {timeout: 10000}, after);
+}
+
+async function playTutorialByTouch(page, cdp) {
+  let screen = await waitForScreen(page, 'the first level', (s) => s.level === 1 && s.cats.length > 0);
+  assert.equal(screen.boxes.length, 1, 'the tutorial has one box');
+  const cats = screen.cats.length;
+  for (let i = 0; i < cats; i++) {
+    screen = await describe(page);
+    const cat = screen.cats.find((c) => !c.locked);
+    assert.ok(cat, 'a cat is still free');
+    await tap(cdp, page, cat);
+    await tap(cdp, page, screen.boxes[0]);
+    await waitForScreen(page, `cat ${i + 1} sent to the box`,
+                        (s) => s.cats.filter((c) => c.locked).length >= i + 1 || s.successOpen, 5000);
+    await waitFrames(page, 20);
+  }
+  return waitForScreen(page, 'the success panel', (s) => s.successOpen, 20000);
+}
+
+test('the game in a browser: first frame, the tutorial by touch, reload, offline', {timeout: 240000}, async (t) => {
+  const {browser, close} = await launchBrowser();
+  try {
+    const {page, cdp, errors} = await openPage(browser);
+
+    await t.test('the page loads with no console error and draws a first frame', async () => {
+      await loadGame(page);
+      const shown = await page.evaluate(() => ({
+        status: document.getElementById('status').hidden,
+        problem: document.getElementById('problem').hidden,
+        canvas: [document.getElementById('canvas').width, document.getElementById('canvas').height],
+      }));
+      assert.deepEqual([shown.status, shown.problem], [true, true], 'no loading or problem box over the game');
+      assert.deepEqual(shown.canvas, [PHONE.width * PHONE.deviceScaleFactor, PHONE.height * PHONE.deviceScaleFactor],
+                       'the canvas fills the screen at the device pixel ratio');
+      assert.ok(await canvasColours(page) > 50, 'the canvas shows a drawn scene, not a blank');
+      assert.deepEqual(errors, []);
+    });
+
+    await t.test('sound has a Web Audio context waiting for the first touch', async () => {
+      // A phone's browser holds sound until the player touches the page; headless chromium does not,
+      // so the test holds it the same way and lets the first touch start it.
+      const state = await page.evaluate(async () => {
+        for (const id in AL.contexts)
+          await AL.contexts[id].audioCtx.suspend();
+        return Module.catnapSoundState();
+      });
+      assert.equal(state, 'suspended');
+    });
+
+    await t.test('touch taps on each cat and then the box finish the tutorial; closing the panel loads level 2', async () => {
+      const before = await mirrorsDone(page);
+      const screen = await playTutorialByTouch(page, cdp);
+      assert.equal(screen.level, 2, 'the next level is stored');
+      assert.equal(await page.evaluate(() => Module.catnapSoundState()), 'running', 'the first touch started sound');
+      await tap(cdp, page, screen.controls.SuccessCloseButton);
+      await waitForScreen(page, 'level 2', (s) => s.scene === 'levels/level_002.json');
+      await waitForMirror(page, before);
+      assert.deepEqual(errors, []);
+    });
+
+    let stored;
+    await t.test('the switches change by touch', async () => {
+      let screen = await describe(page);
+      await tap(cdp, page, screen.controls.SettingsButton);
+      screen = await waitForScreen(page, 'the settings panel', (s) => s.controls.VibrationToggle);
+      const before = screen.prefs;
+      const mirrors = await mirrorsDone(page);
+      await tap(cdp, page, screen.controls.VibrationToggle);
+      screen = await waitForScreen(page, 'a changed switch', (s) => JSON.stringify(s.prefs) !== JSON.stringify(before));
+      await tap(cdp, page, screen.controls.SettingsCloseButton);
+      await waitForMirror(page, mirrors);
+      stored = (await describe(page)).prefs;
+    });
+
+    await t.test('a reload keeps level 2 and the switches', async () => {
+      await page.reload({waitUntil: 'load'});
+      await waitForFrames(page, 5);
+      const screen = await waitForScreen(page, 'the game after the reload', (s) => s.scene !== '');
+      assert.equal(screen.scene, 'levels/level_002.json');
+      assert.equal(screen.level, 2);
+      // Everything stored comes back; only the count of game starts has gone up by this one.
+      assert.deepEqual({...screen.prefs, PlayCountSaveKey_: undefined}, {...stored, PlayCountSaveKey_: undefined});
+      assert.equal(screen.prefs.PlayCountSaveKey_, stored.PlayCountSaveKey_ + 1);
+      assert.equal(screen.prefs.Haptic, 0, 'the switch turned off stays off');
+      assert.deepEqual(errors, []);
+    });
+
+    await t.test('offline, a reload still starts the game from the service worker', async () => {
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 20000});
+      await page.setOfflineMode(true);
+      try {
+        await page.reload({waitUntil: 'load'});
+        await waitForFrames(page, 5);
+        const screen = await waitForScreen(page, 'the game offline', (s) => s.scene !== '');
+        assert.equal(screen.scene, 'levels/level_002.json');
+        assert.ok(await canvasColours(page) > 50, 'the scene is drawn');
+        assert.equal(await page.evaluate(() => document.getElementById('problem').hidden), true);
+      } finally {
+        await page.setOfflineMode(false);
+      }
+    });
+  } finally {
+    await close();
+  }
+});
+
+test('a damaged stored preference file shows the warning, is kept aside, and the game plays on', {timeout: 120000}, async () => {
+  const {browser, close} = await launchBrowser();
+  try {
+    const {page, cdp} = await openPage(browser);
+    await loadGame(page);
+    const mirrors = await mirrorsDone(page);
+    await page.evaluate(() => {
+      Module.FS.writeFile('/data/prefs.json', '{"LevelKey_": 3, "SfxOn": ');
+      Module.catnapMirrorData();
+    });
+    await waitForMirror(page, mirrors);
+    await page.reload({waitUntil: 'load'});
+    await waitForFrames(page, 5);
+    const screen = await waitForScreen(page, 'the warning', (s) => s.notices.some((n) => /damaged/.test(n)));
+    const files = await page.evaluate(() => Module.FS.readdir('/data'));
+    assert.ok(files.some((f) => f.startsWith('prefs.json') && f !== 'prefs.json'),
+              `the damaged file is kept beside the store (${files})`);
+    // The game plays on: a cat goes to the box by touch.
+    await tap(cdp, page, screen.cats[0]);
+    await tap(cdp, page, screen.boxes[0]);
+    await waitForScreen(page, 'a cat sent after the warning', (s) => s.cats.some((c) => c.locked), 5000);
+  } finally {
+    await close();
+  }
+});
+
+test('a failed download shows a readable message, not a blank canvas', {timeout: 120000}, async (t) => {
+  for (const [file, words] of [['catnap.data', /download|data/i], ['catnap.wasm', /could not start|download/i],
+                               ['catnap.js', /could not be downloaded/i]]) {
+    await t.test(`without ${file}`, async () => {
+      const {browser, close} = await launchBrowser();
+      server.failing.add(file);
+      try {
+        const {page} = await openPage(browser);
+        await page.goto(server.url, {waitUntil: 'load'});
+        await page.waitForFunction(() => !document.getElementById('problem').hidden, {timeout: 20000});
+        const text = await page.evaluate(() => document.getElementById('problem').textContent);
+        assert.match(text, words);
+      } finally {
+        server.failing.delete(file);
+        await close();
+      }
+    });
+  }
+});
