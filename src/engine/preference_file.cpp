@@ -1,4 +1,4 @@
-// Tolerant parsing, bounded reading and never-replacing set-aside of the preference file.
+// Tolerant parsing, link resolution and never-replacing set-aside of the preference file.
 #include "engine/preference_file.hpp"
 
 #include <fcntl.h>
@@ -101,60 +101,6 @@ PreferenceParse ParsePreferences(std::string_view input) {
         }
     }
     return result;
-}
-
-PreferenceRead ReadPreferenceFile(const fs::path& path, std::size_t limit) {
-    PreferenceRead read;
-    // Non-blocking, so a FIFO planted at the path cannot stall the start; refused below anyway.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        struct stat link {};
-        if (errno == ENOENT && ::lstat(path.c_str(), &link) != 0)
-            return read;  // nothing there: a fresh installation
-        read.outcome = PreferenceRead::Outcome::Refused;
-        read.reason = errno == ENOENT ? "it is a link to a file that does not exist"
-                                      : std::string("it cannot be opened (") + std::strerror(errno) + ")";
-        return read;
-    }
-    struct stat st {};
-    read.outcome = PreferenceRead::Outcome::Refused;
-    if (::fstat(fd, &st) != 0) {
-        read.reason = std::string("it cannot be examined (") + std::strerror(errno) + ")";
-    } else if (!S_ISREG(st.st_mode)) {
-        read.reason = S_ISDIR(st.st_mode)                          ? "it is a folder, not a file"
-                      : S_ISFIFO(st.st_mode)                       ? "it is a pipe, not a regular file"
-                      : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "it is a device, not a regular file"
-                                                                   : "it is not a regular file";
-    } else if (static_cast<std::uintmax_t>(st.st_size) > limit) {
-        read.reason = "it is larger than " + std::to_string(limit) + " bytes";
-    } else {
-        // Read at most one byte past the limit: the size may change under us.
-        std::string bytes;
-        char buffer[4096];
-        int error = 0;
-        while (bytes.size() <= limit) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                error = errno;
-                break;
-            }
-            if (n == 0)
-                break;
-            bytes.append(buffer, static_cast<std::size_t>(n));
-        }
-        if (error != 0) {
-            read.reason = std::string("it cannot be read (") + std::strerror(error) + ")";
-        } else if (bytes.size() > limit) {
-            read.reason = "it is larger than " + std::to_string(limit) + " bytes";
-        } else {
-            read.outcome = PreferenceRead::Outcome::Read;
-            read.bytes = std::move(bytes);
-        }
-    }
-    ::close(fd);
-    return read;
 }
 
 fs::path ResolvePreferenceTarget(const fs::path& path) {

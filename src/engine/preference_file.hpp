@@ -1,7 +1,6 @@
-// Reading the preference file: a flat JSON object of 32-bit integers. Reading keeps every value that is
-// still valid and names each one it drops, so one damaged entry never costs the player the rest.
-// The file must be a regular file of bounded size; anything else (a FIFO, a device, a folder, a huge
-// file) is refused without reading it whole, and never blocks.
+// The preference file's own rules: a flat JSON object of 32-bit integers, parsed so that every value
+// still valid is kept and each one dropped is named (one damaged entry never costs the player the
+// rest); where the bytes behind a linked prefs.json live; and setting a damaged file aside.
 #pragma once
 
 #include <cstddef>
@@ -29,17 +28,6 @@ PreferenceParse ParsePreferences(std::string_view text);
 
 /// The preference file is tiny; anything bigger than this is not one.
 inline constexpr std::size_t kMaxPreferenceFileBytes = 64 * 1024;
-
-struct PreferenceRead {
-    enum class Outcome { Missing, Read, Refused };
-    Outcome outcome = Outcome::Missing;
-    std::string bytes;   ///< the whole file, when read
-    std::string reason;  ///< why it was refused
-};
-
-/// Reads `path` (following links) if it is a regular file of at most `limit` bytes.
-PreferenceRead ReadPreferenceFile(const std::filesystem::path& path,
-                                  std::size_t limit = kMaxPreferenceFileBytes);
 
 /// Where the bytes behind `path` live: its final target when `path` is a link to a regular file (or to
 /// a file not made yet in an existing folder), otherwise `path` itself (a save then replaces the link,

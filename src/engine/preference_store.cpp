@@ -3,7 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/durable_write.hpp"
+#include "engine/atomic_file_writer.hpp"
+#include "engine/bounded_file_reader.hpp"
 #include "engine/preference_file.hpp"
 #include "engine/runtime.hpp"
 
@@ -37,14 +38,21 @@ void PreferenceStore::SetInt(const std::string& key, std::int32_t value) {
 void PreferenceStore::Load() {
     // Reads and set-asides go where the player's bytes are: through a link to its target.
     const fs::path target = ResolvePreferenceTarget(file_);
-    const PreferenceRead read = ReadPreferenceFile(target);
-    if (read.outcome == PreferenceRead::Outcome::Missing)
-        return;
-    if (read.outcome == PreferenceRead::Outcome::Refused) {
-        Quarantine(target, read.reason, false);
+    const BoundedFileRead read = ReadBoundedFile(target, kMaxPreferenceFileBytes);
+    std::error_code ec;
+    if (read.status == BoundedFileRead::Status::Missing && target == file_ &&
+        fs::is_symlink(fs::symlink_status(file_, ec))) {
+        // A link into a folder that is not there: no save could ever land through it.
+        Quarantine(file_, "it is a link to a file in a folder that does not exist", false);
         return;
     }
-    PreferenceParse parsed = ParsePreferences(read.bytes);
+    if (read.status == BoundedFileRead::Status::Missing)
+        return;
+    if (read.status == BoundedFileRead::Status::Refused) {
+        Quarantine(target, "it " + read.error, false);
+        return;
+    }
+    PreferenceParse parsed = ParsePreferences(read.text);
     if (!parsed.damaged()) {
         values_ = std::move(parsed.values);
         return;
@@ -94,8 +102,12 @@ void PreferenceStore::Write(const std::string& text) {
     std::error_code ec;
     fs::create_directories(directory_, ec);
     FileSystemCalls& calls = calls_ ? *calls_ : FileSystemCalls::System();
-    // Resolved at every save: the player may have replaced the file by a link meanwhile.
-    const std::string error = WriteFileDurably(ResolvePreferenceTarget(file_), text, calls);
+    // Resolved at every save: the player may have replaced the file by a link meanwhile. A link to
+    // something that is not a file (a device, a folder) is never written through.
+    const fs::path target = ResolvePreferenceTarget(file_);
+    const std::string error = target == file_ && fs::is_symlink(fs::symlink_status(file_, ec))
+                                  ? file_.string() + ": is a link to something that is not a regular file"
+                                  : WriteFileAtomically(target, text, calls);
     {
         std::lock_guard lock(reportMutex_);
         lastWriteOk_ = error.empty();

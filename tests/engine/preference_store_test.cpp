@@ -12,7 +12,6 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/durable_write.hpp"
 #include "engine/preference_file.hpp"
 #include "support/faulty_file_system.hpp"
 #include "support/runtime_fixture.hpp"
@@ -257,12 +256,12 @@ TEST_F(PreferenceStoreTest, ThingsThatAreNotFilesAreSetAsideWithoutHangingOrRead
         const char* reason;
     };
     const Case cases[] = {
-        {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "pipe"},
+        {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "FIFO"},
         {"link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "device"},
         {"folder", [](const fs::path& p) { fs::create_directory(p); }, "folder"},
         {"dangling link into a missing folder",
          [](const fs::path& p) { fs::create_symlink(p.parent_path() / "gone" / "prefs.json", p); },
-         "does not exist"},
+         "folder that does not exist"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -333,7 +332,7 @@ TEST_F(PreferenceStoreTest, ALinkedFileIsReadAndSavedThroughAndTheLinkStays) {
 }
 
 TEST_F(PreferenceStoreTest, AFailureAtAnyStepOfASaveLeavesTheOldOrTheNewFileAndIsLogged) {
-    // One save makes these calls, in order; a failed unlink of a missing temp file is no fault.
+    // One save makes these calls, in order.
     enum Step { Unlink, Open, Write, Fsync, Close, Rename, OpenFolder, FsyncFolder, CloseFolder };
     struct Case {
         Step step;
@@ -343,10 +342,16 @@ TEST_F(PreferenceStoreTest, AFailureAtAnyStepOfASaveLeavesTheOldOrTheNewFileAndI
     };
     using F = FaultyFileSystem::Fault;
     const Case cases[] = {
-        {Open, F::Fail, false, false},       {Write, F::Fail, false, false},
-        {Fsync, F::Fail, false, false},      {Close, F::Fail, false, false},
-        {Rename, F::Fail, false, false},     {OpenFolder, F::Fail, true, false},
-        {FsyncFolder, F::Fail, true, false}, {CloseFolder, F::Fail, true, true},
+        {Unlink, F::Fail, false, false},
+        {Open, F::Fail, false, false},
+        {Write, F::Fail, false, false},
+        {Fsync, F::Fail, false, false},
+        {Close, F::Fail, false, false},
+        {Rename, F::Fail, false, false},
+        // Some file systems cannot flush a folder; the renamed file is whole by then.
+        {OpenFolder, F::Fail, true, true},
+        {FsyncFolder, F::Fail, true, true},
+        {CloseFolder, F::Fail, true, true},
         {Write, F::ShortWrite, true, true},  // a short write goes on with the rest
     };
     for (const auto& c : cases) {
@@ -379,7 +384,7 @@ TEST_F(PreferenceStoreTest, AFolderInTheWayOfTheTempFileFailsTheSave) {
     store.SetInt("LevelKey_", 9);
     store.Save();
     EXPECT_FALSE(store.Flush());
-    EXPECT_TRUE(logs->Contains(engine::LogLevel::Error, "cannot create"));
+    EXPECT_TRUE(logs->Contains(engine::LogLevel::Error, "cannot be removed"));
     EXPECT_EQ(engine::PreferenceStore(dir.path()).GetInt("LevelKey_"), 3);
 }
 
