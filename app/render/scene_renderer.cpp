@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/render/actor_painter.hpp"
+#include "app/render/actor_sprites.hpp"
 #include "app/render/badge_painter.hpp"
 #include "app/render/board_painter.hpp"
 #include "app/render/effects_painter.hpp"
@@ -131,21 +132,34 @@ void SceneRenderer::Draw(engine::Runtime& runtime, int w, int h) {
     }
     std::stable_sort(actors.begin(), actors.end(),
                      [](const Actor& a, const Actor& b) { return a.depth > b.depth; });
+    const bool cached = useSpriteCache;
+    auto cat = [&](const game::Cat& c, const BoxShape* box) {
+        if (cached)
+            DrawCat(sprites_, painter, c, box);
+        else
+            PaintCat(painter, c, box);
+    };
     for (Actor& a : actors) {
         if (a.cat) {
-            PaintCat(painter, *a.cat, nullptr);
+            cat(*a.cat, nullptr);
             continue;
         }
-        PaintBoxBack(painter, *a.box, a.shape);
+        if (cached)
+            DrawBoxBack(sprites_, painter, *a.box, a.shape);
+        else
+            PaintBoxBack(painter, *a.box, a.shape);
         std::sort(a.inside.begin(), a.inside.end(), [this](game::Cat* x, game::Cat* y) {
             return view_.Project(x->transform()->position()).depth >
                    view_.Project(y->transform()->position()).depth;
         });
         if (a.shape.visible) {
             for (game::Cat* c : a.inside)
-                PaintCat(painter, *c, &a.shape);
+                cat(*c, &a.shape);
         }
-        PaintBoxFront(painter, *a.box, a.shape);
+        if (cached)
+            DrawBoxFront(sprites_, painter, *a.box, a.shape);
+        else
+            PaintBoxFront(painter, *a.box, a.shape);
     }
 
     PaintPuffs(painter, runtime.FindObjectsOfType<engine::ParticleEffect>());
