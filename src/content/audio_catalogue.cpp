@@ -26,8 +26,12 @@ constexpr std::size_t kMaxCatalogueBytes = std::size_t{1} << 20;
 /// A catalogue file being read: the document, its folder, and the clips read so far.
 class Reader {
 public:
+    /// Reads `fileName` in `audioDir`.
     Reader(const std::filesystem::path& audioDir, const char* fileName)
         : audioDir_(audioDir), doc_(JsonDocument::Load(audioDir / fileName, kMaxCatalogueBytes, fileName)) {}
+    /// Reads the text of `fileName`, whose clips lie in `audioDir`.
+    Reader(std::string_view text, const std::filesystem::path& audioDir, const char* fileName)
+        : audioDir_(audioDir), doc_(JsonDocument::Parse(text, fileName)) {}
 
     /// The list `listKey` of a version 1 catalogue; nothing (after a fault) for any other file.
     std::vector<JsonField> Entries(const char* listKey) {
@@ -107,12 +111,8 @@ void ReadEffects(Reader& r, const JsonField& effects, game::SoundEffectGroup& gr
     }
 }
 
-}  // namespace
-
-std::shared_ptr<game::SoundPackSO> LoadSoundCatalogue(const std::filesystem::path& audioDir,
-                                                      std::vector<std::string>& errors) {
+std::shared_ptr<game::SoundPackSO> ReadSoundCatalogue(Reader& r, std::vector<std::string>& errors) {
     auto pack = std::make_shared<game::SoundPackSO>();
-    Reader r(audioDir, "sounds.json");
     std::map<std::string, std::string> seen;  // group name -> place of its first group
     for (const JsonField& g : r.Entries("groups")) {
         if (!g.Fields({"effects"}, {"name", "maximumInstances"}))
@@ -141,10 +141,8 @@ std::shared_ptr<game::SoundPackSO> LoadSoundCatalogue(const std::filesystem::pat
     return pack;
 }
 
-std::vector<game::MusicInfo> LoadMusicCatalogue(const std::filesystem::path& audioDir,
-                                                std::vector<std::string>& errors) {
+std::vector<game::MusicInfo> ReadMusicCatalogue(Reader& r, std::vector<std::string>& errors) {
     std::vector<game::MusicInfo> musics;
-    Reader r(audioDir, "music.json");
     for (const JsonField& m : r.Entries("musics")) {
         if (!m.Fields({"tag", "file"}, {"volume", "playOnAwake"}))
             continue;
@@ -157,6 +155,33 @@ std::vector<game::MusicInfo> LoadMusicCatalogue(const std::filesystem::path& aud
     }
     r.Report(errors);
     return musics;
+}
+
+}  // namespace
+
+std::shared_ptr<game::SoundPackSO> LoadSoundCatalogue(const std::filesystem::path& audioDir,
+                                                      std::vector<std::string>& errors) {
+    Reader r(audioDir, "sounds.json");
+    return ReadSoundCatalogue(r, errors);
+}
+
+std::shared_ptr<game::SoundPackSO> ParseSoundCatalogue(std::string_view text,
+                                                       const std::filesystem::path& audioDir,
+                                                       std::vector<std::string>& errors) {
+    Reader r(text, audioDir, "sounds.json");
+    return ReadSoundCatalogue(r, errors);
+}
+
+std::vector<game::MusicInfo> LoadMusicCatalogue(const std::filesystem::path& audioDir,
+                                                std::vector<std::string>& errors) {
+    Reader r(audioDir, "music.json");
+    return ReadMusicCatalogue(r, errors);
+}
+
+std::vector<game::MusicInfo> ParseMusicCatalogue(std::string_view text, const std::filesystem::path& audioDir,
+                                                 std::vector<std::string>& errors) {
+    Reader r(text, audioDir, "music.json");
+    return ReadMusicCatalogue(r, errors);
 }
 
 AudioSystems CreateAudioSystems(engine::Scene& scene, const std::filesystem::path& assetsDir) {
