@@ -342,7 +342,17 @@ void PaintCatMarks(WorldPainter& w, const CatPose& p) {
     if (p.glow > 0) {
         const Vec3 ringAt{p.feet.x, (p.inBox ? p.feet.y : 0.0f) + 0.007f, p.feet.z};
         PaintHintRing(w, ringAt, 0.46f, p.glow);
-        w.list().SoftCircle(p.glowAt, 0.62f * p.u, Rgba{255, 248, 190, 255}.WithAlpha(0.9f * p.glow), 0.45f);
+        // A glow and a thick dark-and-yellow outline around the cat's silhouette: plain on every fur.
+        const float u = p.u, bodyR = 0.27f * u, headR = 0.215f * u;
+        w.list().SoftCircle(p.glowAt, 0.7f * u, Rgba{255, 248, 190, 255}.WithAlpha(0.9f * p.glow), 0.45f);
+        for (const auto& [grow, color] :
+             {std::pair{0.16f * u, palette::kHintEdge}, std::pair{0.11f * u, palette::kHint}}) {
+            const Rgba c = color.WithAlpha(p.glow);
+            w.list().Ellipse(p.body, {bodyR * 1.06f + grow, bodyR * 0.96f + grow}, p.lean, c);
+            w.list().Circle(p.head, headR * 1.06f + grow, c);
+            for (float e : {-1.0f, 1.0f})
+                w.list().Circle(p.head + Vec2(e * headR * 0.85f, -headR * 0.9f), headR * 0.2f + grow, c);
+        }
     }
 }
 
@@ -428,7 +438,7 @@ Vec2 CatTagAt(const CatPose& p) {
 void PaintCatTag(WorldPainter& w, const CatPose& p) {
     // The collar tag with the kind's symbol hangs under the chin, in front of everything else of the
     // cat, so the symbol shows whole on every cat: colour is never the only cue.
-    PaintKindTag(w.list(), KindStyle(p.catId).symbol, CatTagAt(p), 0.15f * p.u, w.style.kindSymbols);
+    PaintKindTag(w.list(), KindStyle(p.catId).symbol, CatTagAt(p), 0.17f * p.u, w.style.kindSymbols);
 }
 
 void PaintCatDreams(WorldPainter& w, const CatPose& p) {
