@@ -6,6 +6,7 @@
 #include "app/render/actor_painter.hpp"
 #include "app/render/actor_sprites.hpp"
 #include "app/render/badge_painter.hpp"
+#include "app/render/badge_sprites.hpp"
 #include "app/render/board_painter.hpp"
 #include "app/render/effects_painter.hpp"
 #include "app/render/palette.hpp"
@@ -170,7 +171,10 @@ void SceneRenderer::Draw(engine::Runtime& runtime, int w, int h) {
     }
     LightScene(settings, w, h);
     badges_ = LayOutBadges(painter, runtime.FindObjectsOfType<game::BoxUI>(), &text_);
-    PaintBadges(painter, renderer_, text_, badges_);
+    if (useSpriteCache)
+        DrawBadges(sprites_, painter, renderer_, text_, badges_);
+    else
+        PaintBadges(painter, renderer_, text_, badges_);
     list_.Flush(renderer_);
     sprites_.EndFrame();
 }
