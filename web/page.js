@@ -108,6 +108,9 @@
       }
       window.catnapTimes.frames = frames;
       window.catnapTimes.lastFrameWork = now - window.catnapTimes.frameStart;
+      // A benchmark sets catnapFrameLog to an array to collect [frame start, work ms] per frame.
+      if (window.catnapFrameLog && window.catnapFrameLog.length < 100000)
+        window.catnapFrameLog.push([window.catnapTimes.frameStart, window.catnapTimes.lastFrameWork]);
     },
   };
 

@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -42,9 +42,14 @@ void NeutraliseOutOfRangeNumbers(std::string& text) {
         std::size_t end = i;
         while (end < text.size() && text[end] != '\0' && std::strchr("0123456789+-.eE", text[end]) != nullptr)
             ++end;
-        double value = 0;
-        const auto [p, ec] = std::from_chars(text.data() + i, text.data() + end, value);
-        if (ec == std::errc::result_out_of_range && p == text.data() + end && end - i >= 4) {
+        // strtod, not std::from_chars: the browser build's C++ library has no floating-point from_chars.
+        // The token holds only digits, signs, '.' and exponents, so the locale does not enter.
+        const std::string token = text.substr(i, end - i);
+        char* stop = nullptr;
+        errno = 0;
+        std::strtod(token.c_str(), &stop);
+        const bool outOfRange = errno == ERANGE;
+        if (outOfRange && stop == token.c_str() + token.size() && end - i >= 4) {
             text.replace(i, 4, "null");
             std::fill(text.begin() + static_cast<std::ptrdiff_t>(i + 4),
                       text.begin() + static_cast<std::ptrdiff_t>(end), ' ');

@@ -109,16 +109,17 @@ test('the game in a browser: first frame, the tutorial by touch, reload, offline
     });
 
     let stored;
-    await t.test('the switches change by touch', async () => {
+    await t.test('the sound and music switches change by touch', async () => {
       let screen = await describe(page);
       await tap(cdp, page, screen.controls.SettingsButton);
-      screen = await waitForScreen(page, 'the settings panel', (s) => s.controls.VibrationToggle);
-      const before = screen.prefs;
-      const mirrors = await mirrorsDone(page);
-      await tap(cdp, page, screen.controls.VibrationToggle);
-      screen = await waitForScreen(page, 'a changed switch', (s) => JSON.stringify(s.prefs) !== JSON.stringify(before));
+      screen = await waitForScreen(page, 'the settings panel', (s) => s.controls.SoundToggle && s.controls.MusicToggle);
+      for (const [toggle, key] of [['SoundToggle', 'SFXMuted'], ['MusicToggle', 'MusicMuted']]) {
+        const mirrors = await mirrorsDone(page);
+        await tap(cdp, page, screen.controls[toggle]);
+        await waitForScreen(page, `${key} stored`, (s) => s.prefs[key] === 1);
+        await waitForMirror(page, mirrors);
+      }
       await tap(cdp, page, screen.controls.SettingsCloseButton);
-      await waitForMirror(page, mirrors);
       stored = (await describe(page)).prefs;
     });
 
@@ -131,7 +132,7 @@ test('the game in a browser: first frame, the tutorial by touch, reload, offline
       // Everything stored comes back; only the count of game starts has gone up by this one.
       assert.deepEqual({...screen.prefs, PlayCountSaveKey_: undefined}, {...stored, PlayCountSaveKey_: undefined});
       assert.equal(screen.prefs.PlayCountSaveKey_, stored.PlayCountSaveKey_ + 1);
-      assert.equal(screen.prefs.Haptic, 0, 'the switch turned off stays off');
+      assert.deepEqual([screen.prefs.SFXMuted, screen.prefs.MusicMuted], [1, 1], 'sound and music stay off');
       assert.deepEqual(errors, []);
     });
 

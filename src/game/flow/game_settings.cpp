@@ -7,23 +7,12 @@
 
 namespace game {
 
-namespace {
-
-// A switch is saved the moment it flips, like progress: a reload or a closed tab must not lose it.
-void StoreSwitch(const char* key, bool on) {
-    auto& prefs = engine::CurrentPrefs();
-    prefs.SetInt(key, on ? 1 : 0);
-    prefs.Save();
-}
-
-}  // namespace
-
 bool GameSettings::IsHapticOn() {
     return engine::CurrentPrefs().GetInt(hapticKey, 1) == 1;
 }
 
 void GameSettings::SetHapticOn(bool on) {
-    StoreSwitch(hapticKey, on);
+    engine::CurrentPrefs().SetInt(hapticKey, on ? 1 : 0);
 }
 
 bool GameSettings::IsReduceMotionOn() {
@@ -31,7 +20,7 @@ bool GameSettings::IsReduceMotionOn() {
 }
 
 void GameSettings::SetReduceMotionOn(bool on) {
-    StoreSwitch(reduceMotionKey, on);
+    engine::CurrentPrefs().SetInt(reduceMotionKey, on ? 1 : 0);
 }
 
 bool GameSettings::IsLargerBadgesOn() {
@@ -39,7 +28,7 @@ bool GameSettings::IsLargerBadgesOn() {
 }
 
 void GameSettings::SetLargerBadgesOn(bool on) {
-    StoreSwitch(largerBadgesKey, on);
+    engine::CurrentPrefs().SetInt(largerBadgesKey, on ? 1 : 0);
 }
 
 bool GameSettings::IsSfxOn() {
