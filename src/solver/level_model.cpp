@@ -62,6 +62,17 @@ LevelModel::LevelModel(const content::LevelData& level) {
         }
         entryBegin_.push_back(static_cast<int>(entryKind_.size()));
     }
+    // Lookup tables for the move list: a box's entry for a kind, and the cats a box may ever take.
+    boxKindEntry_.assign(boxCells_.size() * kindIds_.size(), -1);
+    boxCats_.resize(boxCells_.size());
+    for (int b = 0; b < BoxCount(); ++b) {
+        for (int e = entryBegin_[b]; e < entryBegin_[b + 1]; ++e)
+            boxKindEntry_[b * KindCount() + entryKind_[e]] = e;
+        for (int c = 0; c < CatCount(); ++c) {
+            if (boxKindEntry_[b * KindCount() + catKind_[c]] >= 0)
+                boxCats_[b].push_back(c);
+        }
+    }
     rock_.assign(cells_, false);
     for (int cell = 0; cell < cells_; ++cell) {
         rock_[cell] = level.blocked[cell / columns_][cell % columns_] && !occupied[cell];
@@ -99,6 +110,12 @@ LevelModel::LevelModel(const content::LevelData& level) {
         }
         boxParts_.push_back(std::move(in));
     }
+    std::vector<int> used;
+    for (int p : catPart_)
+        used.push_back(p);
+    for (const auto& in : boxParts_)
+        used.insert(used.end(), in.begin(), in.end());
+    partsMatter_ = std::any_of(used.begin(), used.end(), [&](int p) { return p != used.front(); });
     canEver_.assign(catCell_.size() * boxCells_.size(), false);
     for (int c = 0; c < CatCount(); ++c) {
         for (int b = 0; b < BoxCount(); ++b) {
@@ -111,10 +128,15 @@ LevelModel::LevelModel(const content::LevelData& level) {
 
     component_.assign(cells_, -1);
     touched_.assign(cells_ + 1, 0);
+    catBoxes_.assign(catCell_.size(), 0);
     Reset();
 }
 
 bool LevelModel::MayStillBeSolvable() const {
+    // With every cat and box in one part the condition always holds: the cats of an ID still on the
+    // board always equal the open demand for that ID.
+    if (!partsMatter_)
+        return true;
     need_.assign(static_cast<std::size_t>(KindCount()) * parts_, 0);
     for (int c = 0; c < CatCount(); ++c) {
         if (CatRemains(c))
@@ -145,14 +167,13 @@ void LevelModel::Reset() {
         for (int e = entryBegin_[b]; e < entryBegin_[b + 1]; ++e)
             openDemand_[b] += demand_[e];
     }
+    free_.assign(cells_, 0);
+    for (int cell = 0; cell < cells_; ++cell)
+        free_[cell] = CellFree(cell) ? 1 : 0;
 }
 
 int LevelModel::DemandEntry(int box, int kind) const {
-    for (int e = entryBegin_[box]; e < entryBegin_[box + 1]; ++e) {
-        if (entryKind_[e] == kind)
-            return e;
-    }
-    return -1;
+    return boxKindEntry_[box * KindCount() + kind];
 }
 
 int LevelModel::Demand(int box, int kind) const {
@@ -169,27 +190,71 @@ bool LevelModel::CellFree(int cell) const {
 
 void LevelModel::AvailableMoves(std::vector<Move>& out) const {
     out.clear();
-    // Label the connected parts of the free cells once; a cat reaches a box when one of its neighbours
-    // is a cell of the box or lies in a part that touches the box.
+    // Label the connected parts of the free cells that touch an open box, flooding from the boxes'
+    // neighbours; a cat reaches a box when one of its neighbours is a cell of the box or lies in a part
+    // that touches the box. Parts that touch no open box carry no move and stay unlabelled.
     std::fill(component_.begin(), component_.end(), -1);
     int parts = 0;
-    for (int start = 0; start < cells_; ++start) {
-        if (component_[start] >= 0 || !CellFree(start))
+    partBoxes_.clear();
+    const bool masks = BoxCount() <= 64;
+    for (int b = 0; b < BoxCount(); ++b) {
+        if (openDemand_[b] == 0)
             continue;
-        stack_.assign(1, start);
-        component_[start] = parts;
-        while (!stack_.empty()) {
-            const int cell = stack_.back();
-            stack_.pop_back();
+        for (int cell : boxCells_[b]) {
             for (int k = 0; k < 4; ++k) {
-                const int n = neighbours_[cell * 4 + k];
-                if (n >= 0 && component_[n] < 0 && CellFree(n)) {
-                    component_[n] = parts;
-                    stack_.push_back(n);
+                const int start = neighbours_[cell * 4 + k];
+                if (start < 0 || !free_[start])
+                    continue;
+                if (component_[start] < 0) {
+                    stack_.assign(1, start);
+                    component_[start] = parts;
+                    while (!stack_.empty()) {
+                        const int at = stack_.back();
+                        stack_.pop_back();
+                        for (int j = 0; j < 4; ++j) {
+                            const int n = neighbours_[at * 4 + j];
+                            if (n >= 0 && component_[n] < 0 && free_[n]) {
+                                component_[n] = parts;
+                                stack_.push_back(n);
+                            }
+                        }
+                    }
+                    ++parts;
+                    partBoxes_.push_back(0);
                 }
+                if (masks)
+                    partBoxes_[component_[start]] |= std::uint64_t{1} << b;
             }
         }
-        ++parts;
+    }
+    if (masks) {
+        // Each remaining cat's reachable boxes as one mask, then the moves in box order.
+        for (int c = 0; c < CatCount(); ++c) {
+            if (!CatRemains(c))
+                continue;
+            std::uint64_t reach = 0;
+            const int from = catCell_[c];
+            for (int k = 0; k < 4; ++k) {
+                const int n = neighbours_[from * 4 + k];
+                if (n < 0)
+                    continue;
+                const int box = cellBox_[n];
+                if (box >= 0 && openDemand_[box] > 0)
+                    reach |= std::uint64_t{1} << box;
+                if (component_[n] >= 0)
+                    reach |= partBoxes_[component_[n]];
+            }
+            catBoxes_[c] = reach;
+        }
+        for (int b = 0; b < BoxCount(); ++b) {
+            if (openDemand_[b] == 0)
+                continue;
+            for (int c : boxCats_[b]) {
+                if (CatRemains(c) && ((catBoxes_[c] >> b) & 1) && demand_[DemandEntry(b, catKind_[c])] > 0)
+                    out.push_back({c, b});
+            }
+        }
+        return;
     }
     if (static_cast<int>(touched_.size()) < parts)
         touched_.resize(parts, 0);
@@ -204,8 +269,8 @@ void LevelModel::AvailableMoves(std::vector<Move>& out) const {
                     touched_[component_[n]] = stamp_;
             }
         }
-        for (int c = 0; c < CatCount(); ++c) {
-            if (!CatRemains(c) || Demand(b, catKind_[c]) == 0)
+        for (int c : boxCats_[b]) {
+            if (!CatRemains(c) || demand_[DemandEntry(b, catKind_[c])] == 0)
                 continue;
             const int from = catCell_[c];
             for (int k = 0; k < 4; ++k) {
@@ -251,16 +316,24 @@ void LevelModel::Apply(Move move) {
     remaining_[move.cat >> 6] &= ~(std::uint64_t{1} << (move.cat & 63));
     --remainingCount_;
     catAtCell_[catCell_[move.cat]] = -1;
+    free_[catCell_[move.cat]] = 1;
     --demand_[DemandEntry(move.box, catKind_[move.cat])];
-    --openDemand_[move.box];
+    if (--openDemand_[move.box] == 0) {
+        for (int cell : boxCells_[move.box])
+            free_[cell] = 1;
+    }
 }
 
 void LevelModel::Undo(Move move) {
     remaining_[move.cat >> 6] |= std::uint64_t{1} << (move.cat & 63);
     ++remainingCount_;
     catAtCell_[catCell_[move.cat]] = move.cat;
+    free_[catCell_[move.cat]] = 0;
     ++demand_[DemandEntry(move.box, catKind_[move.cat])];
-    ++openDemand_[move.box];
+    if (openDemand_[move.box]++ == 0) {
+        for (int cell : boxCells_[move.box])
+            free_[cell] = 0;
+    }
 }
 
 void LevelModel::Key(std::string& out) const {

@@ -91,22 +91,28 @@ private:
     std::vector<int> entryBegin_;  // demand entries of box b: [entryBegin_[b], entryBegin_[b + 1])
     std::vector<int> entryKind_;
     std::vector<int> entryInitial_;
+    std::vector<int> boxKindEntry_;          // box * KindCount() + kind: its demand entry, -1 for none
+    std::vector<std::vector<int>> boxCats_;  // per box: the cats of the IDs it takes, in level order
     std::vector<bool> canEver_;
-    int parts_ = 0;  // parts of the board that rocks wall off
+    int parts_ = 0;             // parts of the board that rocks wall off
+    bool partsMatter_ = false;  // whether the cats and boxes lie in more than one part
     std::vector<int> catPart_;
     std::vector<std::vector<int>> boxParts_;  // the parts a box's cells lie in
     mutable std::vector<int> need_;           // scratch: kind * parts_ + part
 
     std::vector<std::uint64_t> remaining_;
     int remainingCount_ = 0;
-    std::vector<int> catAtCell_;   // remaining cat on a cell, -1 for none
-    std::vector<int> demand_;      // per entry
-    std::vector<int> openDemand_;  // per box: sum of its entries
+    std::vector<int> catAtCell_;      // remaining cat on a cell, -1 for none
+    std::vector<int> demand_;         // per entry
+    std::vector<int> openDemand_;     // per box: sum of its entries
+    std::vector<std::uint8_t> free_;  // per cell: CellFree, kept up to date by Apply and Undo
 
     // Scratch for the move search, reused between calls.
     mutable std::vector<int> component_;
     mutable std::vector<int> stack_;
     mutable std::vector<int> touched_;
+    mutable std::vector<std::uint64_t> partBoxes_;  // per labelled part: the open boxes it touches
+    mutable std::vector<std::uint64_t> catBoxes_;   // per cat: the open boxes it can reach now
     mutable int stamp_ = 0;
 };
 
