@@ -323,6 +323,8 @@ SolveResult Solve(const content::LevelData& level, const SolveOptions& options) 
 
     if (options.analyseFirstMoves && result.verdict != Verdict::Unknown) {
         for (const Move& m : first) {
+            if (f.deadFirstMoves >= options.stopAfterDeadFirstMoves)
+                break;
             search.Apply(m);
             const Outcome o = search.Run(options.firstMoveBudget);
             search.Undo(m);

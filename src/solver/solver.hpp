@@ -48,6 +48,9 @@ struct SolveOptions {
     bool analyseFirstMoves = true;
     /// Search states each first-move analysis may expand.
     std::size_t firstMoveBudget = 200'000;
+    /// The first-move analysis stops once this many dead first moves are found (the generator only
+    /// needs to know that a level has too many); the figure is then a lower bound.
+    int stopAfterDeadFirstMoves = 1 << 30;
 };
 
 /// How hard a level is. Step figures are measured along the solution found, in its order.
