@@ -11,18 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "content/board_builder.hpp"
 #include "engine/game_object.hpp"
 #include "engine/runtime.hpp"
 #include "engine/scene.hpp"
 #include "game/board/grid_cell.hpp"
 #include "game/board/grid_manager.hpp"
+#include "game/board/map_controller.hpp"
 #include "game/board/pathfinding.hpp"
 
 namespace {
 
 constexpr int kSize = 20;
 
-/// A board in a scene of its own: cells, grid manager and search, built as the board builds them.
+/// A board in a scene of its own, made by the game's board builder and initialised as at level start.
 struct Board {
     explicit Board(bool walls) {
         engine::RuntimeOptions options;
@@ -31,24 +33,17 @@ struct Board {
         runtime->scenes().Register("Bench", "Bench", [](engine::Scene&, std::string&) { return true; });
         runtime->scenes().LoadSceneNow("Bench");
         engine::Scene& scene = *runtime->scenes().GetActiveScene();
-        game::Grid2D<game::GridCell*> cells(kSize, kSize);
+        content::BoardLayout layout = content::BoardLayout::Free(kSize, kSize);
         for (int j = 0; j < kSize; ++j) {
             for (int i = 0; i < kSize; ++i) {
-                auto* object = scene.CreateObject("Cell");
-                object->transform()->SetPosition(Position(j, i));
-                auto* cell = object->AddComponent<game::GridCell>();
-                cell->indexI = i;
-                cell->indexJ = j;
-                cell->IsWalkable = !walls || !IsWall(j, i);
-                cells[j][i] = cell;
+                if (walls && IsWall(j, i))
+                    layout.starts[i][j] = content::CellStart::Rock;
             }
         }
-        auto* object = scene.CreateObject("Navigation");
-        grid = object->AddComponent<game::GridManager>();
-        search = object->AddComponent<game::Pathfinding>();
-        search->gridManager = grid;
-        grid->SetupGrid(1.0f, cells, engine::Vec2(kSize, kSize));
-        grid->CreateGrid();
+        const content::BuiltBoard built = content::BuildBoard(scene, layout);
+        built.board->Initialize();
+        grid = built.gridManager;
+        search = built.pathfinding;
     }
 
     /// Walls across every fourth column with a gap at alternate ends: a long winding way.
@@ -58,9 +53,7 @@ struct Board {
         const bool gapAtTop = (j / 4) % 2 == 0;
         return gapAtTop ? i != kSize - 1 : i != 0;
     }
-    static engine::Vec3 Position(int j, int i) {
-        return {j - (kSize - 1) / 2.0f, 0.0f, i - (kSize - 1) / 2.0f};
-    }
+    static engine::Vec3 Position(int j, int i) { return content::CellPosition(kSize, kSize, {j, i}); }
 
     std::unique_ptr<engine::Runtime> runtime;
     game::GridManager* grid = nullptr;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "engine/game_object.hpp"
 #include "engine/runtime.hpp"
@@ -19,6 +20,7 @@
 #include "game/ui/settings_panel.hpp"
 #include "game/ui/tutorial.hpp"
 #include "game/ui/ui_controller.hpp"
+#include "game/ui/ui_strings.hpp"
 
 namespace content {
 
@@ -27,11 +29,14 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
+using game::ui::Text;
+using game::ui::UiText;
 
 const Color kInk = Color::FromBytes(74, 52, 46);
 const Color kCream = Color::FromBytes(255, 248, 236);
 const Color kAccent = Color::FromBytes(255, 158, 94);
 const Color kDim{0, 0, 0, 0.45f};
+const Color kAccentInk = Color::FromBytes(196, 104, 48);
 
 /// A UI element: an object with a rectangle, anchored inside its parent. Sizes are given for a
 /// 1080 by 1920 screen and scaled to the real one, as a canvas scaler would.
@@ -57,11 +62,11 @@ struct Ui {
         return image;
     }
 
-    engine::TextLabel* Text(GameObject* parent, const std::string& name, const std::string& text, float size,
-                            Color color, Vec2 anchorMin = {0, 0}, Vec2 anchorMax = {1, 1}) {
+    engine::TextLabel* Label(GameObject* parent, const std::string& name, std::string_view text, float size,
+                             Color color, Vec2 anchorMin = {0, 0}, Vec2 anchorMax = {1, 1}) {
         GameObject* o = Element(name, parent, anchorMin, anchorMax);
         auto* label = o->AddComponent<engine::TextLabel>();
-        label->text = text;
+        label->text = std::string(text);
         label->fontSize = size * scale;
         label->color = color;
         label->raycastTarget = false;
@@ -69,21 +74,21 @@ struct Ui {
     }
 
     engine::Button* MakeButton(GameObject* parent, const std::string& name, const std::string& sprite,
-                               const std::string& caption, Vec2 anchor, Vec2 size, Vec2 position) {
+                               std::string_view caption, Vec2 anchor, Vec2 size, Vec2 position) {
         GameObject* o = Element(name, parent, anchor, anchor, size, position);
         Picture(o, sprite, kAccent);
         auto* button = o->AddComponent<engine::Button>();
         auto* click = o->AddComponent<game::UISoundPlayer>();
         button->onClick.Subscribe([click] { click->Play("UIClick"); });
         if (!caption.empty())
-            Text(o, name + "Caption", caption, size.y * 0.42f, kCream);
+            Label(o, name + "Caption", caption, size.y * 0.42f, kCream);
         return button;
     }
 
-    engine::Toggle* MakeToggle(GameObject* parent, const std::string& name, const std::string& caption,
+    engine::Toggle* MakeToggle(GameObject* parent, const std::string& name, std::string_view caption,
                                float y) {
         GameObject* row = Element(name + "Row", parent, {0.08f, y}, {0.92f, y}, {0, 110});
-        Text(row, name + "Label", caption, 46, kInk, {0, 0}, {0.6f, 1});
+        Label(row, name + "Label", caption, 46, kInk, {0, 0}, {0.6f, 1});
         GameObject* o = Element(name, row, {1, 0.5f}, {1, 0.5f}, {170, 90}, {-85, 0});
         auto* track = Picture(o, "toggle_track", kAccent);
         auto* toggle = o->AddComponent<engine::Toggle>();
@@ -112,16 +117,16 @@ LevelUi BuildLevelUi(engine::Scene& scene, engine::Camera* camera) {
 
     // HUD.
     GameObject* hud = ui.Element("HUD", safe, {0, 1}, {1, 1}, {0, 170}, {0, -85});
-    auto* levelText = ui.Text(hud, "LevelText", "Level 1", 64, kInk, {0.25f, 0}, {0.75f, 1});
+    auto* levelText = ui.Label(hud, "LevelText", Text(UiText::HudLevel, 1), 64, kInk, {0.25f, 0}, {0.75f, 1});
     out.restartButton =
-        ui.MakeButton(hud, "RestartButton", "icon_restart", "", {1, 0.5f}, {120, 120}, {-90, 0});
+        ui.MakeButton(hud, "RestartButton", "icon_restart", {}, {1, 0.5f}, {120, 120}, {-90, 0});
     out.settingsButton =
-        ui.MakeButton(hud, "SettingsButton", "icon_settings", "", {0, 0.5f}, {120, 120}, {90, 0});
+        ui.MakeButton(hud, "SettingsButton", "icon_settings", {}, {0, 0.5f}, {120, 120}, {90, 0});
 
     // The no-possible-move banner rests at scale 0.
     GameObject* banner = ui.Element("NoPossibleMoveBanner", safe, {0.5f, 0.62f}, {0.5f, 0.62f}, {880, 190});
     ui.Picture(banner, "banner", kInk, false);
-    ui.Text(banner, "BannerText", "No moves left - shuffling!", 52, kCream);
+    ui.Label(banner, "BannerText", Text(UiText::NoMovesBanner), 52, kCream);
     banner->transform()->SetLocalScale(0.0f);
 
     // Success panel: a dimmed screen with a card.
@@ -130,11 +135,13 @@ LevelUi BuildLevelUi(engine::Scene& scene, engine::Camera* camera) {
     auto* successPanel = success->AddComponent<game::ui::SuccessPanel>();
     GameObject* card = ui.Element("SuccessCard", success, {0.5f, 0.5f}, {0.5f, 0.5f}, {820, 900});
     ui.Picture(card, "card", kCream);
-    ui.Text(card, "SuccessTitle", "Level complete!", 68, kInk, {0, 0.72f}, {1, 0.92f});
-    ui.Text(card, "SuccessLevelCaption", "Level", 44, kInk, {0, 0.56f}, {1, 0.68f});
-    successPanel->levelText = ui.Text(card, "SuccessLevelNumber", "1", 140, kAccent, {0, 0.32f}, {1, 0.56f});
-    out.successCloseButton =
-        ui.MakeButton(card, "SuccessCloseButton", "button", "Next level", {0.5f, 0.14f}, {520, 140}, {0, 0});
+    ui.Label(card, "SuccessTitle", Text(UiText::SuccessTitle), 68, kInk, {0, 0.72f}, {1, 0.92f});
+    ui.Label(card, "SuccessLevelCaption", Text(UiText::SuccessLevelCaption), 44, kInk, {0, 0.56f},
+             {1, 0.68f});
+    successPanel->levelText =
+        ui.Label(card, "SuccessLevelNumber", std::to_string(1), 140, kAccent, {0, 0.32f}, {1, 0.56f});
+    out.successCloseButton = ui.MakeButton(card, "SuccessCloseButton", "button", Text(UiText::SuccessNext),
+                                           {0.5f, 0.14f}, {520, 140}, {0, 0});
     out.successCloseButton->onClick.Subscribe([successPanel] { successPanel->OnClickClose(); });
     success->SetActive(false);
 
@@ -144,9 +151,10 @@ LevelUi BuildLevelUi(engine::Scene& scene, engine::Camera* camera) {
     auto* failPanel = fail->AddComponent<game::ui::FailPanel>();
     GameObject* failCard = ui.Element("FailCard", fail, {0.5f, 0.5f}, {0.5f, 0.5f}, {820, 700});
     ui.Picture(failCard, "card", kCream);
-    failPanel->levelText = ui.Text(failCard, "FailLevelNumber", "1", 120, kAccent, {0, 0.4f}, {1, 0.8f});
-    auto* retry =
-        ui.MakeButton(failCard, "FailCloseButton", "button", "Try again", {0.5f, 0.15f}, {520, 140}, {0, 0});
+    failPanel->levelText =
+        ui.Label(failCard, "FailLevelNumber", std::to_string(1), 120, kAccent, {0, 0.4f}, {1, 0.8f});
+    auto* retry = ui.MakeButton(failCard, "FailCloseButton", "button", Text(UiText::FailRetry), {0.5f, 0.15f},
+                                {520, 140}, {0, 0});
     retry->onClick.Subscribe([failPanel] { failPanel->OnClickClose(); });
     fail->SetActive(false);
 
@@ -163,14 +171,21 @@ LevelUi BuildLevelUi(engine::Scene& scene, engine::Camera* camera) {
     GameObject* settings = ui.Element("SettingsPanel", canvas, {0, 0}, {1, 1});
     ui.Picture(settings, "", kDim);
     auto* panel = settings->AddComponent<game::SettingsPanel>();
-    GameObject* settingsCard = ui.Element("SettingsCard", settings, {0.5f, 0.5f}, {0.5f, 0.5f}, {820, 820});
+    GameObject* settingsCard = ui.Element("SettingsCard", settings, {0.5f, 0.5f}, {0.5f, 0.5f}, {820, 1240});
     ui.Picture(settingsCard, "card", kCream);
-    ui.Text(settingsCard, "SettingsTitle", "Settings", 64, kInk, {0, 0.8f}, {1, 0.95f});
-    panel->sfxToggle = ui.MakeToggle(settingsCard, "SoundToggle", "Sound", 0.66f);
-    panel->musicToggle = ui.MakeToggle(settingsCard, "MusicToggle", "Music", 0.48f);
-    panel->hapticToggle = ui.MakeToggle(settingsCard, "VibrationToggle", "Vibration", 0.30f);
-    auto* close = ui.MakeButton(settingsCard, "SettingsCloseButton", "button", "Close", {0.5f, 0.1f},
-                                {400, 120}, {0, 0});
+    ui.Label(settingsCard, "SettingsTitle", Text(UiText::SettingsTitle), 64, kInk, {0, 0.86f}, {1, 0.96f});
+    panel->sfxToggle = ui.MakeToggle(settingsCard, kSoundToggle, Text(UiText::SettingsSound), 0.76f);
+    panel->musicToggle = ui.MakeToggle(settingsCard, kMusicToggle, Text(UiText::SettingsMusic), 0.665f);
+    panel->hapticToggle =
+        ui.MakeToggle(settingsCard, kVibrationToggle, Text(UiText::SettingsVibration), 0.57f);
+    ui.Label(settingsCard, "AccessibilityHeading", Text(UiText::SettingsAccessibility), 50, kAccentInk,
+             {0.08f, 0.43f}, {0.92f, 0.5f});
+    panel->reduceMotionToggle =
+        ui.MakeToggle(settingsCard, kReduceMotionToggle, Text(UiText::SettingsReduceMotion), 0.36f);
+    panel->largerBadgesToggle =
+        ui.MakeToggle(settingsCard, kLargerBadgesToggle, Text(UiText::SettingsLargerBadges), 0.265f);
+    auto* close = ui.MakeButton(settingsCard, kSettingsCloseButton, "button", Text(UiText::SettingsClose),
+                                {0.5f, 0.1f}, {400, 120}, {0, 0});
     close->onClick.Subscribe([settings] { settings->SetActive(false); });
     out.settingsButton->onClick.Subscribe([settings] { settings->SetActive(true); });
     out.settingsPanel = panel;

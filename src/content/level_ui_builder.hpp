@@ -1,6 +1,7 @@
 // The screen-space user interface of a level scene: HUD with the level label, restart and settings
 // buttons; the no-possible-move banner; the success and fail panels; the tutorial hand; the settings
-// panel with its three toggles. Layout is by anchors inside the screen's safe area, so it fits any screen.
+// panel with its sound, music and vibration toggles and the accessibility switches. Layout is by anchors
+// inside the screen's safe area, so it fits any screen.
 #pragma once
 
 #include "engine/scene.hpp"
@@ -36,5 +37,7 @@ inline constexpr const char* kSettingsCloseButton = "SettingsCloseButton";
 inline constexpr const char* kSoundToggle = "SoundToggle";
 inline constexpr const char* kVibrationToggle = "VibrationToggle";
 inline constexpr const char* kMusicToggle = "MusicToggle";
+inline constexpr const char* kReduceMotionToggle = "ReduceMotionToggle";
+inline constexpr const char* kLargerBadgesToggle = "LargerBadgesToggle";
 
 }  // namespace content

@@ -2,20 +2,8 @@
 #include "app_fixture.hpp"
 
 #include <cstdlib>
-#include <random>
 
 namespace app_testing {
-
-TempDir::TempDir() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("catnap_app_test_" + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
 
 void AppTest::OpenApp(app::AppOptions options) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);

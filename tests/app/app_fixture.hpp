@@ -10,19 +10,9 @@
 #include <string>
 
 #include "app/game_app.hpp"
+#include "support/temp_dir.hpp"
 
 namespace app_testing {
-
-/// A folder under the system's temporary folder, removed at the end of the test.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 class AppTest : public ::testing::Test {
 protected:
@@ -36,7 +26,7 @@ protected:
     /// Pushes a left-button click at a window point (SDL coordinates, origin top-left).
     static void PushClick(int x, int y);
 
-    TempDir dir_;
+    testing_support::TempDir dir_;
     std::unique_ptr<app::GameApp> app_;
 };
 

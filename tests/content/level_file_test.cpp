@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "support/temp_dir.hpp"
+
 namespace {
 
 using content::LevelData;
@@ -73,10 +75,10 @@ TEST(LevelFileTest, RoundTripKeepsTheLevelAndTheTextIsStable) {
         std::string::npos)
         << text;
 
-    const auto path = std::filesystem::temp_directory_path() / "catnap_level_file_test.json";
+    const testing_support::TempDir dir;
+    const auto path = dir / "level.json";
     ASSERT_EQ(content::WriteLevelFile(*first.level, path.string()), "");
     const auto second = content::LoadLevelFile(path.string());
-    std::filesystem::remove(path);
     ASSERT_TRUE(second.ok()) << second.DescribeErrors();
     EXPECT_EQ(content::LevelToJson(*second.level), text);
     EXPECT_EQ(second.level->blocked, first.level->blocked);

@@ -1,10 +1,11 @@
-// A board of GridCell objects built from a few lines of text, for tests of the board and of everything
-// that walks on it. Rows are given top row first, like the `cells` of a level file: '#' is a blocked
-// cell, '.' a walkable one, and a letter a walkable cell that tests can find by that letter. Cell
-// [j, i] (column j, row i) stands at x = j - (X - 1) / 2, z = i - (Y - 1) / 2 on a board of X columns
-// and Y rows.
+// A board built from a few lines of text, for tests of the board and of everything that walks on it.
+// Rows are given top row first, like the `cells` of a level file: '#' is a rock, '.' a free cell, and a
+// letter a free cell that tests can find by that letter. The board is made by the game's own board
+// builder (content::BuildBoard), so cell [j, i] (column j, row i) stands where a level puts it:
+// x = j - (X - 1) / 2, z = i - (Y - 1) / 2 on a board of X columns and Y rows.
 //
-// Header only: the support folder is shared with suites that do not link the game layer.
+// Header only: the support folder is shared with suites that do not link the content layer; only the
+// game suites include this one.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,11 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "content/board_builder.hpp"
 #include "engine/game_object.hpp"
 #include "engine/scene.hpp"
 #include "game/board/grid_2d.hpp"
 #include "game/board/grid_cell.hpp"
 #include "game/board/grid_manager.hpp"
+#include "game/board/map_controller.hpp"
 #include "game/board/pathfinding.hpp"
 
 namespace testing_support {
@@ -32,32 +35,17 @@ public:
         : rows_(static_cast<int>(rows.size())),
           columns_(rows.empty() ? 0 : static_cast<int>(rows[0].size())),
           text_(rows),
-          cells_(columns_, rows_) {
-        for (int line = 0; line < rows_; ++line) {
-            EXPECT_EQ(static_cast<int>(rows[line].size()), columns_) << "row " << line << " of the board";
-            for (int j = 0; j < columns_ && j < static_cast<int>(rows[line].size()); ++j) {
-                const int i = rows_ - 1 - line;
-                auto* object = scene.CreateObject("Cell " + std::to_string(j) + "," + std::to_string(i));
-                object->transform()->SetPosition(Position(j, i));
-                auto* cell = object->AddComponent<game::GridCell>();
-                cell->indexI = i;
-                cell->indexJ = j;
-                cell->IsWalkable = rows[line][j] != '#';
-                cells_[j][i] = cell;
-            }
-        }
-    }
+          built_(content::BuildBoard(scene, Layout(rows))) {}
 
     int columns() const { return columns_; }
     int rows() const { return rows_; }
-    const game::Grid2D<game::GridCell*>& cells() const { return cells_; }
-    game::GridCell* Cell(int j, int i) const { return cells_[j][i]; }
+    const game::Grid2D<game::GridCell*>& cells() const { return built_.cells; }
+    game::GridCell* Cell(int j, int i) const { return built_.cells[j][i]; }
+    /// The board object's map controller.
+    game::controllers::MapController* board() const { return built_.board; }
 
     /// Where cell [j, i] stands.
-    engine::Vec3 Position(int j, int i) const {
-        return {static_cast<float>(j) - (static_cast<float>(columns_) - 1.0f) / 2.0f, 0.0f,
-                static_cast<float>(i) - (static_cast<float>(rows_) - 1.0f) / 2.0f};
-    }
+    engine::Vec3 Position(int j, int i) const { return content::CellPosition(columns_, rows_, {j, i}); }
     /// The cell marked with `letter` in the text.
     CellIndex Marked(char letter) const {
         for (int line = 0; line < rows_; ++line) {
@@ -83,16 +71,12 @@ public:
         return out;
     }
 
-    /// Adds a GridManager and a Pathfinding to the scene and builds the grid as the board does at level
-    /// start (cell size 1).
-    void AddNavigation(engine::Scene& scene) {
-        auto* object = scene.CreateObject("Navigation");
-        gridManager = object->AddComponent<game::GridManager>();
-        pathfinding = object->AddComponent<game::Pathfinding>();
-        pathfinding->gridManager = gridManager;
-        gridManager->SetupGrid(1.0f, cells_,
-                               engine::Vec2(static_cast<float>(columns_), static_cast<float>(rows_)));
-        gridManager->CreateGrid();
+    /// Builds the board's navigation grid as the game controller has it built at level start, and
+    /// hands out the board's grid manager and path search.
+    void AddNavigation(engine::Scene& /*scene*/) {
+        built_.board->Initialize();
+        gridManager = built_.gridManager;
+        pathfinding = built_.pathfinding;
     }
 
     game::GridManager* gridManager = nullptr;
@@ -102,7 +86,22 @@ private:
     int rows_;
     int columns_;
     std::vector<std::string> text_;
-    game::Grid2D<game::GridCell*> cells_;
+    content::BuiltBoard built_;
+
+    static content::BoardLayout Layout(const std::vector<std::string>& rows) {
+        const int height = static_cast<int>(rows.size());
+        const int width = rows.empty() ? 0 : static_cast<int>(rows[0].size());
+        content::BoardLayout layout = content::BoardLayout::Free(width, height);
+        for (int line = 0; line < height; ++line) {
+            EXPECT_EQ(static_cast<int>(rows[line].size()), width) << "row " << line << " of the board";
+            for (int j = 0; j < width; ++j) {
+                // A short row's missing cells count as rocks.
+                if (j >= static_cast<int>(rows[line].size()) || rows[line][j] == '#')
+                    layout.starts[height - 1 - line][j] = content::CellStart::Rock;
+            }
+        }
+        return layout;
+    }
 };
 
 }  // namespace testing_support

@@ -8,19 +8,9 @@
 #include <string>
 
 #include "engine/runtime.hpp"
+#include "support/temp_dir.hpp"
 
 namespace testing_support {
-
-/// A temporary folder removed at the end of the test.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 class RuntimeTest : public ::testing::Test {
 protected:

@@ -15,6 +15,22 @@ void GameSettings::SetHapticOn(bool on) {
     engine::CurrentPrefs().SetInt(hapticKey, on ? 1 : 0);
 }
 
+bool GameSettings::IsReduceMotionOn() {
+    return engine::CurrentPrefs().GetInt(reduceMotionKey, 0) == 1;
+}
+
+void GameSettings::SetReduceMotionOn(bool on) {
+    engine::CurrentPrefs().SetInt(reduceMotionKey, on ? 1 : 0);
+}
+
+bool GameSettings::IsLargerBadgesOn() {
+    return engine::CurrentPrefs().GetInt(largerBadgesKey, 0) == 1;
+}
+
+void GameSettings::SetLargerBadgesOn(bool on) {
+    engine::CurrentPrefs().SetInt(largerBadgesKey, on ? 1 : 0);
+}
+
 bool GameSettings::IsSfxOn() {
     SoundSystem* sound = SoundSystem::Instance();
     return sound ? !sound->IsMuted() : false;

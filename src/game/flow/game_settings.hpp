@@ -1,6 +1,8 @@
-// The player's two feedback switches, vibration and sound effects. Vibration is stored here (without a
-// save of its own: the next save of the store makes it durable); the sound switch belongs to the sound
-// system and is only forwarded.
+// The player's switches: vibration and sound effects, and the two accessibility switches (reduce motion,
+// larger badges). Vibration and the accessibility switches are stored here (without a save of their own:
+// the next save of the store makes them durable); the sound switch belongs to the sound system and is
+// only forwarded. The accessibility switches are off when never written, so nothing changes for players
+// who never touch them.
 #pragma once
 
 namespace game {
@@ -13,9 +15,18 @@ public:
     /// The opposite of the sound system's mute switch; off when there is no sound system.
     static bool IsSfxOn();
     static void SetSfxOn(bool on);
+    /// No decorative shakes, pops or idle animations; floating texts move less. True exactly when the
+    /// stored "ReduceMotion" is 1.
+    static bool IsReduceMotionOn();
+    static void SetReduceMotionOn(bool on);
+    /// Bigger badges and counts on the boxes. True exactly when the stored "LargerBadges" is 1.
+    static bool IsLargerBadgesOn();
+    static void SetLargerBadgesOn(bool on);
 
 private:
     static constexpr const char* hapticKey = "Haptic";
+    static constexpr const char* reduceMotionKey = "ReduceMotion";
+    static constexpr const char* largerBadgesKey = "LargerBadges";
 };
 
 }  // namespace game

@@ -12,6 +12,10 @@ void SettingsPanel::Start() {
         sfxToggle->SetIsOnWithoutNotify(GameSettings::IsSfxOn());
     if (hapticToggle)
         hapticToggle->SetIsOnWithoutNotify(GameSettings::IsHapticOn());
+    if (reduceMotionToggle)
+        reduceMotionToggle->SetIsOnWithoutNotify(GameSettings::IsReduceMotionOn());
+    if (largerBadgesToggle)
+        largerBadgesToggle->SetIsOnWithoutNotify(GameSettings::IsLargerBadgesOn());
     // Players expect the music switch to work like the other two.
     MusicSystem* music = MusicSystem::Instance();
     if (musicToggle)
@@ -21,6 +25,10 @@ void SettingsPanel::Start() {
         sfxToggle->onValueChanged.Subscribe([](bool on) { GameSettings::SetSfxOn(on); });
     if (hapticToggle)
         hapticToggle->onValueChanged.Subscribe([](bool on) { GameSettings::SetHapticOn(on); });
+    if (reduceMotionToggle)
+        reduceMotionToggle->onValueChanged.Subscribe([](bool on) { GameSettings::SetReduceMotionOn(on); });
+    if (largerBadgesToggle)
+        largerBadgesToggle->onValueChanged.Subscribe([](bool on) { GameSettings::SetLargerBadgesOn(on); });
     if (musicToggle) {
         musicToggle->onValueChanged.Subscribe([](bool on) {
             if (MusicSystem* m = MusicSystem::Instance())

@@ -1,4 +1,5 @@
-// The settings panel: sound, vibration and music switches as toggles. The toggles show the stored
+// The settings panel: sound, vibration and music switches as toggles, and the accessibility switches
+// (reduce motion, larger badges). The toggles show the stored
 // switches when the panel starts, before any listener is attached, so showing them writes nothing back.
 #pragma once
 
@@ -18,6 +19,10 @@ public:
     engine::Toggle* sfxToggle = nullptr;
     /// On means vibration is allowed.
     engine::Toggle* hapticToggle = nullptr;
+    /// On means no decorative motion.
+    engine::Toggle* reduceMotionToggle = nullptr;
+    /// On means bigger badges on the boxes.
+    engine::Toggle* largerBadgesToggle = nullptr;
 
 protected:
     void Start() override;

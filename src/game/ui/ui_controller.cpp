@@ -1,19 +1,18 @@
 // HUD, panels, tutorial and banner.
 #include "game/ui/ui_controller.hpp"
 
-#include <fmt/format.h>
-
 #include "engine/runtime.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/ui/result_panel.hpp"
 #include "game/ui/tutorial.hpp"
+#include "game/ui/ui_strings.hpp"
 
 namespace game {
 
 void UIController::SetLevel(std::int32_t level) {
     if (levelText)
-        levelText->SetText(fmt::format("Level {0}", level));
+        levelText->SetText(ui::Text(ui::UiText::HudLevel, level));
 }
 
 void UIController::ShowSuccess(std::int32_t level, std::function<void()> onClose) {

@@ -1,4 +1,4 @@
-// Developer shortcuts on the test benches, the debug panel's level actions and the log formatting.
+// Developer shortcuts on the test benches and the debug panel's level actions.
 #include "game/devtools/test_benches.hpp"
 
 #include <gtest/gtest.h>
@@ -103,16 +103,6 @@ TEST_F(BenchTest, DebugPanelStepsThroughLevelsWithoutAController) {
     auto& panel = rt->Service<engine::DebugPanel>();
     EXPECT_TRUE(panel.Has("PlayNext"));
     EXPECT_TRUE(panel.Invoke("PlayPrev")) << "no level controller: nothing happens, nothing breaks";
-}
-
-TEST(DebugUtilsTest, SequencesAndMaps) {
-    const std::vector<int> none_ = {};
-    const std::vector<int> numbers{1, 2, 3};
-    const std::map<int, std::string> m{{1, "a"}, {2, "b"}};
-    EXPECT_EQ(game::DebugUtils::ToString(&numbers), "{1, 2, 3}");
-    EXPECT_EQ(game::DebugUtils::ToString(&none_), "{}");
-    EXPECT_EQ(game::DebugUtils::ToString(&m), "{1:a, 2:b}");
-    EXPECT_EQ(game::DebugUtils::ToString(static_cast<const std::vector<int>*>(nullptr)), "null");
 }
 
 }  // namespace

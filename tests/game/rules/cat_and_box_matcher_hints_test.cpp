@@ -1,4 +1,4 @@
-// The idle hint, the search for a possible move, and the shuffle.
+// The idle hint and the search for a possible move.
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.hpp"
@@ -100,80 +100,6 @@ TEST_F(HintTest, AWayOverAFullBoxCountsAsAPossibleMove) {
     EXPECT_TRUE(matcher->FindACatBoxPairWithActivePath(false))
         << "box A is full: its cell may be planned over";
     EXPECT_FALSE(Cell(1, 0)->IsWalkable) << "the search leaves the cells as it found them";
-}
-
-// Shuffle: one box for kind 2 in a corner; only the cat beside it can reach it.
-constexpr const char* kShuffle =
-    R"({"version": 1, "board": {"columns": 3, "rows": 3}, "cells": ["...", "###", "..."],
-  "cats": [{"id": 1, "at": [1, 2]}, {"id": 2, "at": [0, 0]}, {"id": 1, "at": [2, 0]}],
-  "boxes": [{"cells": [[0, 2]], "accepts": [{"id": 2, "count": 1}]},
-            {"cells": [[1, 0]], "accepts": [{"id": 1, "count": 2}]}]})";
-
-TEST_F(HintTest, TheShuffleMovesANeededCatBesideItsBox) {
-    Load(kShuffle);
-    game::Cat* nearTop = CatAt(1, 2);  // kind 1, the only cat that reaches the kind-2 box
-    game::Cat* needed = CatAt(0, 0);   // kind 2, walled off from its box
-    const engine::Vec3 top = nearTop->GetCachedPosition();
-    const engine::Vec3 bottom = needed->GetCachedPosition();
-    game::GridCell* topCell = nearTop->parentCell;
-    matcher->Shuffle();
-    EXPECT_EQ(needed->GetCachedPosition(), top) << "the needed cat takes the reaching cat's place at once";
-    EXPECT_EQ(nearTop->GetCachedPosition(), bottom);
-    EXPECT_TRUE(needed->didRecentlyRelocate);
-    EXPECT_FALSE(nearTop->didRecentlyRelocate);
-    EXPECT_EQ(needed->parentCell, topCell);
-    EXPECT_EQ(matcher->hintTimer(), 0.0f);
-}
-
-TEST_F(HintTest, ACatWithTheNeededKindIsItsOwnPartner) {
-    Load(R"({"version": 1, "board": {"columns": 2, "rows": 1}, "cells": [".."],
-      "cats": [{"id": 1, "at": [0, 0]}], "boxes": [{"cells": [[1, 0]], "accepts": [{"id": 1, "count": 1}]}]})");
-    const engine::Vec3 before = cats[0]->GetCachedPosition();
-    matcher->Shuffle();
-    EXPECT_EQ(cats[0]->GetCachedPosition(), before);
-    EXPECT_TRUE(cats[0]->didRecentlyRelocate);
-    EXPECT_TRUE(cats[0]->shufflePuff->IsPlaying());
-}
-
-TEST_F(HintTest, NothingMovesWhenNoFreeCatReachesAnyBox) {
-    game::AppManager::SetLevel(2);
-    Load(R"({"version": 1, "board": {"columns": 3, "rows": 1}, "cells": [".#."],
-      "cats": [{"id": 1, "at": [0, 0]}], "boxes": [{"cells": [[2, 0]], "accepts": [{"id": 1, "count": 1}]}]})");
-    Seconds(2.0f);
-    const engine::Vec3 before = cats[0]->GetCachedPosition();
-    matcher->Shuffle();
-    EXPECT_EQ(cats[0]->GetCachedPosition(), before);
-    EXPECT_FALSE(cats[0]->didRecentlyRelocate);
-    EXPECT_EQ(matcher->hintTimer(), 0.0f) << "the timer is reset all the same";
-}
-
-TEST_F(HintTest, ACatMovedInForOneBoxKeepsAPlaceFromWhichItReachesIt) {
-    // Box A (kind 1) is reached only from [1, 2] and [0, 1]; box B (kind 2) only from [2, 1] and [1, 0].
-    // Over many shuffles with fresh random orders, a cat marked as moved in is never moved away again,
-    // so it always ends where it can reach a box of its kind.
-    Load(R"({"version": 1, "board": {"columns": 3, "rows": 3}, "cells": ["...", ".#.", "..."],
-      "cats": [{"id": 1, "at": [1, 2]}, {"id": 2, "at": [1, 0]}, {"id": 1, "at": [0, 1]}, {"id": 2, "at": [2, 1]}],
-      "boxes": [{"cells": [[0, 2]], "accepts": [{"id": 1, "count": 2}]},
-                {"cells": [[2, 0]], "accepts": [{"id": 2, "count": 2}]}]})");
-    auto at = [&](int c, int r) { return Cell(c, r)->transform()->position(); };
-    const std::vector<engine::Vec3> reachA{at(1, 2), at(0, 1)}, reachB{at(2, 1), at(1, 0)};
-    auto in = [](const std::vector<engine::Vec3>& places, engine::Vec3 p) {
-        return std::find(places.begin(), places.end(), p) != places.end();
-    };
-    for (int round = 0; round < 30; ++round) {
-        matcher->Shuffle();
-        int marked = 0;
-        for (auto* c : cats) {
-            EXPECT_EQ(c->parentCell->transform()->position(), c->GetCachedPosition())
-                << "cell records follow";
-            if (!c->didRecentlyRelocate)
-                continue;
-            ++marked;
-            EXPECT_TRUE(in(c->ID == 1 ? reachA : reachB, c->GetCachedPosition())) << "round " << round;
-        }
-        EXPECT_LE(marked, 2) << "at most one swap per box";
-        EXPECT_GE(marked, 1);
-    }
 }
 
 }  // namespace

@@ -76,6 +76,34 @@ TEST_F(UiTest, TogglesShowTheStoredSwitchesBeforeListening) {
     EXPECT_EQ(logs->Count(engine::LogLevel::Warning, "SoundSystem not found, cannot set mute status."), 1);
 }
 
+TEST_F(UiTest, AccessibilitySwitchesAreOffOnAFreshInstallAndStoredUnderTheirOwnKeys) {
+    Build();
+    ui.settingsButton->onClick.Invoke();
+    Frames(1);
+    struct Case {
+        engine::Toggle* toggle;
+        const char* key;
+        bool (*read)();
+    } cases[] = {
+        {ui.settingsPanel->reduceMotionToggle, "ReduceMotion", &game::GameSettings::IsReduceMotionOn},
+        {ui.settingsPanel->largerBadgesToggle, "LargerBadges", &game::GameSettings::IsLargerBadgesOn}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ASSERT_NE(c.toggle, nullptr);
+        EXPECT_FALSE(c.toggle->isOn()) << "off by default: existing players see no change";
+        EXPECT_FALSE(rt->prefs().HasKey(c.key)) << "showing the state wrote nothing";
+        c.toggle->OnPointerClick();
+        EXPECT_EQ(rt->prefs().GetInt(c.key, -1), 1);
+        EXPECT_TRUE(c.read());
+        c.toggle->OnPointerClick();
+        EXPECT_EQ(rt->prefs().GetInt(c.key, -1), 0);
+        EXPECT_FALSE(c.read());
+        rt->prefs().SetInt(c.key, 7);  // only 1 reads as on
+        EXPECT_FALSE(c.read());
+    }
+    EXPECT_TRUE(game::GameSettings::IsHapticOn()) << "the other switches are untouched";
+}
+
 TEST_F(UiTest, SafeAreaAnchorsFollowTheScreen) {
     struct Case {
         int w, h;

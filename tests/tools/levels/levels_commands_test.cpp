@@ -3,7 +3,6 @@
 
 #include "content/level_file.hpp"
 #include "content/level_list.hpp"
-#include "levels/level_plan.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,20 +10,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/temp_dir.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 class LevelsCommandsTest : public testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("catnap_levels_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
     static std::string Read(const std::string& path) {
         std::ifstream in(path);
@@ -34,7 +27,7 @@ protected:
     }
     void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
-    fs::path dir_;
+    testing_support::TempDir dir_;
     std::ostringstream out_, err_;
 };
 
@@ -181,34 +174,6 @@ TEST_F(LevelsCommandsTest, PlanBuildsNumberedLevelsWithTheirSettingsAndTheList) 
     ASSERT_TRUE(content::LoadLevelList(levelsDir + "/levels.json", list, error)) << error;
     EXPECT_EQ(list.loopedLevelStartIndex, 1);
     EXPECT_EQ(list.levels.size(), 2u);
-}
-
-TEST(LevelPlanTest, FaultsNameTheItem) {
-    struct Case {
-        const char* text;
-        const char* fault;
-    };
-    const Case cases[] = {
-        {R"({ "version": 1, "levels": [ { "columns": 4 } ] })", "p: levels[0].seed: missing"},
-        {R"({ "version": 1, "levels": [ { "seed": 1, "colums": 4 } ] })",
-         "p: levels[0].colums: unknown field"},
-        {R"({ "version": 1, "levels": [ { "seed": 1 }, { "seed": 2, "rocks": "many" } ] })",
-         "p: levels[1].rocks: expected a number"},
-        {R"({ "version": 1, "levels": [ { "seed": 1, "difficulty": "brutal" } ] })",
-         "p: levels[0].difficulty: must be easy, medium or hard"},
-        {R"({ "version": 1, "levels": [ { "seed": 1, "target": { "minDead": 1 } } ] })",
-         "p: levels[0].target.minDead: unknown field"},
-        {R"({ "version": 1, "levels": [ { "seed": -3 } ] })", "p: levels[0].seed: expected a whole number"},
-        {R"({ "version": 1, "levels": [] })", "p: levels: expected a non-empty array"},
-        {R"({ "levels": [ { "seed": 1 } ] })", "p: version: missing"},
-        {R"({ "version": 1, "levels": [ { "seed": 1 } )", "p: not valid JSON"},
-    };
-    for (const Case& c : cases) {
-        levels::LevelPlan plan;
-        std::string error;
-        EXPECT_FALSE(levels::ParseLevelPlan(c.text, "p", plan, error)) << c.text;
-        EXPECT_EQ(error.rfind(c.fault, 0), 0u) << c.text << "\n" << error;
-    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.hpp"
 #include "synth/core/mastering.hpp"
 #include "synth/instruments/electric_piano.hpp"
 #include "synth/music/sequencer.hpp"
@@ -178,8 +179,8 @@ TEST(SynthMusic, TempoWithoutWholeSamplesPerBeatIsRefused) {
 }
 
 TEST(SynthOutput, WrittenFilesReadBackAndRepeatByteForByte) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "catnap_synth_test";
-    std::filesystem::remove_all(dir);
+    const testing_support::TempDir temp;
+    const std::filesystem::path& dir = temp.path();
     const Samples effect = RenderEffect(AllEffects().front(), kDefaultSeed);
     WriteWav(dir / "a.wav", effect);
     WriteWav(dir / "b.wav", effect);
@@ -197,7 +198,6 @@ TEST(SynthOutput, WrittenFilesReadBackAndRepeatByteForByte) {
     // The stream serial is rewritten after encoding; the pages must still pass their checksums.
     const Decoded ogg = Decode(dir / "a.ogg");
     EXPECT_EQ(ogg.info.frames, static_cast<sf_count_t>(music.size()));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(SynthAssets, CommittedCataloguesAreTheToolsAndNameEveryGameSound) {

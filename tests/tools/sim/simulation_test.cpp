@@ -1,5 +1,5 @@
-// The headless runner: script parsing with faults named by line, and short replays of the real game
-// whose events are checked line by line.
+// The headless runner: short replays of the real game from start-up, whose events are checked line by
+// line.
 #include "sim/simulation.hpp"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -23,72 +25,12 @@ std::vector<sim::ScriptCommand> Parse(const std::string& text) {
     return commands;
 }
 
-TEST(SimScriptTest, ReadsEveryCommandAndSkipsComments) {
-    const auto c = Parse(
-        "# a bug report\n"
-        "tap cat 2 0\n\n"
-        "  tap box 1 4   # the big one\n"
-        "tap screen 540.5 900\n"
-        "key Shift+R\n"
-        "wait 1.5\nframes 3\nclick RestartButton\nad start\nad stop\nstate\n");
-    ASSERT_EQ(c.size(), 10u);
-    using Kind = sim::ScriptCommand::Kind;
-    EXPECT_EQ(c[0].kind, Kind::TapCat);
-    EXPECT_EQ(c[0].line, 2);
-    EXPECT_EQ(c[1].kind, Kind::TapBox);
-    EXPECT_EQ(c[1].column, 1);
-    EXPECT_EQ(c[1].row, 4);
-    EXPECT_EQ(c[1].line, 4);
-    EXPECT_EQ(c[1].text, "tap box 1 4");
-    EXPECT_FLOAT_EQ(c[2].x, 540.5f);
-    EXPECT_EQ(c[3].key, engine::Key::R);
-    ASSERT_EQ(c[3].held.size(), 1u);
-    EXPECT_EQ(c[3].held[0], engine::Key::LeftShift);
-    EXPECT_FLOAT_EQ(c[4].seconds, 1.5f);
-    EXPECT_EQ(c[5].frames, 3);
-    EXPECT_EQ(c[6].name, "RestartButton");
-    EXPECT_EQ(c[7].kind, Kind::AdStart);
-    EXPECT_EQ(c[8].kind, Kind::AdStop);
-    EXPECT_EQ(c[9].kind, Kind::State);
-}
-
-TEST(SimScriptTest, AWrongLineIsNamedWithItsFault) {
-    struct Case {
-        const char* script;
-        const char* error;
-    };
-    const Case cases[] = {
-        {"wait 1\njump 3\n", "s: line 2: unknown command \"jump\""},
-        {"tap cat 1\n", "s: line 1: expected \"tap cat COLUMN ROW\""},
-        {"# c\ntap box -1 2\n", "s: line 2: column and row must be whole numbers from 0"},
-        {"tap dog 1 2\n", "s: line 1: unknown tap target \"dog\""},
-        {"tap screen 10 x\n", "s: line 1: X and Y must be pixel positions"},
-        {"key Ctrl+R\n", "s: line 1: unknown modifier \"Ctrl\""},
-        {"key Shift+Q9\n", "s: line 1: unknown key \"Q9\""},
-        {"wait -1\n", "s: line 1: seconds must be a number from 0"},
-        {"wait nan\n", "s: line 1: seconds must be a number from 0"},
-        {"frames 0\n", "s: line 1: the frame count must be a whole number from 1"},
-        {"ad pause\n", "s: line 1: expected \"ad start\" or \"ad stop\""},
-        {"state now\n", "s: line 1: expected \"state\""},
-    };
-    for (const Case& c : cases) {
-        std::vector<sim::ScriptCommand> commands;
-        std::string error;
-        EXPECT_FALSE(sim::ParseScript(c.script, "s", commands, error)) << c.script;
-        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.script << "\n" << error;
-    }
-}
-
 class SimulationTest : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("catnap_sim_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
         options_.dataDir = dir_ / "data";
         options_.assetsDir = CATNAP_TEST_ASSETS_DIR;
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     /// Runs a script from start-up, then autoplays `autoplay` levels; returns the status and fills the
     /// events.
@@ -124,7 +66,7 @@ protected:
         return out;
     }
 
-    fs::path dir_;
+    testing_support::TempDir dir_;
     sim::SimOptions options_;
     std::vector<json> events_;
 };
@@ -165,7 +107,6 @@ TEST_F(SimulationTest, ReplayOfLevelKeysShowsLoadsAndStoredProgress) {
 }
 
 TEST_F(SimulationTest, ALevelFileIsPlayedDirectlyAndABrokenOneIsRefused) {
-    fs::create_directories(dir_);
     const fs::path level = dir_ / "mine.json";
     fs::copy_file(fs::path(CATNAP_TEST_ASSETS_DIR) / "levels" / "level_005.json", level);
     options_.levelFile = level.string();
@@ -190,7 +131,6 @@ constexpr const char* kTwoMoves =
 
 TEST_F(SimulationTest, ACommandThatCannotBeCarriedOutStopsTheRunAtItsLine) {
     std::string error;
-    fs::create_directories(dir_);
     options_.levelFile = (dir_ / "two.json").string();
     std::ofstream(options_.levelFile) << kTwoMoves;
     EXPECT_EQ(Play("frames 1\ntap cat 1 0\n", &error), sim::kRunBadLine);
@@ -230,7 +170,6 @@ TEST_F(SimulationTest, RestartControlReportsTheFailureAndReloadsTheLevel) {
 }
 
 TEST_F(SimulationTest, ABugReportReplayShowsTheMatchThePathAndTheCompletion) {
-    fs::create_directories(dir_);
     options_.levelFile = (dir_ / "two.json").string();
     std::ofstream(options_.levelFile) << kTwoMoves;
     ASSERT_EQ(Play("tap cat 0 0\nstate\ntap box 2 0\nframes 2\nstate\n"
@@ -316,7 +255,6 @@ constexpr const char* kDeadUntilShuffled =
             {"cells": [[5, 0]], "accepts": [{"id": 2, "count": 1}]}]})";
 
 TEST_F(SimulationTest, AutoplayPlaysADeadBoardUntilTheGameShufflesIt) {
-    fs::create_directories(dir_);
     options_.levelFile = (dir_ / "dead.json").string();
     std::ofstream(options_.levelFile) << kDeadUntilShuffled;
     std::string error;

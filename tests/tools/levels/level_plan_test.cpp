@@ -1,0 +1,38 @@
+// The level plan behind scripts/make-levels: every fault in a plan names the item it is in.
+#include "levels/level_plan.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(LevelPlanTest, FaultsNameTheItem) {
+    struct Case {
+        const char* text;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {R"({ "version": 1, "levels": [ { "columns": 4 } ] })", "p: levels[0].seed: missing"},
+        {R"({ "version": 1, "levels": [ { "seed": 1, "colums": 4 } ] })",
+         "p: levels[0].colums: unknown field"},
+        {R"({ "version": 1, "levels": [ { "seed": 1 }, { "seed": 2, "rocks": "many" } ] })",
+         "p: levels[1].rocks: expected a number"},
+        {R"({ "version": 1, "levels": [ { "seed": 1, "difficulty": "brutal" } ] })",
+         "p: levels[0].difficulty: must be easy, medium or hard"},
+        {R"({ "version": 1, "levels": [ { "seed": 1, "target": { "minDead": 1 } } ] })",
+         "p: levels[0].target.minDead: unknown field"},
+        {R"({ "version": 1, "levels": [ { "seed": -3 } ] })", "p: levels[0].seed: expected a whole number"},
+        {R"({ "version": 1, "levels": [] })", "p: levels: expected a non-empty array"},
+        {R"({ "levels": [ { "seed": 1 } ] })", "p: version: missing"},
+        {R"({ "version": 1, "levels": [ { "seed": 1 } )", "p: not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        levels::LevelPlan plan;
+        std::string error;
+        EXPECT_FALSE(levels::ParseLevelPlan(c.text, "p", plan, error)) << c.text;
+        EXPECT_EQ(error.rfind(c.fault, 0), 0u) << c.text << "\n" << error;
+    }
+}
+
+}  // namespace
