@@ -497,7 +497,7 @@ LevelParseResult ParseLevel(std::string_view json_text, const std::string& sourc
 
     LevelData level;
     if (check.Object(root, "", {"version", "board", "cells", "cats", "boxes"},
-                     {"tutorial", "hints", "lighting"})) {
+                     {"tutorial", "hints", "lighting", "intro"})) {
         if (check.Int(root, "version", "", 1, std::numeric_limits<int>::max(), level.version) &&
             level.version != 1) {
             check.Error("version",
@@ -528,6 +528,8 @@ LevelParseResult ParseLevel(std::string_view json_text, const std::string& sourc
         if (check.String(root, "lighting", "", level.lighting) && level.lighting.empty()) {
             check.Error("lighting", "must name a lighting preset");
         }
+        if (check.String(root, "intro", "", level.intro) && level.intro.empty())
+            check.Error("intro", "must name an intro card (leave the field out for none)");
         CheckPlacement(check, level);
         CheckBalance(check, level);
     }
@@ -613,7 +615,12 @@ std::string LevelToJson(const LevelData& level) {
     out += fmt::format(
         "  \"hints\": {{ \"hintFrequency\": {}, \"continuesHintFrequencyForTheSamePair\": {} }},\n",
         Number(level.hints.hintFrequency), Number(level.hints.continuesHintFrequencyForTheSamePair));
-    out += fmt::format("  \"lighting\": {}\n", json(level.lighting).dump());
+    if (level.intro.empty()) {
+        out += fmt::format("  \"lighting\": {}\n", json(level.lighting).dump());
+    } else {
+        out += fmt::format("  \"lighting\": {},\n", json(level.lighting).dump());
+        out += fmt::format("  \"intro\": {}\n", json(level.intro).dump());
+    }
     out += "}\n";
     return out;
 }

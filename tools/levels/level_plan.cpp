@@ -91,14 +91,17 @@ struct Reader {
                 if (!it->is_number_unsigned())
                     return Fail(at, "expected a whole number, 0 or more");
                 r.seed = it->get<std::uint64_t>();
-            } else if (k == "note" || k == "difficulty") {
-                if (!it->is_string())
-                    return Fail(at, "expected a string");
-                (k == "note" ? level.note : r.difficulty) = it->get<std::string>();
-            } else if (k == "tutorial") {
+            } else if (k == "note" || k == "difficulty" || k == "lighting" || k == "intro") {
+                if (!it->is_string() || (k != "note" && it->get<std::string>().empty()))
+                    return Fail(at, k == "note" ? "expected a string" : "expected a non-empty string");
+                (k == "note"         ? level.note
+                 : k == "difficulty" ? r.difficulty
+                 : k == "lighting"   ? r.lighting
+                                     : r.intro) = it->get<std::string>();
+            } else if (k == "tutorial" || k == "allowClosest") {
                 if (!it->is_boolean())
                     return Fail(at, "expected true or false");
-                r.tutorial = it->get<bool>();
+                (k == "tutorial" ? r.tutorial : level.allowClosest) = it->get<bool>();
             } else if (k == "columns") {
                 ok = Int(*it, at, r.columns);
             } else if (k == "rows") {
