@@ -53,6 +53,7 @@ float LidOpenness(const engine::Animator* lid, float swing) {
 }
 
 float BlinkGlow(const engine::Animator* a, float length) {
+    // Up fast, held, down: a plateau reads better than a single sine peak.
     if (!a)
         return 0;
     const double t = a->LastTriggerTime("Blink");
@@ -61,7 +62,8 @@ float BlinkGlow(const engine::Animator* a, float length) {
     const float since = float(engine::GameTimeOf(*a) - t);
     if (since < 0 || since > length)
         return 0;
-    return std::sin(since / length * kPi);
+    const float k = since / length;
+    return std::min(1.0f, 3.0f * std::sin(k * kPi));
 }
 
 BoxShape ShapeOf(const game::Box& box) {
@@ -82,6 +84,23 @@ BoxShape ShapeOf(const game::Box& box) {
 }
 
 void PaintBoxBody(WorldPainter& w, const game::Box& box, const BoxShape& s);
+
+void PaintHintRing(WorldPainter& w, Vec3 centre, float radius, float glow) {
+    // Dark under bright: the ring stands out on light grass, on white cats and on dark ones alike.
+    w.GroundRing(centre, radius, 0.14f, palette::kHintEdge.WithAlpha(glow));
+    w.GroundRing(centre, radius, 0.08f, palette::kHint.WithAlpha(glow));
+}
+
+void PaintHintFrame(WorldPainter& w, Vec3 c, Vec2 size, float glow) {
+    const float hx = size.x * 0.5f, hz = size.y * 0.5f;
+    const std::vector<Vec3> corners = {{c.x - hx, c.y, c.z - hz},
+                                       {c.x + hx, c.y, c.z - hz},
+                                       {c.x + hx, c.y, c.z + hz},
+                                       {c.x - hx, c.y, c.z + hz},
+                                       {c.x - hx, c.y, c.z - hz}};
+    w.Line(corners, 0.14f, palette::kHintEdge.WithAlpha(glow));
+    w.Line(corners, 0.08f, palette::kHint.WithAlpha(glow));
+}
 
 namespace {
 
@@ -125,9 +144,12 @@ void PaintBoxBack(WorldPainter& w, const game::Box& box, const BoxShape& s) {
                             palette::kSelection.WithAlpha(0.55f + 0.3f * pulse));
     }
     if (const float glow = BlinkGlow(box.highlighter ? box.highlighter->blinkAnimator : box.animator);
-        glow > 0)
+        glow > 0) {
+        // A glow and a bold two-tone frame around the crate's footprint.
         w.GroundRoundedRect({c.x, c.y + 0.005f, c.z}, {s.size.x + 0.45f, s.size.z + 0.45f}, 0.25f,
                             Rgba{255, 250, 200, 255}.WithAlpha(0.8f * glow));
+        PaintHintFrame(w, {c.x, c.y + 0.006f, c.z}, {s.size.x + 0.3f, s.size.z + 0.3f}, glow);
+    }
     if (s.openness <= 0.02f)
         return;
     // The open top: dark inside, the far inner wall lit a little.
@@ -240,9 +262,12 @@ void PaintCat(WorldPainter& w, const game::Cat& cat, const BoxShape* box) {
     const std::string idle = anim ? anim->CurrentStateName() : std::string();
     const float phase = anim && anim->CurrentState() ? anim->CurrentState()->normalizedOffset * 6.28f : 0.0f;
 
-    // Motion read from the animator: a bouncy trot, slow breathing, the idle variations.
-    float bob = 0, lean = 0, headTurn = 0, stretch = 1, tailSpeed = 1.6f;
-    if (running) {
+    // Motion read from the animator: a bouncy trot, slow breathing, the idle variations; none of it with
+    // reduced motion (the walk itself is the game's and stays).
+    const bool calm = w.style.reduceMotion;
+    float bob = 0, lean = 0, headTurn = 0, stretch = 1, tailSpeed = calm ? 0.0f : 1.6f;
+    if (calm) {
+    } else if (running) {
         bob = std::abs(std::sin(now * 15.0f)) * 0.07f;
         lean = std::sin(now * 15.0f) * 0.04f;
         tailSpeed = 5;
@@ -272,14 +297,21 @@ void PaintCat(WorldPainter& w, const game::Cat& cat, const BoxShape* box) {
                             palette::kSelection.WithAlpha(0.5f + 0.35f * pulse));
     }
 
+    // The hint: a bold two-tone ring on the floor around the cat and, unless motion is reduced, a hop.
+    const float glow = BlinkGlow(cat.highlighter ? cat.highlighter->blinkAnimator : anim);
+    if (glow > 0) {
+        const Vec3 ringAt{feet.x, (box ? feet.y : 0.0f) + 0.007f, feet.z};
+        PaintHintRing(w, ringAt, 0.46f, glow);
+        if (!calm)
+            bob += 0.16f * glow;
+    }
+
     const float ppu = w.view().PixelsPerUnit(feet);
     auto at = [&](float up) { return w.view().Project(feet + Vec3(0, (up + bob) * sy, 0)).screen; };
     const float u = ppu * sx * 1.15f;
     const Rgba fur = kind.fur, edge = kind.fur.Shade(0.68f), accent = kind.accent;
-
-    if (const float glow = BlinkGlow(cat.highlighter ? cat.highlighter->blinkAnimator : anim); glow > 0) {
+    if (glow > 0)
         w.list().SoftCircle(at(0.38f), 0.62f * u, Rgba{255, 248, 190, 255}.WithAlpha(0.9f * glow), 0.45f);
-    }
 
     const Vec2 body = at(0.24f) + Vec2(lean * u, 0);
     const Vec2 head = at(0.56f * stretch) + Vec2((side * 0.06f + lean) * u, 0);
@@ -311,10 +343,8 @@ void PaintCat(WorldPainter& w, const game::Cat& cat, const BoxShape* box) {
     w.list().Ellipse(body, {bodyR * 1.06f, bodyR * 0.96f}, lean, edge);
     w.list().Ellipse(body, {bodyR, bodyR * 0.9f}, lean, fur);
     if (!away) {
-        // Belly patch with the kind's symbol: colour is never the only cue.
         const Vec2 belly = body + Vec2(side * 0.05f * u, 0.03f * u);
         w.list().Ellipse(belly, {bodyR * 0.55f, bodyR * 0.6f}, 0, accent);
-        PaintSymbol(w.list(), kind.symbol, belly + Vec2(0, 0.01f * u), bodyR * 0.34f, fur.Shade(0.62f));
     }
     // Head with ears.
     for (float s : {-1.0f, 1.0f}) {
@@ -329,9 +359,13 @@ void PaintCat(WorldPainter& w, const game::Cat& cat, const BoxShape* box) {
     }
     w.list().Circle(head, headR * 1.06f, edge);
     w.list().Circle(head, headR, fur);
+    // The collar tag with the kind's symbol hangs under the chin, in front of everything else of the
+    // cat, so the symbol shows whole on every cat: colour is never the only cue.
+    const Vec2 tag = head + Vec2((side * 0.1f + lean) * headR, headR * 0.98f);
     if (away) {
         tail(edge, 0.12f * u);
         tail(fur, 0.08f * u);
+        PaintKindTag(w.list(), kind.symbol, tag, 0.15f * u, w.style.kindSymbols);
         return;
     }
     const Vec2 face = head + Vec2(side * headR * 0.28f, headR * 0.05f);
@@ -351,7 +385,8 @@ void PaintCat(WorldPainter& w, const game::Cat& cat, const BoxShape* box) {
     }
     w.list().Triangle(face + Vec2(-headR * 0.09f, headR * 0.2f), face + Vec2(headR * 0.09f, headR * 0.2f),
                       face + Vec2(0, headR * 0.3f), Rgba{228, 112, 122, 255});
-    if (sleeping) {
+    PaintKindTag(w.list(), kind.symbol, tag, 0.15f * u, w.style.kindSymbols);
+    if (sleeping && !calm) {
         // A drifting "z z" above the sleeper.
         for (int i = 0; i < 2; ++i) {
             const float k = std::fmod(now * 0.5f + i * 0.5f, 1.0f);

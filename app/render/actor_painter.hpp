@@ -20,8 +20,14 @@ namespace app {
 /// How far a lid is open, 0 closed to 1 open, from the last "Open" and "Close" triggers; a lid swings
 /// over `swing` seconds.
 float LidOpenness(const engine::Animator* lid, float swing = 0.2f);
-/// Glow of a hint blink, 1 at the "Blink" trigger fading to 0 over `length` seconds.
-float BlinkGlow(const engine::Animator* animator, float length = 0.45f);
+/// Strength of a hint blink, 0 to 1, rising fast after the "Blink" trigger, held, and gone `length`
+/// seconds after it.
+float BlinkGlow(const engine::Animator* animator, float length = 0.7f);
+
+/// The hint's two-tone ring on the floor around a cat.
+void PaintHintRing(WorldPainter& painter, engine::Vec3 centre, float radius, float glow);
+/// The hint's two-tone frame on the floor around a crate (x-z `size`).
+void PaintHintFrame(WorldPainter& painter, engine::Vec3 centre, engine::Vec2 size, float glow);
 
 struct BoxShape {
     engine::Vec3 centre;  ///< on the floor, under the middle of the box

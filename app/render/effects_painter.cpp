@@ -6,16 +6,10 @@
 
 #include "app/render/palette.hpp"
 #include "app/render/sprites.hpp"
-#include "app/render/ui_renderer.hpp"
-#include "engine/anim/animator.hpp"
-#include "engine/anim/clock_stamp.hpp"
 #include "engine/anim/particle_effect.hpp"
 #include "engine/game_object.hpp"
 #include "engine/line_renderer.hpp"
-#include "engine/ui/image.hpp"
-#include "engine/ui/text_label.hpp"
 #include "game/board/grid_manager.hpp"
-#include "game/presentation/box_ui.hpp"
 #include "game/presentation/path_line.hpp"
 
 namespace app {
@@ -26,11 +20,6 @@ using engine::Vec3;
 namespace {
 constexpr float kPi = 3.14159265358979f;
 
-float OutBack(float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    const float c1 = 1.70158f, c3 = c1 + 1;
-    return 1 + c3 * std::pow(t - 1, 3.0f) + c1 * std::pow(t - 1, 2.0f);
-}
 }  // namespace
 
 void PaintPathLines(WorldPainter& w, const std::vector<engine::LineRenderer*>& lines,
@@ -102,68 +91,6 @@ void PaintPuffs(WorldPainter& w, const std::vector<engine::ParticleEffect*>& eff
                 col = Rgba{220, 200, 255, 255};
             w.list().SoftCircle(pp.screen, r, col.WithAlpha(0.6f * (1 - k)), 0.4f);
         }
-    }
-}
-
-void PaintBadges(WorldPainter& w, SDL_Renderer* renderer, TextRenderer& text,
-                 const std::vector<game::BoxUI*>& badges) {
-    struct Item {
-        game::BoxUI* ui;
-        Vec2 at;
-        float depth, r, scale;
-    };
-    std::vector<Item> items;
-    for (game::BoxUI* b : badges) {
-        if (!b->IsActiveAndEnabled())
-            continue;
-        const Vec3 p = b->transform()->position();
-        const auto pp = w.view().Project(p);
-        if (!pp.visible())
-            continue;
-        // "Show" pops the badge in, "Hide" shrinks it away.
-        float scale = 1;
-        if (const engine::Animator* a = b->_animator) {
-            const double shown = a->LastTriggerTime("Show"), hidden = a->LastTriggerTime("Hide");
-            const float now = float(engine::GameTimeOf(*a));
-            if (hidden > shown)
-                scale = 1 - std::clamp(float(now - hidden) / 0.15f, 0.0f, 1.0f);
-            else if (shown >= 0)
-                scale = OutBack(float(now - shown) / 0.25f);
-        }
-        scale *= std::abs(b->transform()->lossyScale().y);
-        if (scale <= 0.02f)
-            continue;
-        items.push_back({b, pp.screen, pp.depth, 0.26f * w.view().PixelsPerUnit(p), scale});
-    }
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
-    for (const Item& it : items) {
-        const float r = it.r * it.scale;
-        // A speech-bubble badge: white disc with a little tail pointing at the box.
-        w.list().Circle(it.at + Vec2(0, r * 0.12f), r * 1.08f, Rgba{0, 0, 0, 45});
-        w.list().Triangle(it.at + Vec2(-r * 0.3f, r * 0.8f), it.at + Vec2(r * 0.3f, r * 0.8f),
-                          it.at + Vec2(0, r * 1.3f), Rgba{255, 252, 246, 255});
-        w.list().Circle(it.at, r, Rgba{255, 252, 246, 255});
-        const bool picture = it.ui->_image && it.ui->_image->IsActiveAndEnabled();
-        const bool tick = it.ui->_tick && it.ui->_tick->activeInHierarchy();
-        if (picture) {
-            const int id = CatIdFromSprite(it.ui->_image->sprite);
-            PaintCatFace(w.list(), id ? id : it.ui->assignedCatID, it.at, r * 0.78f);
-        }
-        if (tick)
-            PaintTick(w.list(), it.at, r * 0.72f);
-    }
-    w.list().Flush(renderer);
-    for (const Item& it : items) {
-        const engine::TextLabel* label = it.ui->_text;
-        if (!label || !label->IsActiveAndEnabled() || label->text.empty())
-            continue;
-        const float r = it.r * it.scale;
-        const Vec2 c = it.at + Vec2(r * 0.72f, r * 0.62f);
-        DrawList chip;
-        chip.Circle(c, r * 0.44f, palette::kButton.Shade(0.8f));
-        chip.Circle(c, r * 0.4f, palette::kButton);
-        chip.Flush(renderer);
-        text.Draw(label->text, c, r * 0.55f, Rgba{255, 255, 255, 255}, FontWeight::Bold);
     }
 }
 

@@ -1,5 +1,5 @@
-// The feedback drawn over the board: path lines with their start marker, particle puffs, box badges
-// and the navigation grid's debug boxes.
+// The feedback drawn over the board: path lines with their start marker, particle puffs and the
+// navigation grid's debug boxes (the badges have their own painter).
 #pragma once
 
 #include <SDL.h>
@@ -15,7 +15,6 @@ class ParticleEffect;
 }  // namespace engine
 
 namespace game {
-class BoxUI;
 class PathLine;
 struct DebugBox;
 }  // namespace game
@@ -27,10 +26,6 @@ void PaintPathLines(WorldPainter& painter, const std::vector<engine::LineRendere
                     const std::vector<game::PathLine*>& markers, float time);
 /// Playing particle effects as a few expanding soft puffs.
 void PaintPuffs(WorldPainter& painter, const std::vector<engine::ParticleEffect*>& effects);
-/// Badges above the boxes: the kind's face, the count still to come or a tick, popping in on "Show".
-/// Flushes the list for the count texts.
-void PaintBadges(WorldPainter& painter, SDL_Renderer* renderer, TextRenderer& text,
-                 const std::vector<game::BoxUI*>& badges);
 void PaintDebugBoxes(WorldPainter& painter, const std::vector<game::DebugBox>& boxes);
 
 }  // namespace app

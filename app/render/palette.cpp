@@ -7,21 +7,40 @@
 
 namespace app {
 
+namespace {
+
+struct NamedSky {
+    const char* material;
+    SkyColors colors;
+};
+
+// One look per sky material named in the lighting presets.
+constexpr NamedSky kSkies[] = {
+    {"SoftGradient", {{150, 206, 236, 255}, {200, 230, 240, 255}, {236, 242, 220, 255}}},
+    {"MeadowSky", {{126, 196, 240, 255}, {186, 226, 244, 255}, {226, 244, 206, 255}}},
+    {"SunsetSky", {{250, 170, 140, 255}, {252, 206, 160, 255}, {255, 232, 196, 255}}},
+    {"DuskSky", {{104, 96, 160, 255}, {196, 140, 170, 255}, {250, 196, 168, 255}}},
+    {"NightSky", {{56, 66, 124, 255}, {96, 104, 164, 255}, {156, 150, 190, 255}}},
+};
+
+}  // namespace
+
+const SkyColors* KnownSky(const std::string& material) {
+    for (const NamedSky& s : kSkies) {
+        if (material == s.material)
+            return &s.colors;
+    }
+    return nullptr;
+}
+
 SkyColors SkyFor(const engine::RenderSettings* settings) {
-    SkyColors sky{{150, 206, 236, 255}, {200, 230, 240, 255}, {236, 242, 220, 255}};
+    SkyColors sky = kSkies[0].colors;
     if (!settings)
         return sky;
-    const std::string& name = settings->skyboxMaterial;
-    if (name.find("Sunset") != std::string::npos || name.find("Warm") != std::string::npos)
-        sky = {{250, 170, 140, 255}, {252, 206, 160, 255}, {255, 232, 196, 255}};
-    else if (name.find("Night") != std::string::npos || name.find("Dusk") != std::string::npos)
-        sky = {{48, 58, 110, 255}, {92, 96, 150, 255}, {150, 140, 170, 255}};
-    // The ambient colour tints the whole sky a little, the way it tints the scene.
-    const Rgba amb = Rgba::From(settings->ambientLight);
-    const float t = 0.18f;
-    sky.top = sky.top.Mix(amb, t);
-    sky.middle = sky.middle.Mix(amb, t);
-    sky.bottom = sky.bottom.Mix(amb, t);
+    if (const SkyColors* known = KnownSky(settings->skyboxMaterial))
+        sky = *known;
+    // The sky is not lit by the ambient light (the scene renderer tints the board); fog thickens toward
+    // the horizon.
     if (settings->fog) {
         const Rgba fog = Rgba::From(settings->fogColor);
         sky.bottom = sky.bottom.Mix(fog, 0.5f);
@@ -31,19 +50,22 @@ SkyColors SkyFor(const engine::RenderSettings* settings) {
 }
 
 const CatKindStyle& KindStyle(int catId) {
+    // Lightness steps apart between kinds (not only hue), so kinds stay apart under protanopia,
+    // deuteranopia and tritanopia; the app tests measure it.
     static const CatKindStyle kinds[] = {
-        {{247, 160, 72, 255}, {255, 226, 190, 255}, KindSymbol::Circle, "ginger"},
-        {{120, 128, 142, 255}, {214, 218, 226, 255}, KindSymbol::Triangle, "grey"},
-        {{250, 246, 236, 255}, {255, 206, 206, 255}, KindSymbol::Square, "white"},
-        {{74, 66, 72, 255}, {170, 160, 160, 255}, KindSymbol::Star, "black"},
-        {{236, 140, 170, 255}, {255, 214, 226, 255}, KindSymbol::Heart, "pink"},
-        {{118, 170, 222, 255}, {210, 232, 250, 255}, KindSymbol::Diamond, "blue"},
-        {{196, 150, 104, 255}, {240, 216, 180, 255}, KindSymbol::Moon, "brown"},
-        {{150, 196, 110, 255}, {220, 240, 200, 255}, KindSymbol::Drop, "green"},
-        {{170, 130, 210, 255}, {226, 210, 244, 255}, KindSymbol::Cross, "lilac"},
-        {{236, 204, 90, 255}, {252, 238, 190, 255}, KindSymbol::Hexagon, "golden"},
+        {{242, 134, 40, 255}, {255, 222, 186, 255}, KindSymbol::Circle, "ginger"},
+        {{126, 130, 140, 255}, {206, 210, 218, 255}, KindSymbol::Triangle, "grey"},
+        {{252, 248, 240, 255}, {255, 214, 214, 255}, KindSymbol::Square, "white"},
+        {{62, 56, 62, 255}, {150, 140, 142, 255}, KindSymbol::Star, "black"},
+        {{246, 166, 198, 255}, {255, 222, 234, 255}, KindSymbol::Heart, "pink"},
+        {{58, 110, 200, 255}, {186, 208, 244, 255}, KindSymbol::Diamond, "blue"},
+        {{130, 82, 48, 255}, {214, 180, 150, 255}, KindSymbol::Moon, "brown"},
+        {{84, 156, 72, 255}, {204, 234, 190, 255}, KindSymbol::Drop, "green"},
+        {{196, 160, 236, 255}, {236, 222, 252, 255}, KindSymbol::Cross, "lilac"},
+        {{246, 218, 100, 255}, {255, 244, 204, 255}, KindSymbol::Hexagon, "golden"},
     };
     constexpr int n = sizeof(kinds) / sizeof(kinds[0]);
+    static_assert(n == kKindStyleCount);
     const int index = ((catId - 1) % n + n) % n;
     return kinds[index];
 }

@@ -2,6 +2,8 @@
 // readable; each cat kind also has a symbol so colour is never the only cue.
 #pragma once
 
+#include <string>
+
 #include "app/render/draw_list.hpp"
 
 namespace engine {
@@ -14,9 +16,14 @@ struct SkyColors {
     Rgba top, middle, bottom;
 };
 
-/// The background for a scene's render settings (its sky name and ambient colour); a soft morning
-/// gradient when there are none.
+/// The background for a scene's render settings (its sky material and fog); a soft morning gradient
+/// when there are none or the sky is unknown.
 SkyColors SkyFor(const engine::RenderSettings* settings);
+/// The look of a sky material named in the lighting presets, or null when the app does not know it.
+const SkyColors* KnownSky(const std::string& material);
+
+/// Number of cat kinds with a look of their own; further IDs wrap around.
+inline constexpr int kKindStyleCount = 10;
 
 enum class KindSymbol { Circle, Triangle, Square, Star, Heart, Diamond, Moon, Drop, Cross, Hexagon };
 
@@ -41,6 +48,9 @@ inline constexpr Rgba kTape{236, 214, 170, 255};
 inline constexpr Rgba kShadow{40, 50, 30, 70};
 inline constexpr Rgba kSelection{255, 236, 120, 255};
 inline constexpr Rgba kPath{255, 255, 255, 215};
+inline constexpr Rgba kHint{255, 214, 40, 255};
+inline constexpr Rgba kHintEdge{70, 40, 20, 255};
+inline constexpr Rgba kTag{255, 252, 244, 255};
 inline constexpr Rgba kInk{62, 48, 44, 255};
 inline constexpr Rgba kPanel{255, 250, 240, 240};
 inline constexpr Rgba kButton{255, 170, 80, 255};

@@ -1,9 +1,10 @@
-// The frame: sky, board, path lines, actors back to front, puffs, badges, developer boxes.
+// The frame: sky, board, path lines, actors back to front, puffs, developer boxes, lighting, badges.
 #include "app/render/scene_renderer.hpp"
 
 #include <algorithm>
 
 #include "app/render/actor_painter.hpp"
+#include "app/render/badge_painter.hpp"
 #include "app/render/board_painter.hpp"
 #include "app/render/effects_painter.hpp"
 #include "app/render/palette.hpp"
@@ -12,10 +13,12 @@
 #include "engine/camera.hpp"
 #include "engine/game_object.hpp"
 #include "engine/line_renderer.hpp"
+#include "engine/render_settings.hpp"
 #include "engine/runtime.hpp"
 #include "engine/scene.hpp"
 #include "game/board/grid_cell.hpp"
 #include "game/board/grid_manager.hpp"
+#include "game/flow/game_settings.hpp"
 #include "game/presentation/box_ui.hpp"
 #include "game/presentation/path_line.hpp"
 #include "game/rules/box.hpp"
@@ -32,9 +35,52 @@ void SceneRenderer::DrawSky(const engine::RenderSettings* settings, int w, int h
     list_.VerticalGradient({0, full.h * 0.55f - 0.5f, full.w, full.h * 0.45f + 0.5f}, sky.middle, sky.bottom);
 }
 
+void SceneRenderer::LightScene(const engine::RenderSettings* settings, int w, int h) {
+    if (!settings)
+        return;
+    list_.Flush(renderer_);
+    const Rgba ambient = Rgba::From(settings->ambientLight);
+    if (ambient.r < 253 || ambient.g < 253 || ambient.b < 253) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_MOD);
+        SDL_SetRenderDrawColor(renderer_, ambient.r, ambient.g, ambient.b, 255);
+        SDL_RenderFillRect(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+    if (!settings->fog || settings->fogEndDistance <= settings->fogStartDistance)
+        return;
+    // Linear fog by the distance from the eye to the ground seen in each band of rows.
+    const Rgba fog = Rgba::From(settings->fogColor);
+    const int bands = 24;
+    auto amount = [&](float y) {
+        engine::Vec3 hit;
+        if (!view_.GroundPoint({w * 0.5f, y}, hit))
+            return 0.0f;
+        const float d = glm::distance(hit, view_.eye());
+        return std::clamp(
+            (d - settings->fogStartDistance) / (settings->fogEndDistance - settings->fogStartDistance), 0.0f,
+            1.0f);
+    };
+    float top = 0, fTop = amount(0);
+    for (int i = 1; i <= bands; ++i) {
+        const float bottom = float(h) * float(i) / float(bands), fBottom = amount(bottom);
+        if (fTop > 0.004f || fBottom > 0.004f)
+            list_.GradientPolygon(
+                {{0, top}, {float(w), top}, {float(w), bottom}, {0, bottom}},
+                {fog.WithAlpha(fTop), fog.WithAlpha(fTop), fog.WithAlpha(fBottom), fog.WithAlpha(fBottom)});
+        top = bottom;
+        fTop = fBottom;
+    }
+    list_.Flush(renderer_);
+}
+
 void SceneRenderer::Draw(engine::Runtime& runtime, int w, int h) {
     engine::Scene* scene = runtime.scenes().GetActiveScene();
-    DrawSky(scene ? &scene->renderSettings() : nullptr, w, h);
+    const engine::RenderSettings* settings = scene ? &scene->renderSettings() : nullptr;
+    DrawSky(settings, w, h);
+    style_.kindSymbols = drawKindSymbols;
+    style_.reduceMotion = game::GameSettings::IsReduceMotionOn();
+    style_.largerBadges = game::GameSettings::IsLargerBadgesOn();
+    style_.uiUnit = std::min(float(w) / 540.0f, float(h) / 960.0f);
 
     const auto cells = runtime.FindObjectsOfType<game::GridCell>();
     const BoardBounds bounds = BoundsOf(cells);
@@ -46,6 +92,7 @@ void SceneRenderer::Draw(engine::Runtime& runtime, int w, int h) {
         view_ = View::Framing({0, 0, 0}, {5, 7}, w, h);
 
     WorldPainter painter(view_, list_);
+    painter.style = style_;
     PaintBoard(painter, cells, bounds);
 
     const float now = float(runtime.time().time());
@@ -106,7 +153,9 @@ void SceneRenderer::Draw(engine::Runtime& runtime, int w, int h) {
         for (game::GridManager* g : runtime.FindObjectsOfType<game::GridManager>())
             PaintDebugBoxes(painter, g->DebugBoxes());
     }
-    PaintBadges(painter, renderer_, text_, runtime.FindObjectsOfType<game::BoxUI>());
+    LightScene(settings, w, h);
+    badges_ = LayOutBadges(painter, runtime.FindObjectsOfType<game::BoxUI>(), &text_);
+    PaintBadges(painter, renderer_, text_, badges_);
     list_.Flush(renderer_);
 }
 

@@ -1,11 +1,14 @@
 // Draws the active scene: the sky from its render settings, then the board and its actors seen through
 // the scene's main camera in painter's order (far to near), then the world-space feedback (path lines,
-// puffs). It only reads the scene; nothing here changes the game.
+// puffs), lit by the scene's ambient colour and fog, and the badges on top. It only reads the scene;
+// nothing here changes the game.
 #pragma once
 
 #include <SDL.h>
 
+#include "app/render/badge_painter.hpp"
 #include "app/render/draw_list.hpp"
+#include "app/render/paint_style.hpp"
 #include "app/render/text_renderer.hpp"
 #include "app/render/view.hpp"
 
@@ -26,16 +29,28 @@ public:
     /// Draw the navigation grid's debug boxes over the board.
     bool showNavigationBoxes = false;
 
+    /// Draw the kinds' symbols (tests switch them off to measure them).
+    bool drawKindSymbols = true;
+
     /// The view of the last frame drawn (tests project actors through it).
     const View& view() const { return view_; }
+    /// Where the badges of the last frame went.
+    const std::vector<BadgeLayout>& badges() const { return badges_; }
+    /// The style of the last frame.
+    const PaintStyle& style() const { return style_; }
 
 private:
     void DrawSky(const engine::RenderSettings* settings, int w, int h);
+    /// The scene's ambient light and fog over what is drawn so far: the ambient colour multiplies
+    /// everything, the fog thickens with the distance of the ground under each row of the screen.
+    void LightScene(const engine::RenderSettings* settings, int w, int h);
 
     SDL_Renderer* renderer_;
     TextRenderer& text_;
     DrawList list_;
     View view_;
+    PaintStyle style_;
+    std::vector<BadgeLayout> badges_;
 };
 
 }  // namespace app

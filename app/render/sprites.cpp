@@ -97,7 +97,14 @@ void PaintSymbol(DrawList& list, KindSymbol symbol, Vec2 c, float r, Rgba color)
     }
 }
 
-void PaintCatFace(DrawList& list, int catId, Vec2 c, float r, bool sleeping) {
+void PaintKindTag(DrawList& list, KindSymbol symbol, Vec2 c, float r, bool withSymbol) {
+    list.Circle(c, r, palette::kInk);
+    list.Circle(c, r * 0.84f, palette::kTag);
+    if (withSymbol)
+        PaintSymbol(list, symbol, c, r * 0.62f, palette::kInk);
+}
+
+void PaintCatFace(DrawList& list, int catId, Vec2 c, float r, bool sleeping, bool withSymbol) {
     const CatKindStyle& k = KindStyle(catId);
     const Rgba outline = k.fur.Shade(0.72f);
     // Ears behind the head.
@@ -125,8 +132,8 @@ void PaintCatFace(DrawList& list, int catId, Vec2 c, float r, bool sleeping) {
     }
     list.Triangle({c.x - r * 0.08f, c.y + r * 0.18f}, {c.x + r * 0.08f, c.y + r * 0.18f},
                   {c.x, c.y + r * 0.27f}, Rgba{226, 110, 120, 255});
-    // The kind symbol on the forehead, so colour is never the only cue.
-    PaintSymbol(list, k.symbol, {c.x, c.y - r * 0.48f}, r * 0.17f, Rgba{255, 255, 255, 235});
+    // The kind's tag under the chin, as the cats on the board wear it: colour is never the only cue.
+    PaintKindTag(list, k.symbol, {c.x - r * 0.42f, c.y + r * 0.56f}, r * 0.4f, withSymbol);
 }
 
 void PaintTick(DrawList& list, Vec2 c, float r, float alpha) {

@@ -12,8 +12,12 @@ namespace app {
 
 /// The kind symbol (circle, triangle, star...) centred at `c` with outer radius `r`.
 void PaintSymbol(DrawList& list, KindSymbol symbol, engine::Vec2 c, float r, Rgba color);
+/// A round tag (light disc, dark rim) with the kind symbol in dark ink, radius `r`; without `symbol`
+/// the tag is drawn blank.
+void PaintKindTag(DrawList& list, KindSymbol symbol, engine::Vec2 c, float r, bool withSymbol = true);
 /// A round cat face of kind `catId` filling a circle of radius `r`; closed eyes when `sleeping`.
-void PaintCatFace(DrawList& list, int catId, engine::Vec2 c, float r, bool sleeping = false);
+void PaintCatFace(DrawList& list, int catId, engine::Vec2 c, float r, bool sleeping = false,
+                  bool withSymbol = true);
 /// A white tick on a green disc.
 void PaintTick(DrawList& list, engine::Vec2 c, float r, float alpha = 1.0f);
 /// A pointing hand whose fingertip is at `tip`.

@@ -76,6 +76,23 @@ float View::PixelsPerUnit(Vec3 world) const {
     return proj_[1][1] / depth * 0.5f * float(h_);
 }
 
+bool View::GroundPoint(engine::Vec2 screen, Vec3& hit, float height) const {
+    const engine::Mat4 inv = glm::inverse(proj_ * view_);
+    const float nx = screen.x / float(w_) * 2.0f - 1.0f, ny = 1.0f - screen.y / float(h_) * 2.0f;
+    engine::Vec4 a = inv * engine::Vec4(nx, ny, -1.0f, 1.0f), b = inv * engine::Vec4(nx, ny, 1.0f, 1.0f);
+    if (std::abs(a.w) < 1e-9f || std::abs(b.w) < 1e-9f)
+        return false;
+    const Vec3 from = Vec3(a) / a.w, to = Vec3(b) / b.w;
+    const Vec3 dir = to - from;
+    if (dir.y > -1e-6f)
+        return false;  // looking level or up: no ground there
+    const float t = (height - from.y) / dir.y;
+    if (t < 0)
+        return false;
+    hit = from + dir * t;
+    return true;
+}
+
 Vec3 View::ToCamera(Vec3 dir) const {
     return Vec3(view_ * engine::Vec4(dir, 0.0f));
 }

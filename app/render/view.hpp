@@ -31,6 +31,9 @@ public:
     /// Camera-space direction of a world direction (for shading and facing).
     engine::Vec3 ToCamera(engine::Vec3 worldDir) const;
     engine::Vec3 eye() const { return eye_; }
+    /// Where the ray through an SDL pixel meets the ground plane at `height`; false when it does not
+    /// (above the horizon).
+    bool GroundPoint(engine::Vec2 screen, engine::Vec3& hit, float height = 0.0f) const;
     int width() const { return w_; }
     int height() const { return h_; }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/render/draw_list.hpp"
+#include "app/render/paint_style.hpp"
 #include "app/render/view.hpp"
 
 namespace app {
@@ -13,6 +14,9 @@ namespace app {
 class WorldPainter {
 public:
     WorldPainter(const View& view, DrawList& list) : view_(view), list_(list) {}
+
+    /// The frame's switches and UI unit.
+    PaintStyle style;
 
     const View& view() const { return view_; }
     DrawList& list() { return list_; }

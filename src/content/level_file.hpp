@@ -9,19 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "content/data_fault.hpp"
 #include "content/level_data.hpp"
 
 namespace content {
 
-/// One fault of a level file.
-struct LevelFileError {
-    std::string source;   ///< the file (or the name given for parsed text)
-    std::string item;     ///< where: "cats[3].at", "boxes[1].cells[0]", "line 4, column 7"; may be empty
-    std::string message;  ///< what is wrong
-
-    /// "source: item: message" (the item is left out when empty).
-    std::string Describe() const;
-};
+/// One fault of a level file; its place is "cats[3].at", "boxes[1].cells[0]", "line 4, column 7".
+using LevelFileError = DataFault;
 
 /// The outcome of reading a level: the level when it has no fault, otherwise the faults.
 struct LevelParseResult {
@@ -43,8 +37,8 @@ LevelParseResult LoadLevelFile(const std::string& path);
 /// the default.
 std::string LevelToJson(const LevelData& level);
 
-/// Writes the level file through a temporary file and a rename, so a failed write leaves any older
-/// file whole. Returns an empty string on success, otherwise what went wrong.
+/// Writes the level file atomically (engine/atomic_file_writer.hpp), so a failed or killed write
+/// leaves any older file whole. Returns an empty string on success, otherwise what went wrong.
 std::string WriteLevelFile(const LevelData& level, const std::string& path);
 
 }  // namespace content

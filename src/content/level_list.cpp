@@ -1,75 +1,60 @@
-// Level list reading and writing.
+// Level list reading (every fault of the file at once) and atomic writing.
 #include "content/level_list.hpp"
 
-#include "content/json_file.hpp"
+#include <fmt/format.h>
 
-#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "content/json_document.hpp"
+#include "content/json_field.hpp"
+#include "engine/atomic_file_writer.hpp"
 
 namespace content {
 
 using nlohmann::json;
 
-bool ParseLevelList(const std::string& text, const std::string& source, LevelList& out, std::string& error) {
-    json doc;
-    if (!ParseJson(text, source, doc, error))
-        return false;
-    auto fail = [&](const std::string& where, const std::string& what) {
-        error = source + ": " + where + ": " + what;
-        return false;
-    };
-    if (!doc.is_object())
-        return fail("top level", "expected an object");
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        if (it.key() != "version" && it.key() != "loopedLevelStartIndex" && it.key() != "levels")
-            return fail(it.key(), "unknown field");
-    }
-    if (!doc.contains("version") || !doc["version"].is_number_integer())
-        return fail("version", "missing or not an integer");
-    if (doc["version"].get<int>() != 1)
-        return fail("version", "unsupported version " + doc["version"].dump());
+namespace {
+
+// levels.json lists a few hundred short entries.
+constexpr std::size_t kMaxLevelListBytes = std::size_t{1} << 20;
+
+bool ReadLevelList(JsonDocument& doc, LevelList& out, std::string& error) {
     LevelList list;
-    if (doc.contains("loopedLevelStartIndex")) {
-        if (!doc["loopedLevelStartIndex"].is_number_integer())
-            return fail("loopedLevelStartIndex", "not an integer");
-        list.loopedLevelStartIndex = doc["loopedLevelStartIndex"].get<int>();
-    }
-    if (!doc.contains("levels") || !doc["levels"].is_array())
-        return fail("levels", "missing or not an array");
-    int i = 0;
-    for (const auto& e : doc["levels"]) {
-        const std::string where = "levels[" + std::to_string(i++) + "]";
-        if (!e.is_object())
-            return fail(where, "expected an object");
-        game::LevelConfig c;
-        for (auto it = e.begin(); it != e.end(); ++it) {
-            const std::string& k = it.key();
-            if (k == "scene") {
-                if (!it->is_string() || it->get<std::string>().empty())
-                    return fail(where + ".scene", "not a path");
-                c.scene = it->get<std::string>();
-            } else if (k == "generatedName") {
-                if (!it->is_string())
-                    return fail(where + ".generatedName", "not a string");
-                c.generatedName = it->get<std::string>();
-            } else if (k == "localLevelIndex") {
-                if (!it->is_number_integer())
-                    return fail(where + ".localLevelIndex", "not an integer");
-                c.localLevelIndex = it->get<int>();
-            } else {
-                return fail(where + "." + k, "unknown field");
-            }
+    const JsonField root = doc.root();
+    if (root.Fields({"version", "levels"}, {"loopedLevelStartIndex"})) {
+        if (const auto version = root["version"].Int(); version && *version != 1)
+            root["version"].Fault(
+                fmt::format("unsupported version {}; this build reads version 1", *version));
+        list.loopedLevelStartIndex =
+            root["loopedLevelStartIndex"].Int(0).value_or(list.loopedLevelStartIndex);
+        for (const JsonField& e : root["levels"].Items()) {
+            if (!e.Fields({"scene"}, {"generatedName", "localLevelIndex"}))
+                continue;
+            game::LevelConfig c;
+            c.scene = e["scene"].RelativePath().value_or("");
+            c.generatedName = e["generatedName"].String().value_or("");
+            c.localLevelIndex = e["localLevelIndex"].Int(0).value_or(0);
+            list.levels.push_back(std::move(c));
         }
-        if (c.scene.empty())
-            return fail(where + ".scene", "missing");
-        list.levels.push_back(std::move(c));
+    }
+    if (!doc.ok()) {
+        error = doc.DescribeFaults();
+        return false;
     }
     out = std::move(list);
     return true;
 }
 
+}  // namespace
+
+bool ParseLevelList(const std::string& text, const std::string& source, LevelList& out, std::string& error) {
+    JsonDocument doc = JsonDocument::Parse(text, source);
+    return ReadLevelList(doc, out, error);
+}
+
 bool LoadLevelList(const std::filesystem::path& file, LevelList& out, std::string& error) {
-    std::string text;
-    return ReadTextFile(file, text, error) && ParseLevelList(text, file.string(), out, error);
+    JsonDocument doc = JsonDocument::Load(file, kMaxLevelListBytes);
+    return ReadLevelList(doc, out, error);
 }
 
 std::string LevelListToJson(const LevelList& list) {
@@ -87,17 +72,8 @@ std::string LevelListToJson(const LevelList& list) {
 }
 
 bool WriteLevelList(const std::filesystem::path& file, const LevelList& list, std::string& error) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        error = file.string() + ": cannot be written";
-        return false;
-    }
-    out << LevelListToJson(list);
-    if (!out) {
-        error = file.string() + ": write failed";
-        return false;
-    }
-    return true;
+    error = engine::WriteFileAtomically(file, LevelListToJson(list));
+    return error.empty();
 }
 
 }  // namespace content

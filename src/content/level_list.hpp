@@ -21,10 +21,12 @@ struct LevelList {
     std::vector<game::LevelConfig> levels;
 };
 
-/// Reads a level list; on failure returns false and fills `error` with the file, the place and the fault.
+/// Reads a level list; on failure returns false and fills `error` with every fault, one line each
+/// ("levels.json: levels[3].scene: must be a string, found 7").
 bool LoadLevelList(const std::filesystem::path& file, LevelList& out, std::string& error);
 bool ParseLevelList(const std::string& text, const std::string& source, LevelList& out, std::string& error);
 std::string LevelListToJson(const LevelList& list);
+/// Writes the list atomically: a killed or failed write leaves the old list whole.
 bool WriteLevelList(const std::filesystem::path& file, const LevelList& list, std::string& error);
 
 }  // namespace content

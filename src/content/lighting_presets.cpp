@@ -1,24 +1,73 @@
-// Lighting presets file.
+// Lighting presets file: every fault of the file at once, each with its place.
 #include "content/lighting_presets.hpp"
 
-#include "content/json_file.hpp"
+#include <fmt/format.h>
 
-#include <fstream>
+#include <map>
+
+#include "content/json_document.hpp"
+#include "content/json_field.hpp"
 
 namespace content {
 
-using nlohmann::json;
-
 namespace {
 
-bool ReadColor(const json& v, engine::Color& out) {
-    if (!v.is_array() || v.size() != 4)
-        return false;
-    for (const auto& c : v) {
-        if (!c.is_number())
-            return false;
+constexpr std::size_t kMaxPresetsBytes = std::size_t{1} << 20;
+
+void ReadColor(const JsonField& v, engine::Color& out) {
+    if (!v.present())
+        return;
+    if (!v.value().is_array() || v.value().size() != 4) {
+        v.Fault("must be a colour [r, g, b, a], found " + JsonField::Show(v.value()));
+        return;
     }
-    out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
+    const auto items = v.Items();
+    const auto r = items[0].Float(), g = items[1].Float(), b = items[2].Float(), a = items[3].Float();
+    if (r && g && b && a)
+        out = {*r, *g, *b, *a};
+}
+
+bool ReadPresets(JsonDocument& doc, std::vector<game::SceneLightSettings>& out, std::string& error) {
+    std::vector<game::SceneLightSettings> presets;
+    const JsonField root = doc.root();
+    if (root.Fields({"version", "presets"})) {
+        if (const auto version = root["version"].Int(); version && *version != 1)
+            root["version"].Fault(
+                fmt::format("unsupported version {}; this build reads version 1", *version));
+        std::map<std::string, std::string> names;  // name -> place of its first preset
+        for (const JsonField& p : root["presets"].Items()) {
+            if (!p.Fields({"name"}, {"skyboxMaterial", "ambientMode", "ambientColor", "useFog", "fogColor",
+                                     "fogDensity", "fogStartDistance", "fogEndDistance"}))
+                continue;
+            game::SceneLightSettings s;
+            if (const auto name = p["name"].String()) {
+                s.name = *name;
+                if (s.name.empty())
+                    p["name"].Fault("must not be empty");
+                else if (auto [it, fresh] = names.emplace(s.name, p.place()); !fresh)
+                    p["name"].Fault(fmt::format("\"{}\" is already the name of {}", s.name, it->second));
+            }
+            s.skyboxMaterial = p["skyboxMaterial"].String().value_or(s.skyboxMaterial);
+            if (const auto mode = p["ambientMode"].Int()) {
+                if (*mode != 0 && *mode != 1 && *mode != 3 && *mode != 4)
+                    p["ambientMode"].Fault("must be 0, 1, 3 or 4");
+                else
+                    s.ambientMode = *mode;
+            }
+            ReadColor(p["ambientColor"], s.ambientColor);
+            ReadColor(p["fogColor"], s.fogColor);
+            s.useFog = p["useFog"].Bool().value_or(s.useFog);
+            s.fogDensity = p["fogDensity"].Float(0.0f).value_or(s.fogDensity);
+            s.fogStartDistance = p["fogStartDistance"].Float().value_or(s.fogStartDistance);
+            s.fogEndDistance = p["fogEndDistance"].Float().value_or(s.fogEndDistance);
+            presets.push_back(std::move(s));
+        }
+    }
+    if (!doc.ok()) {
+        error = doc.DescribeFaults();
+        return false;
+    }
+    out = std::move(presets);
     return true;
 }
 
@@ -26,70 +75,14 @@ bool ReadColor(const json& v, engine::Color& out) {
 
 bool ParseLightingPresets(const std::string& text, const std::string& source,
                           std::vector<game::SceneLightSettings>& out, std::string& error) {
-    json doc;
-    if (!ParseJson(text, source, doc, error))
-        return false;
-    auto fail = [&](const std::string& where, const std::string& what) {
-        error = source + ": " + where + ": " + what;
-        return false;
-    };
-    if (!doc.is_object() || !doc.contains("presets") || !doc["presets"].is_array())
-        return fail("presets", "missing or not an array");
-    if (!doc.contains("version") || doc["version"] != 1)
-        return fail("version", "missing or not 1");
-    std::vector<game::SceneLightSettings> presets;
-    int i = 0;
-    for (const auto& p : doc["presets"]) {
-        const std::string where = "presets[" + std::to_string(i++) + "]";
-        if (!p.is_object())
-            return fail(where, "expected an object");
-        game::SceneLightSettings s;
-        for (auto it = p.begin(); it != p.end(); ++it) {
-            const std::string& k = it.key();
-            const json& v = it.value();
-            const std::string at = where + "." + k;
-            if (k == "name" || k == "skyboxMaterial") {
-                if (!v.is_string())
-                    return fail(at, "not a string");
-                (k == "name" ? s.name : s.skyboxMaterial) = v.get<std::string>();
-            } else if (k == "ambientMode") {
-                const int m = v.is_number_integer() ? v.get<int>() : -1;
-                if (m != 0 && m != 1 && m != 3 && m != 4)
-                    return fail(at, "must be 0, 1, 3 or 4");
-                s.ambientMode = m;
-            } else if (k == "ambientColor" || k == "fogColor") {
-                if (!ReadColor(v, k == "ambientColor" ? s.ambientColor : s.fogColor))
-                    return fail(at, "not a colour [r, g, b, a]");
-            } else if (k == "useFog") {
-                if (!v.is_boolean())
-                    return fail(at, "not true or false");
-                s.useFog = v.get<bool>();
-            } else if (k == "fogDensity" || k == "fogStartDistance" || k == "fogEndDistance") {
-                if (!v.is_number())
-                    return fail(at, "not a number");
-                const float f = v.get<float>();
-                if (k == "fogDensity")
-                    s.fogDensity = f;
-                if (k == "fogStartDistance")
-                    s.fogStartDistance = f;
-                if (k == "fogEndDistance")
-                    s.fogEndDistance = f;
-            } else {
-                return fail(at, "unknown field");
-            }
-        }
-        if (s.name.empty())
-            return fail(where + ".name", "missing");
-        presets.push_back(std::move(s));
-    }
-    out = std::move(presets);
-    return true;
+    JsonDocument doc = JsonDocument::Parse(text, source);
+    return ReadPresets(doc, out, error);
 }
 
 bool LoadLightingPresets(const std::filesystem::path& file, std::vector<game::SceneLightSettings>& out,
                          std::string& error) {
-    std::string text;
-    return ReadTextFile(file, text, error) && ParseLightingPresets(text, file.string(), out, error);
+    JsonDocument doc = JsonDocument::Load(file, kMaxPresetsBytes);
+    return ReadPresets(doc, out, error);
 }
 
 const game::SceneLightSettings* FindPreset(const std::vector<game::SceneLightSettings>& presets,

@@ -14,7 +14,8 @@
 
 namespace content {
 
-/// Reads the presets; on failure returns false and names the file, the place and the fault.
+/// Reads the presets; on failure returns false with every fault in `error`, one line each, naming the
+/// file and the place. Preset names are unique.
 bool LoadLightingPresets(const std::filesystem::path& file, std::vector<game::SceneLightSettings>& out,
                          std::string& error);
 bool ParseLightingPresets(const std::string& text, const std::string& source,

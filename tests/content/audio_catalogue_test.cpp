@@ -103,7 +103,7 @@ TEST_F(AudioCatalogueTest, MissingOrBrokenCataloguesStillGiveWorkingSystems) {
     auto& scene = EmptyScene("Startup");
     content::CreateAudioSystems(scene, dir.path());
     Frames(1);
-    EXPECT_TRUE(logs->Contains(engine::LogLevel::Error, "sounds.json: cannot open "));
+    EXPECT_TRUE(logs->Contains(engine::LogLevel::Error, "sounds.json: cannot be opened: "));
     EXPECT_TRUE(
         logs->Contains(engine::LogLevel::Error, "music.json: musics[0]: cannot open music/none.ogg: "));
     EXPECT_EQ(logs->Count(engine::LogLevel::Error, "Info on a music is missing so it was not initialized"),

@@ -51,7 +51,7 @@ TEST_F(GameSetupTest, ABrokenListIsReportedAndTheGameKeepsRunning) {
     WriteList(R"({"version": 1, "levels": [ {"scene": 3} ]})");
     ASSERT_TRUE(content::StartGame(*rt, Options()));
     Frames(2);
-    EXPECT_TRUE(logs->Contains(engine::LogLevel::Error, "levels[0].scene: not a path"));
+    EXPECT_TRUE(logs->Contains(engine::LogLevel::Error, "levels[0].scene: must be a string, found 3"));
     EXPECT_TRUE(logs->Contains(engine::LogLevel::Error, "the level list is empty"));
     EXPECT_EQ(game::AppManager::Level(), 1) << "progress is untouched";
 }

@@ -107,7 +107,7 @@ TEST_P(BrokenLevelTest, NamesFileItemAndFault) {
     for (const auto& e : result.errors) {
         EXPECT_EQ(e.source, "broken.json");
         found =
-            found || (e.item == GetParam().item && e.message.find(GetParam().message) != std::string::npos);
+            found || (e.place == GetParam().item && e.message.find(GetParam().message) != std::string::npos);
     }
     EXPECT_TRUE(found) << "wanted " << GetParam().item << ": " << GetParam().message << "\n got:\n"
                        << result.DescribeErrors();
@@ -192,7 +192,7 @@ TEST(LevelFileTest, CollectsEveryFaultNotJustTheFirst) {
     ASSERT_FALSE(result.ok());
     std::set<std::string> items;
     for (const auto& e : result.errors)
-        items.insert(e.item);
+        items.insert(e.place);
     EXPECT_TRUE(items.count("cats[0].id"));
     EXPECT_TRUE(items.count("cells[1]"));
     EXPECT_TRUE(items.count("boxes[1].slots"));
@@ -202,7 +202,7 @@ TEST(LevelFileTest, SyntaxErrorsAndDuplicateKeysSayWhere) {
     const auto syntax =
         ParseLevel("{\n  \"version\": 1,\n  \"board\": { \"columns\": 4 \"rows\": 3 }\n}", "bad.json");
     ASSERT_EQ(syntax.errors.size(), 1u);
-    EXPECT_EQ(syntax.errors[0].item, "line 3, column 32");
+    EXPECT_EQ(syntax.errors[0].place, "line 3, column 32");
     EXPECT_EQ(syntax.errors[0].Describe().rfind("bad.json: line 3, column 32: ", 0), 0u)
         << syntax.errors[0].Describe();
 
@@ -211,7 +211,7 @@ TEST(LevelFileTest, SyntaxErrorsAndDuplicateKeysSayWhere) {
     const auto twice = ParseLevel(text, "twice.json");
     ASSERT_FALSE(twice.ok());
     ASSERT_EQ(twice.errors.size(), 1u) << twice.DescribeErrors();
-    EXPECT_EQ(twice.errors[0].item, "cats[1]");
+    EXPECT_EQ(twice.errors[0].place, "cats[1]");
     EXPECT_EQ(twice.errors[0].message, "field \"speed\" appears twice");
 }
 

@@ -27,8 +27,8 @@ TEST(LevelListTest, RoundTripAndErrorsNameThePlace) {
         {R"({"version": 2, "levels": []})", "levels.json: version: unsupported version 2"},
         {R"({"version": 1, "levels": [{"scene": "a.json", "nmae": "x"}]})",
          "levels.json: levels[0].nmae: unknown field"},
-        {R"({"version": 1, "levels": [{}]})", "levels.json: levels[0].scene: missing"},
-        {R"({"version": 1, "levels": [)", "levels.json: not valid JSON"},
+        {R"({"version": 1, "levels": [{}]})", "levels.json: levels[0]: missing field \"scene\""},
+        {R"({"version": 1, "levels": [)", "levels.json: line 1, column 26: not valid JSON"},
     };
     for (const auto& [text, message] : broken) {
         EXPECT_FALSE(content::ParseLevelList(text, "levels.json", back, error));

@@ -31,7 +31,8 @@ struct LevelPlan {
     std::vector<PlannedLevel> levels;
 };
 
-/// Parses a plan; on a fault returns false with the source, the item and what is wrong in `error`.
+/// Parses a plan; on faults returns false with every fault in `error`, one line each naming the source,
+/// the item and what is wrong.
 bool ParseLevelPlan(const std::string& text, const std::string& source, LevelPlan& out, std::string& error);
 bool LoadLevelPlan(const std::string& path, LevelPlan& out, std::string& error);
 

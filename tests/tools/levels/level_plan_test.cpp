@@ -13,19 +13,20 @@ TEST(LevelPlanTest, FaultsNameTheItem) {
         const char* fault;
     };
     const Case cases[] = {
-        {R"({ "version": 1, "levels": [ { "columns": 4 } ] })", "p: levels[0].seed: missing"},
+        {R"({ "version": 1, "levels": [ { "columns": 4 } ] })", "p: levels[0]: missing field \"seed\""},
         {R"({ "version": 1, "levels": [ { "seed": 1, "colums": 4 } ] })",
          "p: levels[0].colums: unknown field"},
         {R"({ "version": 1, "levels": [ { "seed": 1 }, { "seed": 2, "rocks": "many" } ] })",
-         "p: levels[1].rocks: expected a number"},
+         "p: levels[1].rocks: must be a number, found the text \"many\""},
         {R"({ "version": 1, "levels": [ { "seed": 1, "difficulty": "brutal" } ] })",
          "p: levels[0].difficulty: must be easy, medium or hard"},
         {R"({ "version": 1, "levels": [ { "seed": 1, "target": { "minDead": 1 } } ] })",
          "p: levels[0].target.minDead: unknown field"},
-        {R"({ "version": 1, "levels": [ { "seed": -3 } ] })", "p: levels[0].seed: expected a whole number"},
-        {R"({ "version": 1, "levels": [] })", "p: levels: expected a non-empty array"},
-        {R"({ "levels": [ { "seed": 1 } ] })", "p: version: missing"},
-        {R"({ "version": 1, "levels": [ { "seed": 1 } )", "p: not valid JSON"},
+        {R"({ "version": 1, "levels": [ { "seed": -3 } ] })",
+         "p: levels[0].seed: must be a whole number, 0 or more, found -3"},
+        {R"({ "version": 1, "levels": [] })", "p: levels: must list at least one level"},
+        {R"({ "levels": [ { "seed": 1 } ] })", "p: missing field \"version\""},
+        {R"({ "version": 1, "levels": [ { "seed": 1 } )", "p: line 1, column 42: not valid JSON"},
     };
     for (const Case& c : cases) {
         levels::LevelPlan plan;

@@ -1,0 +1,19 @@
+// How the painters draw this frame beyond what the scene says: the player's accessibility switches
+// (reduce motion, larger badges) and the screen's UI unit. Tests also switch the kind symbols off to
+// measure them.
+#pragma once
+
+namespace app {
+
+struct PaintStyle {
+    /// Draw each cat kind's symbol (on the cat's collar tag and on badge faces).
+    bool kindSymbols = true;
+    /// No decorative motion: no idle sway, bob, tail wag, hint lift or badge pop.
+    bool reduceMotion = false;
+    /// Badges and their counts drawn bigger.
+    bool largerBadges = false;
+    /// Pixels per design pixel of a 540 x 960 screen (the smaller of the two ratios).
+    float uiUnit = 1.0f;
+};
+
+}  // namespace app

@@ -1,0 +1,100 @@
+// Bounded file reading on POSIX descriptors: the file is opened without blocking (a FIFO with no writer
+// would otherwise stall open()), checked with fstat() on the open descriptor (so the check and the read
+// see the same file), and read with a cap even if it grows meanwhile.
+#include "engine/bounded_file_reader.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISCHR(mode))
+        return "a character device";
+    if (S_ISBLK(mode))
+        return "a block device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "not a plain file";
+}
+
+BoundedFileRead Refuse(std::string reason) {
+    BoundedFileRead r;
+    r.status = BoundedFileRead::Status::Refused;
+    r.error = std::move(reason);
+    return r;
+}
+
+/// Closes the descriptor on every way out.
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+}  // namespace
+
+BoundedFileRead ReadBoundedFile(const std::filesystem::path& file, std::size_t maxBytes) {
+    Descriptor in{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+    if (in.fd < 0) {
+        if (errno == ENOENT) {
+            BoundedFileRead r;
+            r.status = BoundedFileRead::Status::Missing;
+            r.error = std::string("cannot be opened: ") + std::strerror(ENOENT);
+            return r;
+        }
+        return Refuse(std::string("cannot be opened: ") + std::strerror(errno));
+    }
+    struct stat info {};
+    if (::fstat(in.fd, &info) != 0)
+        return Refuse(std::string("cannot be examined: ") + std::strerror(errno));
+    if (!S_ISREG(info.st_mode))
+        return Refuse(std::string("is ") + KindOf(info.st_mode) + ", not a regular file");
+    if (static_cast<unsigned long long>(info.st_size) > maxBytes)
+        return Refuse("is " + std::to_string(info.st_size) + " bytes, more than the " +
+                      std::to_string(maxBytes) + " bytes allowed");
+    // Reads of a regular file do not block; clearing the flag keeps it that way on every system.
+    ::fcntl(in.fd, F_SETFL, ::fcntl(in.fd, F_GETFL) & ~O_NONBLOCK);
+
+    BoundedFileRead r;
+    r.text.resize(static_cast<std::size_t>(info.st_size) + 1);
+    std::size_t got = 0;
+    for (;;) {
+        if (got == r.text.size()) {
+            // The file grew after fstat(); keep reading only up to the limit.
+            if (r.text.size() > maxBytes)
+                return Refuse("grew beyond the " + std::to_string(maxBytes) +
+                              " bytes allowed while being read");
+            r.text.resize(std::min(maxBytes + 1, r.text.size() * 2 + 4096));
+        }
+        const ssize_t n = ::read(in.fd, r.text.data() + got, r.text.size() - got);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return Refuse(std::string("cannot be read: ") + std::strerror(errno));
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    if (got > maxBytes)
+        return Refuse("grew beyond the " + std::to_string(maxBytes) + " bytes allowed while being read");
+    r.text.resize(got);
+    r.status = BoundedFileRead::Status::Read;
+    return r;
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+// Reading a whole data file with a size limit. Everything the game reads from disk (preferences, level
+// files, catalogues) comes through here, so that a FIFO, a device such as /dev/zero, a folder or a huge
+// file at a data path is refused with a clear reason instead of hanging the start or eating memory.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+/// The outcome of ReadBoundedFile.
+struct BoundedFileRead {
+    enum class Status {
+        Read,     ///< `text` holds the whole file
+        Missing,  ///< nothing at the path (a first start, not a fault)
+        Refused,  ///< not readable, not a regular file, or over the limit; `error` says which
+    };
+    Status status = Status::Refused;
+    std::string text;
+    std::string error;  ///< the reason only, without the file name: "is a FIFO, not a regular file"
+
+    bool ok() const { return status == Status::Read; }
+};
+
+/// Reads `file` when it is a regular file (symbolic links are followed) of at most `maxBytes` bytes.
+/// Never blocks on a FIFO and never reads more than `maxBytes` + 1 bytes.
+BoundedFileRead ReadBoundedFile(const std::filesystem::path& file, std::size_t maxBytes);
+
+}  // namespace engine
