@@ -62,8 +62,9 @@ std::vector<std::string> CheckCurveShape(const std::vector<LevelFigures>& levels
             fmt::format("levels {} to {}: no breather in more than 10 levels", last + 2, levels.size()));
     }
 
-    // A rising trend per block of 10: positive slope without the breathers; block means keep up.
-    double previousMean = 0;
+    // A rising trend per block of 10: positive slope without the breathers; once the biggest boards are
+    // reached the blocks hold their level: no block's mean sinks below 3/4 of the highest so far.
+    double highestMean = 0;
     for (std::size_t start = 0; start + 10 <= levels.size(); start += 10) {
         double sx = 0, sy = 0, sxx = 0, sxy = 0, sum = 0;
         int n = 0;
@@ -81,11 +82,11 @@ std::vector<std::string> CheckCurveShape(const std::vector<LevelFigures>& levels
                                          start + 1, start + 10, slope));
         }
         const double mean = sum / 10;
-        if (start > 0 && mean < 0.9 * previousMean) {
-            faults.push_back(fmt::format("levels {} to {}: mean score {:.1f} falls from {:.1f}", start + 1,
-                                         start + 10, mean, previousMean));
+        if (mean < 0.75 * highestMean) {
+            faults.push_back(fmt::format("levels {} to {}: mean score {:.1f} sinks below 3/4 of {:.1f}",
+                                         start + 1, start + 10, mean, highestMean));
         }
-        previousMean = mean;
+        highestMean = std::max(highestMean, mean);
     }
 
     // No two hard levels in a row early on.

@@ -3,8 +3,8 @@
 // one difficulty score per level, and the shape the list must keep:
 //
 // - a rising trend in every block of 10 levels (1-10, 11-20, ...): the score's least-squares slope over
-//   the block, its breathers left out, is above zero, and no block's mean falls below the previous
-//   block's by more than a tenth;
+//   the block, its breathers left out, is above zero, and no block's mean sinks below 3/4 of the
+//   highest block mean before it (once the biggest boards are reached the blocks hold their level);
 // - a breather at least every 10 levels: a level whose score is at most 3/4 of both neighbours';
 // - no two hard levels in a row among the first 50 (hard: two or more dead first moves and stuck in at
 //   least half of the random plays).

@@ -248,6 +248,7 @@ int RunPlan(const std::string& planFile, const std::string& dir, std::ostream& o
     auto work = [&]() {
         for (std::size_t i = next++; i < n; i = next++) {
             GenerateRequest request = plan.levels[i].request;
+            request.writeClosest = plan.levels[i].allowClosest;
             request.out = (std::filesystem::path(dir) / fmt::format("level_{:03}.json", i + 1)).string();
             std::ostringstream o, e;
             if (!plan.levels[i].note.empty())

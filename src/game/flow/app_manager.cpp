@@ -1,6 +1,8 @@
 // Progress values on the preference store.
 #include "game/flow/app_manager.hpp"
 
+#include <string>
+
 #include "engine/preference_store.hpp"
 #include "engine/runtime.hpp"
 
@@ -39,6 +41,26 @@ void AppManager::SetMoney(std::int32_t money) {
 
 void AppManager::SpendMoney(std::int32_t price) {
     SetMoney(Money() - price);
+}
+
+std::int32_t AppManager::FewestMoves(std::int32_t level) {
+    return engine::CurrentPrefs().GetInt(fewestMovesKeyPrefix + std::to_string(level), 0);
+}
+
+std::int32_t AppManager::RecordMoves(std::int32_t level, std::int32_t moves) {
+    const std::int32_t fewest = FewestMoves(level);
+    if (moves <= 0 || (fewest > 0 && fewest <= moves))
+        return fewest;
+    StoreAndSave((fewestMovesKeyPrefix + std::to_string(level)).c_str(), moves);
+    return moves;
+}
+
+bool AppManager::IntroSeen(const std::string& intro) {
+    return engine::CurrentPrefs().GetInt(introSeenKeyPrefix + intro, 0) == 1;
+}
+
+void AppManager::SetIntroSeen(const std::string& intro) {
+    StoreAndSave((introSeenKeyPrefix + intro).c_str(), 1);
 }
 
 void AppManager::Update() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/component.hpp"
 
@@ -27,6 +28,8 @@ public:
     CatAndBoxMatcher* catAndBoxMatcher = nullptr;
     /// True only in the tutorial level.
     bool isTutorial = false;
+    /// The intro card of the level ("bigBox", ...), shown once per player at its start; empty for none.
+    std::string intro;
 
     /// Bound to the level's restart control: reports a failure and reloads the level.
     void OnClickRestart();
@@ -34,6 +37,8 @@ public:
     // Read-only state for tests and tools.
     std::int32_t level() const { return _level; }
     std::int32_t tutorialStep() const { return _tutorialStep; }
+    /// The fewest moves kept for this level number, as of its completion (0 before).
+    std::int32_t fewestMoves() const { return _fewestMoves; }
     bool isLevelCompleted() const { return _isLevelCompleted; }
 
     /// Real-time pause between the last box completing and the success panel.
@@ -56,6 +61,7 @@ private:
     LevelController* _levelController = nullptr;
     std::int32_t _tutorialStep = 0;
     bool _isLevelCompleted = false;
+    std::int32_t _fewestMoves = 0;
 };
 
 }  // namespace controllers
