@@ -77,6 +77,11 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args, AppOptions& 
         ->check(CLI::Range(1, 100000))
         ->needs(shotOpt)
         ->type_name("N");
+    cli.add_option("--quit-after-frames", parsed.quitAfterFrames,
+                   "Open the window, draw N frames and quit (for timing start-up)")
+        ->check(CLI::Range(1, 100000))
+        ->excludes(shotOpt)
+        ->type_name("N");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {

@@ -26,6 +26,8 @@ struct AppOptions {
     /// Render `frames` frames without showing a window, write this PNG and stop.
     std::filesystem::path screenshot;
     int frames = 1;
+    /// With a window: quit after this many frames (0: run until closed); start-up timing uses it.
+    int quitAfterFrames = 0;
 
     bool headless() const { return !screenshot.empty(); }
 };

@@ -236,6 +236,21 @@ bool GameApp::HandleEvents() {
                                                      bridge_.TouchToEngine(e.tfinger.x, e.tfinger.y)));
                     break;
                 }
+                {
+                    const std::size_t before = fingersThisFrame_.size();
+                    bridge_.Feed(e, runtime_->input(), fingersThisFrame_);
+                    for (std::size_t i = before; i < fingersThisFrame_.size(); ++i)
+                        pointerSteps_.push_back({true, fingersThisFrame_[i]});
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                // The release of a press (a touch's synthetic mouse copy is skipped: FINGERUP has it).
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    pointerSteps_.push_back({false, bridge_.ToEngine(float(e.button.x), float(e.button.y))});
+                bridge_.Feed(e, runtime_->input(), fingersThisFrame_);
+                break;
+            case SDL_FINGERUP:
+                pointerSteps_.push_back({false, bridge_.TouchToEngine(e.tfinger.x, e.tfinger.y)});
                 bridge_.Feed(e, runtime_->input(), fingersThisFrame_);
                 break;
             default:
@@ -249,19 +264,27 @@ bool GameApp::HandleEvents() {
 void GameApp::Frame(float dt, bool present) {
     UpdateScreenSize();
     messages_->Advance(dt);
-    clicksAfterStep_.swap(fingersThisFrame_);
+    pointerAfterStep_.swap(pointerSteps_);
+    pointerSteps_.clear();
     fingersThisFrame_.clear();
     runtime_->Step(dt);
-    // The UI judges a tap after the frame that saw the finger go down, as a pointer-up would.
+    // The UI judges a press after the frame that saw the finger go down; a control clicks when the
+    // release comes over the control that was pressed.
     if (auto* ui = runtime_->FindService<engine::UiSystem>()) {
-        for (const engine::Vec2& p : clicksAfterStep_)
-            ui->Click(p);
+        for (const PointerStep& step : pointerAfterStep_) {
+            if (step.down)
+                ui->PointerDown(step.at);
+            else
+                ui->PointerUp(step.at);
+        }
     }
-    clicksAfterStep_.clear();
+    pointerAfterStep_.clear();
     lastDt_ = dt;
     Draw();
     if (present)
         SDL_RenderPresent(renderer_);
+    else
+        SDL_RenderFlush(renderer_);  // else SDL queues every unpresented frame's drawing until a read-back
 }
 
 void GameApp::Draw() {
@@ -299,11 +322,14 @@ int GameApp::Run() {
     const double freq = double(SDL_GetPerformanceFrequency());
     Uint64 next = SDL_GetPerformanceCounter();
     lastCounter_ = next;
+    int frames = 0;
     while (HandleEvents()) {
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt = std::min(float(double(now - lastCounter_) / freq), kMaxFrameTime);
         lastCounter_ = now;
         Frame(dt);
+        if (options_.quitAfterFrames > 0 && ++frames >= options_.quitAfterFrames)
+            break;
 
         // Pace to the game's frame rate; sleep, never spin. A frame that ran late starts the
         // schedule again instead of rushing to catch up.

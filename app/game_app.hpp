@@ -55,6 +55,7 @@ public:
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
     const SceneRenderer& sceneRenderer() const { return *scene_; }
+    SceneRenderer& sceneRenderer() { return *scene_; }
     const InputBridge& inputBridge() const { return bridge_; }
     DebugOverlay& debugOverlay() { return *debug_; }
     /// Output size in pixels (the engine's screen size).
@@ -84,7 +85,13 @@ private:
     std::unique_ptr<DebugOverlay> debug_;
     InputBridge bridge_;
     std::vector<engine::Vec2> fingersThisFrame_;
-    std::vector<engine::Vec2> clicksAfterStep_;
+    /// Presses and releases of this frame in the order they came, for the UI after the step.
+    struct PointerStep {
+        bool down;
+        engine::Vec2 at;
+    };
+    std::vector<PointerStep> pointerSteps_;
+    std::vector<PointerStep> pointerAfterStep_;
     int pixelW_ = 0, pixelH_ = 0;
     bool quit_ = false;
     float lastDt_ = 0;

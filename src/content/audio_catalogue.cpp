@@ -26,8 +26,12 @@ constexpr std::size_t kMaxCatalogueBytes = std::size_t{1} << 20;
 /// A catalogue file being read: the document, its folder, and the clips read so far.
 class Reader {
 public:
+    /// Reads `fileName` in `audioDir`.
     Reader(const std::filesystem::path& audioDir, const char* fileName)
         : audioDir_(audioDir), doc_(JsonDocument::Load(audioDir / fileName, kMaxCatalogueBytes, fileName)) {}
+    /// Reads the text of `fileName`, whose clips lie in `audioDir`.
+    Reader(std::string_view text, const std::filesystem::path& audioDir, const char* fileName)
+        : audioDir_(audioDir), doc_(JsonDocument::Parse(text, fileName)) {}
 
     /// The list `listKey` of a version 1 catalogue; nothing (after a fault) for any other file.
     std::vector<JsonField> Entries(const char* listKey) {
@@ -45,8 +49,9 @@ public:
         return root[listKey].Items();
     }
 
-    /// The clip of an entry's "file", or null after noting why not.
-    std::shared_ptr<engine::AudioClip> Clip(const JsonField& entry) {
+    /// The clip of an entry's "file", or null after noting why not. A `streamed` clip is decoded while
+    /// it plays (music: long, and only ever heard from the start).
+    std::shared_ptr<engine::AudioClip> Clip(const JsonField& entry, bool streamed = false) {
         const auto file = entry["file"].RelativePath();
         if (!file)
             return nullptr;
@@ -54,7 +59,8 @@ public:
             return it->second;
         const auto full = audioDir_ / *file;
         std::string error;
-        auto clip = engine::AudioClip::Load(full, error);
+        auto clip =
+            streamed ? engine::AudioClip::OpenStreamed(full, error) : engine::AudioClip::Load(full, error);
         if (!clip) {
             // Name the file as the catalogue does, relative to the audio folder.
             for (std::size_t at; (at = error.find(full.string())) != std::string::npos;)
@@ -105,12 +111,8 @@ void ReadEffects(Reader& r, const JsonField& effects, game::SoundEffectGroup& gr
     }
 }
 
-}  // namespace
-
-std::shared_ptr<game::SoundPackSO> LoadSoundCatalogue(const std::filesystem::path& audioDir,
-                                                      std::vector<std::string>& errors) {
+std::shared_ptr<game::SoundPackSO> ReadSoundCatalogue(Reader& r, std::vector<std::string>& errors) {
     auto pack = std::make_shared<game::SoundPackSO>();
-    Reader r(audioDir, "sounds.json");
     std::map<std::string, std::string> seen;  // group name -> place of its first group
     for (const JsonField& g : r.Entries("groups")) {
         if (!g.Fields({"effects"}, {"name", "maximumInstances"}))
@@ -139,22 +141,47 @@ std::shared_ptr<game::SoundPackSO> LoadSoundCatalogue(const std::filesystem::pat
     return pack;
 }
 
-std::vector<game::MusicInfo> LoadMusicCatalogue(const std::filesystem::path& audioDir,
-                                                std::vector<std::string>& errors) {
+std::vector<game::MusicInfo> ReadMusicCatalogue(Reader& r, std::vector<std::string>& errors) {
     std::vector<game::MusicInfo> musics;
-    Reader r(audioDir, "music.json");
     for (const JsonField& m : r.Entries("musics")) {
         if (!m.Fields({"tag", "file"}, {"volume", "playOnAwake"}))
             continue;
         game::MusicInfo info;
         info.tag = m["tag"].String().value_or("");
-        info.music = r.Clip(m);
+        info.music = r.Clip(m, true);
         info.volume = m["volume"].Float(0.0f, 1.0f, "1 is used").value_or(1.0f);
         info.playOnAwake = m["playOnAwake"].Bool("false is used").value_or(false);
         musics.push_back(std::move(info));
     }
     r.Report(errors);
     return musics;
+}
+
+}  // namespace
+
+std::shared_ptr<game::SoundPackSO> LoadSoundCatalogue(const std::filesystem::path& audioDir,
+                                                      std::vector<std::string>& errors) {
+    Reader r(audioDir, "sounds.json");
+    return ReadSoundCatalogue(r, errors);
+}
+
+std::shared_ptr<game::SoundPackSO> ParseSoundCatalogue(std::string_view text,
+                                                       const std::filesystem::path& audioDir,
+                                                       std::vector<std::string>& errors) {
+    Reader r(text, audioDir, "sounds.json");
+    return ReadSoundCatalogue(r, errors);
+}
+
+std::vector<game::MusicInfo> LoadMusicCatalogue(const std::filesystem::path& audioDir,
+                                                std::vector<std::string>& errors) {
+    Reader r(audioDir, "music.json");
+    return ReadMusicCatalogue(r, errors);
+}
+
+std::vector<game::MusicInfo> ParseMusicCatalogue(std::string_view text, const std::filesystem::path& audioDir,
+                                                 std::vector<std::string>& errors) {
+    Reader r(text, audioDir, "music.json");
+    return ReadMusicCatalogue(r, errors);
 }
 
 AudioSystems CreateAudioSystems(engine::Scene& scene, const std::filesystem::path& assetsDir) {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene.hpp"
@@ -30,6 +31,13 @@ std::shared_ptr<game::SoundPackSO> LoadSoundCatalogue(const std::filesystem::pat
 /// cannot be read is kept without its clip, so the music system reports it as well.
 std::vector<game::MusicInfo> LoadMusicCatalogue(const std::filesystem::path& audioDir,
                                                 std::vector<std::string>& errors);
+
+/// The same, from the text of a sounds.json (or music.json) whose clips lie in `audioDir`.
+std::shared_ptr<game::SoundPackSO> ParseSoundCatalogue(std::string_view text,
+                                                       const std::filesystem::path& audioDir,
+                                                       std::vector<std::string>& errors);
+std::vector<game::MusicInfo> ParseMusicCatalogue(std::string_view text, const std::filesystem::path& audioDir,
+                                                 std::vector<std::string>& errors);
 
 struct AudioSystems {
     engine::GameObject* soundSystem = nullptr;

@@ -115,7 +115,7 @@ private:
 
     bool Open(json&& container) {
         if (static_cast<int>(frames_.size()) >= kMaxJsonDepth) {
-            document_.Fault(Path(),
+            document_.Fault("",
                             fmt::format("arrays and objects are nested more than {} deep", kMaxJsonDepth));
             return false;
         }

@@ -37,6 +37,16 @@ bool InRange(const json& v, std::int64_t lo, std::int64_t hi) {
     return i >= lo && i <= hi;
 }
 
+// Numbers below this magnitude round to a finite float; at or above it they would become infinite
+// (and converting them would be undefined): FLT_MAX plus half of its last step.
+const double kFloatRoundLimit = static_cast<double>(std::numeric_limits<float>::max()) + std::ldexp(1.0, 103);
+
+std::optional<float> ToFloat(double d) {
+    if (!(std::fabs(d) < kFloatRoundLimit))
+        return std::nullopt;  // NaN as well
+    return static_cast<float>(d);
+}
+
 }  // namespace
 
 std::string JsonField::Show(const json& v) {
@@ -135,12 +145,15 @@ std::optional<int> JsonField::Int(int lo, int hi, std::string_view then) const {
     }
     if (!InRange(*value_, lo, hi)) {
         const std::string shown = value_->dump();
-        if (lo == std::numeric_limits<int>::min() && hi == std::numeric_limits<int>::max())
-            Fault(Then(fmt::format("must be a whole number from {} to {}, found {}", lo, hi, shown), then));
-        else if (hi == std::numeric_limits<int>::max())
+        const bool below = value_->is_number_unsigned()
+                               ? lo > 0 && value_->get<std::uint64_t>() < static_cast<std::uint64_t>(lo)
+                               : value_->get<std::int64_t>() < lo;
+        if (hi != std::numeric_limits<int>::max())
+            Fault(Then(fmt::format("must be between {} and {}, found {}", lo, hi, shown), then));
+        else if (below && lo != std::numeric_limits<int>::min())
             Fault(Then(fmt::format("must be at least {}, found {}", lo, shown), then));
         else
-            Fault(Then(fmt::format("must be between {} and {}, found {}", lo, hi, shown), then));
+            Fault(Then(fmt::format("must be a whole number from {} to {}, found {}", lo, hi, shown), then));
         return std::nullopt;
     }
     return static_cast<int>(value_->get<std::int64_t>());
@@ -172,8 +185,20 @@ std::optional<double> JsonField::Number(double lo, double hi, std::string_view t
 }
 
 std::optional<float> JsonField::Float(float lo, float hi, std::string_view then) const {
-    const auto d = Number(lo, hi, then);
-    return d ? std::optional<float>(static_cast<float>(*d)) : std::nullopt;
+    if (!present())
+        return std::nullopt;
+    if (!value_->is_number()) {
+        Wrong("a number", then);
+        return std::nullopt;
+    }
+    // Compared as the float the number becomes, so that "0.1" meets a bound of 0.1f and a float's
+    // shortest text ("3.4028235e+38") reads back as the float it was written from.
+    const auto f = ToFloat(value_->get<double>());
+    if (!f || *f < lo || *f > hi) {
+        Fault(Then(fmt::format("must be a number from {} to {}, found {}", lo, hi, value_->dump()), then));
+        return std::nullopt;
+    }
+    return f;
 }
 
 std::optional<float> JsonField::PositiveFloat(std::string_view then) const {
@@ -183,12 +208,12 @@ std::optional<float> JsonField::PositiveFloat(std::string_view then) const {
         Wrong("a number", then);
         return std::nullopt;
     }
-    const double d = value_->get<double>();
-    if (!(d > 0.0) || !std::isfinite(d) || d > std::numeric_limits<float>::max()) {
+    const auto f = ToFloat(value_->get<double>());
+    if (!f || !(*f > 0.0f)) {
         Fault(Then(fmt::format("must be above 0, found {}", value_->dump()), then));
         return std::nullopt;
     }
-    return static_cast<float>(d);
+    return f;
 }
 
 std::optional<bool> JsonField::Bool(std::string_view then) const {

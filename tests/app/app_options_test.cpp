@@ -30,6 +30,13 @@ TEST(AppOptions, FlagsFillTheOptions) {
     EXPECT_TRUE(o.headless());
 }
 
+TEST(AppOptions, QuitAfterFramesKeepsTheWindow) {
+    AppOptions o;
+    ASSERT_EQ(ParseCommandLine({"--quit-after-frames", "3"}, o).kind, ParseOutcome::Run);
+    EXPECT_EQ(o.quitAfterFrames, 3);
+    EXPECT_FALSE(o.headless());
+}
+
 TEST(AppOptions, DefaultsArePortraitWindowAndBuildAssets) {
     AppOptions o;
     ASSERT_EQ(ParseCommandLine(std::vector<std::string>{}, o).kind, ParseOutcome::Run);
@@ -38,6 +45,7 @@ TEST(AppOptions, DefaultsArePortraitWindowAndBuildAssets) {
     EXPECT_FALSE(o.levelNumber);
     EXPECT_FALSE(o.headless());
     EXPECT_EQ(o.assetsDir, app::DefaultAssetsDir());
+    EXPECT_EQ(o.quitAfterFrames, 0);
 }
 
 TEST(AppOptions, HelpAndVersionExitWithSuccess) {
@@ -70,6 +78,8 @@ TEST(AppOptions, WrongFlagsAreUsageErrors) {
         {{"--safe-area", "0,0,0,10"}, "--safe-area"},
         {{"--frames", "3"}, "screenshot"},
         {{"--screenshot", "a.png", "--frames", "0"}, "frames"},
+        {{"--quit-after-frames", "0"}, "quit-after-frames"},
+        {{"--quit-after-frames", "2", "--screenshot", "a.png"}, "screenshot"},
         {{"--assets", "/no/such/folder/anywhere"}, "assets"},
     };
     for (const auto& c : cases) {

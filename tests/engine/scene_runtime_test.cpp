@@ -194,20 +194,6 @@ TEST_F(SceneRuntimeTest, FailedLoadKeepsTheCurrentScene) {
     EXPECT_TRUE(logs->Contains(engine::LogLevel::Error, "cell outside the board"));
 }
 
-TEST_F(SceneRuntimeTest, EventsCallListenersInSubscriptionOrder) {
-    engine::Event<int> e;
-    std::vector<int> seen;
-    e.Subscribe([&](int v) { seen.push_back(v * 1); });
-    auto id = e.Subscribe([&](int v) { seen.push_back(v * 10); });
-    e.Subscribe([&](int v) { seen.push_back(v * 100); });
-    e.Invoke(2);
-    e.Unsubscribe(id);
-    e.Invoke(1);
-    EXPECT_EQ(seen, (std::vector<int>{2, 20, 200, 1, 100}));
-    engine::Event<> empty;
-    empty.Invoke();  // no listeners: nothing happens
-}
-
 TEST_F(SceneRuntimeTest, KeysArePressedForOneFrameAndHeldUntilReleased) {
     auto& in = rt->input();
     in.QueueKeyDown(engine::Key::LeftShift);

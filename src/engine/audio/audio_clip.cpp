@@ -16,10 +16,14 @@ AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::vector
       channels_(channels < 1 ? 1 : channels),
       sampleRate_(sampleRate < 1 ? 1 : sampleRate),
       samples_(std::move(samples)),
+      frames_(static_cast<std::int64_t>(samples_.size()) / channels_),
       id_(gNextClipId++) {}
 
-std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file, std::string& error) {
-    SF_INFO info{};
+namespace {
+
+/// Opens a sound file and checks what the game can play; null with `error` set otherwise.
+SNDFILE* OpenChecked(const std::filesystem::path& file, SF_INFO& info, std::string& error) {
+    info = SF_INFO{};
     SNDFILE* sf = sf_open(file.string().c_str(), SFM_READ, &info);
     if (!sf) {
         error = "cannot open " + file.string() + ": " + sf_strerror(nullptr);
@@ -36,6 +40,29 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file, st
         sf_close(sf);
         return nullptr;
     }
+    return sf;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::OpenStreamed(const std::filesystem::path& file, std::string& error) {
+    SF_INFO info;
+    SNDFILE* sf = OpenChecked(file, info, error);
+    if (!sf)
+        return nullptr;
+    sf_close(sf);
+    auto clip = std::make_shared<AudioClip>(file.stem().string(), info.channels, info.samplerate,
+                                            std::vector<float>());
+    clip->file_ = file;
+    clip->frames_ = info.frames;
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file, std::string& error) {
+    SF_INFO info;
+    SNDFILE* sf = OpenChecked(file, info, error);
+    if (!sf)
+        return nullptr;
     std::vector<float> samples(static_cast<std::size_t>(info.frames) * info.channels);
     const sf_count_t read = sf_readf_float(sf, samples.data(), info.frames);
     const int err = sf_error(sf);

@@ -1,5 +1,7 @@
-// A decoded sound: interleaved float samples (mono or stereo) at a sample rate, loaded once from a WAV or
-// OGG Vorbis file with libsndfile and shared by every voice that plays it.
+// A sound: interleaved float samples (mono or stereo) at a sample rate, loaded once from a WAV or OGG
+// Vorbis file with libsndfile and shared by every voice that plays it. A long piece (the music) is
+// opened streamed instead: only its header is read, and a ClipDecoder decodes it while it plays, so
+// start-up neither waits for the whole file nor holds it in memory.
 #pragma once
 
 #include <cstdint>
@@ -17,13 +19,19 @@ public:
 
     /// Decodes a file; on failure gives null and sets `error` to a message that names the file.
     static std::shared_ptr<AudioClip> Load(const std::filesystem::path& file, std::string& error);
+    /// Reads the header only; the samples stay in the file (see streamed()). Null with `error` as Load.
+    static std::shared_ptr<AudioClip> OpenStreamed(const std::filesystem::path& file, std::string& error);
 
     /// The asset name: the file name without folders and extension.
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }
     int sampleRate() const { return sampleRate_; }
+    /// Every sample, interleaved; empty for a streamed clip.
     const std::vector<float>& samples() const { return samples_; }
-    std::int64_t frames() const { return static_cast<std::int64_t>(samples_.size()) / channels_; }
+    /// True when the samples are decoded from file() while the clip plays.
+    bool streamed() const { return !file_.empty(); }
+    const std::filesystem::path& file() const { return file_; }
+    std::int64_t frames() const { return frames_; }
     /// Length at pitch 1, in seconds.
     double length() const { return static_cast<double>(frames()) / sampleRate_; }
     /// Unique for the life of the process; devices key their uploaded buffers by it.
@@ -34,6 +42,8 @@ private:
     int channels_;
     int sampleRate_;
     std::vector<float> samples_;
+    std::filesystem::path file_;
+    std::int64_t frames_ = 0;
     std::uint64_t id_;
 };
 

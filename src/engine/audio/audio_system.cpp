@@ -15,8 +15,7 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device)
       mixer_(AudioMixer::MakeDefault()) {}
 
 AudioSystem::~AudioSystem() {
-    if (runtime_)
-        runtime_->onFrameBegin.Unsubscribe(frameHook_);
+    frameHook_.Disconnect();
     DetachVoices();
 }
 
@@ -32,7 +31,8 @@ void AudioSystem::Attach(Runtime& runtime) {
     if (runtime_)
         return;
     runtime_ = &runtime;
-    frameHook_ = runtime.onFrameBegin.Subscribe([this] { Advance(runtime_->time().unscaledDeltaTime()); });
+    frameHook_ =
+        runtime.onFrameBegin.SubscribeScoped([this] { Advance(runtime_->time().unscaledDeltaTime()); });
 }
 
 AudioSystem& AudioSystem::Of(Runtime& runtime) {

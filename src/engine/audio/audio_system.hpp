@@ -58,7 +58,8 @@ private:
     std::shared_ptr<AudioMixer> mixer_;
     std::unordered_set<AudioSource*> sources_;
     Runtime* runtime_ = nullptr;
-    ListenerId frameHook_ = 0;
+    // Ends with the system, also when the runtime replaces it with another (Install).
+    ScopedConnection frameHook_;
 };
 
 }  // namespace engine

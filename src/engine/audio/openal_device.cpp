@@ -46,6 +46,10 @@ OpenALDevice::~OpenALDevice() {
         alDeleteSources(static_cast<ALsizei>(allSources_.size()), allSources_.data());
     for (auto& [id, buffer] : buffers_)
         alDeleteBuffers(1, &buffer);
+    for (auto& [h, v] : voices_) {
+        if (v.stream && !v.stream->buffers.empty())
+            alDeleteBuffers(static_cast<ALsizei>(v.stream->buffers.size()), v.stream->buffers.data());
+    }
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(context_);
     alcCloseDevice(device_);
@@ -141,8 +145,11 @@ void OpenALDevice::DestroyVoice(VoiceHandle voice) {
         return;
     Use();
     ReclaimOneShots(*v, true);
+    StopStream(*v);
     if (v->main)
         ReleaseSource(v->main);
+    if (v->stream && !v->stream->buffers.empty())
+        alDeleteBuffers(static_cast<ALsizei>(v->stream->buffers.size()), v->stream->buffers.data());
     voices_.erase(voice);
 }
 
@@ -152,8 +159,11 @@ void OpenALDevice::SetParams(VoiceHandle voice, const VoiceParams& params) {
         return;
     Use();
     v->params = params;
+    const bool streaming = v->stream && v->stream->active;
+    if (streaming && v->stream->feed)
+        v->stream->feed->SetLoop(params.loop);
     if (v->main)
-        ApplyParams(v->main, params, 1.0f, params.loop);
+        ApplyParams(v->main, params, 1.0f, params.loop && !streaming);
     for (const OneShot& o : v->oneShots)
         ApplyParams(o.source, params, o.scale, false);
 }
@@ -165,13 +175,18 @@ void OpenALDevice::Play(VoiceHandle voice, const std::shared_ptr<const AudioClip
     Use();
     if (!v->main && !(v->main = AcquireSource()))
         return;
-    const ALuint buffer = Buffer(*clip);
-    if (!buffer)
-        return;
-    alSourceStop(v->main);
-    alSourcei(v->main, AL_BUFFER, static_cast<ALint>(buffer));
-    ApplyParams(v->main, v->params, 1.0f, v->params.loop);
-    alSourcePlay(v->main);
+    if (clip->streamed()) {
+        StartStream(*v, clip);
+    } else {
+        const ALuint buffer = Buffer(*clip);
+        if (!buffer)
+            return;
+        StopStream(*v);
+        alSourceStop(v->main);
+        alSourcei(v->main, AL_BUFFER, static_cast<ALint>(buffer));
+        ApplyParams(v->main, v->params, 1.0f, v->params.loop);
+        alSourcePlay(v->main);
+    }
     if (v->paused) {
         // Starting the main clip ends the pause of the whole voice.
         for (const OneShot& o : v->oneShots)
@@ -235,6 +250,7 @@ void OpenALDevice::Stop(VoiceHandle voice) {
     if (!v)
         return;
     Use();
+    StopStream(*v);
     if (v->main)
         alSourceStop(v->main);
     ReclaimOneShots(*v, true);
@@ -245,6 +261,8 @@ bool OpenALDevice::IsPlaying(VoiceHandle voice) const {
     const Voice* v = Find(voice);
     if (!v || v->paused)
         return false;
+    if (v->stream && v->stream->active)
+        return true;
     Use();
     ALint state = 0;
     if (v->main) {
@@ -276,10 +294,91 @@ void OpenALDevice::ReclaimOneShots(Voice& v, bool all) {
     });
 }
 
+void OpenALDevice::StartStream(Voice& v, const std::shared_ptr<const AudioClip>& clip) {
+    StopStream(v);
+    if (!v.stream) {
+        auto stream = std::make_unique<Stream>();
+        alGetError();
+        stream->buffers.resize(StreamFeed::kBlocksAhead + 1);
+        alGenBuffers(static_cast<ALsizei>(stream->buffers.size()), stream->buffers.data());
+        if (alGetError() != AL_NO_ERROR) {
+            log::Error("Audio: OpenAL gave no buffers to stream " + clip->name());
+            return;
+        }
+        stream->freeBuffers = stream->buffers;
+        v.stream = std::move(stream);
+    }
+    v.stream->feed = std::make_unique<StreamFeed>(clip, v.params.loop, backgroundDecoding_);
+    v.stream->active = true;
+    ApplyParams(v.main, v.params, 1.0f, false);
+    FeedStream(v);
+}
+
+void OpenALDevice::StopStream(Voice& v) {
+    if (!v.stream)
+        return;
+    if (v.main) {
+        alSourceStop(v.main);
+        alSourcei(v.main, AL_BUFFER, 0);  // a stopped source lets go of its whole queue
+    }
+    v.stream->freeBuffers = v.stream->buffers;
+    v.stream->feed.reset();
+    v.stream->active = false;
+}
+
+void OpenALDevice::FeedStream(Voice& v) {
+    Stream* s = v.stream.get();
+    if (!s || !s->active || !s->feed || !v.main)
+        return;
+    ALint processed = 0;
+    alGetSourcei(v.main, AL_BUFFERS_PROCESSED, &processed);
+    for (; processed > 0; --processed) {
+        ALuint b = 0;
+        alSourceUnqueueBuffers(v.main, 1, &b);
+        s->freeBuffers.push_back(b);
+    }
+    const AudioClip& clip = s->feed->Clip();
+    const bool stereo = clip.channels() == 2;
+    // Without a decoder thread every block is decoded here: one per frame keeps the slice small.
+    std::size_t budget = s->feed->background() ? s->freeBuffers.size() : 1;
+    std::vector<float> block;
+    std::vector<ALshort> pcm;
+    while (!s->freeBuffers.empty() && budget-- > 0 && s->feed->Next(block)) {
+        const ALuint b = s->freeBuffers.back();
+        if (floatBuffers_) {
+            alBufferData(b, stereo ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32, block.data(),
+                         static_cast<ALsizei>(block.size() * sizeof(float)), clip.sampleRate());
+        } else {
+            pcm.resize(block.size());
+            std::transform(block.begin(), block.end(), pcm.begin(), [](float x) {
+                return static_cast<ALshort>(std::lround(std::clamp(x, -1.0f, 1.0f) * 32767.0f));
+            });
+            alBufferData(b, stereo ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
+                         static_cast<ALsizei>(pcm.size() * sizeof(ALshort)), clip.sampleRate());
+        }
+        alSourceQueueBuffers(v.main, 1, &b);
+        s->freeBuffers.pop_back();
+    }
+    ALint queued = 0, state = 0;
+    alGetSourcei(v.main, AL_BUFFERS_QUEUED, &queued);
+    alGetSourcei(v.main, AL_SOURCE_STATE, &state);
+    if (queued == 0 && s->feed->ended()) {
+        if (const std::string error = s->feed->error(); !error.empty())
+            log::Error("Audio: " + error);
+        StopStream(v);
+        return;
+    }
+    // Start, or go on after the queue ran dry (a long stall of the frame loop).
+    if (!v.paused && queued > 0 && state != AL_PLAYING && state != AL_PAUSED)
+        alSourcePlay(v.main);
+}
+
 void OpenALDevice::Advance(double) {
     Use();
-    for (auto& [h, v] : voices_)
+    for (auto& [h, v] : voices_) {
         ReclaimOneShots(v, false);
+        FeedStream(v);
+    }
 }
 
 }  // namespace engine

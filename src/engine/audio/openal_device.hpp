@@ -2,6 +2,8 @@
 // first plays one) plus sources taken from a shared pool for its one-shots, so a one-shot never cuts
 // what the voice already plays. Gain and pitch are OpenAL's own (AL_GAIN = bus gain x voice volume x
 // one-shot scale, AL_PITCH); clips are uploaded once into OpenAL buffers and kept for the device's life.
+// A streamed clip (the music) plays through a short queue of buffers instead, refilled every frame from
+// a StreamFeed as OpenAL drains them; a looping stream loops in the feed, not in OpenAL.
 // Sources are listener-relative without distance attenuation: the game's sound is not positional.
 #pragma once
 
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "engine/audio/audio_device.hpp"
+#include "engine/audio/stream_feed.hpp"
 
 namespace engine {
 
@@ -41,6 +44,10 @@ public:
     /// Returns the sources of finished one-shots to the pool.
     void Advance(double seconds) override;
 
+    /// Streams decode on a thread of their own (the default where there are threads), or, when off,
+    /// one block per frame on the caller's thread: the same samples, in a fixed order (tests).
+    void SetBackgroundDecoding(bool on) { backgroundDecoding_ = on && StreamFeed::ThreadsAvailable(); }
+
     /// OpenAL sources in use or pooled; the pool only grows.
     int SourceCount() const { return static_cast<int>(allSources_.size()); }
 
@@ -55,11 +62,19 @@ private:
         ALuint source;
         float scale;
     };
+    /// The buffer queue of a voice whose main clip is streamed.
+    struct Stream {
+        std::unique_ptr<StreamFeed> feed;
+        std::vector<ALuint> buffers;      // every buffer of this queue
+        std::vector<ALuint> freeBuffers;  // those not queued on the source
+        bool active = false;              // playing, or waiting for its first blocks
+    };
     struct Voice {
         VoiceParams params;
         ALuint main = 0;
         bool paused = false;
         std::vector<OneShot> oneShots;
+        std::unique_ptr<Stream> stream;
     };
     Voice* Find(VoiceHandle voice);
     const Voice* Find(VoiceHandle voice) const;
@@ -68,11 +83,17 @@ private:
     void ReleaseSource(ALuint source);
     void ApplyParams(ALuint source, const VoiceParams& params, float scale, bool loop);
     void ReclaimOneShots(Voice& v, bool all);
+    void StartStream(Voice& v, const std::shared_ptr<const AudioClip>& clip);
+    /// Stops the stream and empties its queue; the buffers are kept for the next one.
+    void StopStream(Voice& v);
+    /// Takes back drained buffers, refills them with decoded blocks and keeps the source going.
+    void FeedStream(Voice& v);
 
     ALCdevice* device_;
     ALCcontext* context_;
     bool floatBuffers_ = false;
     bool warnedNoSource_ = false;
+    bool backgroundDecoding_ = StreamFeed::ThreadsAvailable();
     std::unordered_map<VoiceHandle, Voice> voices_;
     std::unordered_map<std::uint64_t, ALuint> buffers_;
     std::vector<ALuint> freeSources_;

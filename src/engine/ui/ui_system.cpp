@@ -62,24 +62,46 @@ bool UiSystem::IsPointerOverUi(Vec2 screenPoint) const {
     return !RaycastAll(screenPoint).empty();
 }
 
-UiClickResult UiSystem::Click(Vec2 screenPoint) {
-    UiClickResult result;
+Selectable* UiSystem::ControlAt(Vec2 screenPoint) const {
     const auto hits = RaycastAll(screenPoint);
     if (hits.empty())
-        return result;
-    result.overUi = true;
+        return nullptr;
     for (Transform* t = hits.front()->transform(); t; t = t->parent()) {
         for (Selectable* s : t->gameObject()->GetComponents<Selectable>()) {
-            if (!s->IsActiveAndEnabled())
-                continue;
-            if (s->interactable) {
-                result.clicked = s;
-                s->OnPointerClick();
-            }
-            return result;
+            if (s->IsActiveAndEnabled())
+                return s;
         }
     }
+    return nullptr;
+}
+
+UiClickResult UiSystem::PointerDown(Vec2 screenPoint) {
+    UiClickResult result;
+    result.overUi = IsPointerOverUi(screenPoint);
+    pressed_ = result.overUi ? ControlAt(screenPoint) : nullptr;
     return result;
+}
+
+UiClickResult UiSystem::PointerUp(Vec2 screenPoint) {
+    UiClickResult result;
+    result.overUi = IsPointerOverUi(screenPoint);
+    const Selectable* pressed = pressed_;
+    pressed_ = nullptr;
+    Selectable* under = result.overUi ? ControlAt(screenPoint) : nullptr;
+    if (!under || under != pressed || !under->interactable)
+        return result;
+    result.clicked = under;
+    under->OnPointerClick();
+    return result;
+}
+
+UiClickResult UiSystem::Click(Vec2 screenPoint) {
+    const UiClickResult down = PointerDown(screenPoint);
+    if (!down.overUi) {
+        pressed_ = nullptr;
+        return down;
+    }
+    return PointerUp(screenPoint);
 }
 
 }  // namespace engine

@@ -12,16 +12,16 @@ void MutedBus::Attach(engine::AudioMixerGroup* group) {
     if (group_ && group_->audioMixer())
         group_->audioMixer()->GetFloat(parameter_, initialVolume_);
     SetBusMuted(IsMuted());
-    adStart_ = OlvaneSDKBehaviour::OnAdStart().Subscribe([this] { SetBusMuted(true); });
-    adStop_ = OlvaneSDKBehaviour::OnAdStop().Subscribe([this] { SetBusMuted(IsMuted()); });
+    adStart_ = OlvaneSDKBehaviour::OnAdStart().SubscribeScoped([this] { SetBusMuted(true); });
+    adStop_ = OlvaneSDKBehaviour::OnAdStop().SubscribeScoped([this] { SetBusMuted(IsMuted()); });
     attached_ = true;
 }
 
 void MutedBus::Detach() {
     if (!attached_)
         return;
-    OlvaneSDKBehaviour::OnAdStart().Unsubscribe(adStart_);
-    OlvaneSDKBehaviour::OnAdStop().Unsubscribe(adStop_);
+    adStart_.Disconnect();
+    adStop_.Disconnect();
     attached_ = false;
 }
 

@@ -39,8 +39,9 @@ private:
     engine::AudioMixerGroup* group_ = nullptr;
     float initialVolume_ = 0.0f;
     bool attached_ = false;
-    engine::ListenerId adStart_ = 0;
-    engine::ListenerId adStop_ = 0;
+    // The advert events belong to the runtime and outlive the bus.
+    engine::ScopedConnection adStart_;
+    engine::ScopedConnection adStop_;
 };
 
 }  // namespace game

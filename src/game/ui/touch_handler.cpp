@@ -11,13 +11,12 @@
 namespace game::ui::metalayer {
 
 void TouchHandler::OnEnable() {
-    subscription_ =
-        runtime().input().onFingerDown.Subscribe([this](const engine::Finger& f) { HandleFingerTap(f); });
+    subscription_ = runtime().input().onFingerDown.SubscribeScoped(
+        [this](const engine::Finger& f) { HandleFingerTap(f); });
 }
 
 void TouchHandler::OnDisable() {
-    runtime().input().onFingerDown.Unsubscribe(subscription_);
-    subscription_ = 0;
+    subscription_.Disconnect();
 }
 
 void TouchHandler::HandleFingerTap(const engine::Finger& finger) {

@@ -36,7 +36,8 @@ protected:
     void OnDisable() override;
 
 private:
-    engine::ListenerId subscription_ = 0;
+    // The runtime's input outlives every level: the subscription ends with the handler.
+    engine::ScopedConnection subscription_;
 };
 
 }  // namespace ui::metalayer

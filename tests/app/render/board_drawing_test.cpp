@@ -92,5 +92,42 @@ TEST_F(BoardDrawingTest, ClickOnTheHudDoesNotReachTheBoard) {
     EXPECT_TRUE(overGui);
 }
 
+TEST_F(BoardDrawingTest, APressOnAHudButtonDraggedOntoACatClicksNeither) {
+    OpenLevel(5);
+    game::Cat* cat = FirstFreeCat();
+    ASSERT_NE(cat, nullptr);
+    engine::Button* settingsButton = nullptr;
+    for (engine::Button* b : app_->runtime().FindObjectsOfType<engine::Button>()) {
+        if (b->gameObject()->name() == "SettingsButton")
+            settingsButton = b;
+    }
+    ASSERT_NE(settingsButton, nullptr);
+    int clicks = 0;
+    settingsButton->onClick.Subscribe([&] { ++clicks; });
+    const engine::Rect r = settingsButton->gameObject()->GetComponent<engine::RectTransform>()->worldRect();
+    const SDL_Point catAt = OnScreen(cat->transform()->position() + engine::Vec3(0, 0.35f, 0));
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = int(r.center().x);
+    e.button.y = app_->pixelHeight() - int(r.center().y);
+    SDL_PushEvent(&e);
+    RunFrames(2);
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = catAt.x;
+    e.motion.y = catAt.y;
+    SDL_PushEvent(&e);
+    RunFrames(2);
+    e = {};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = catAt.x;
+    e.button.y = catAt.y;
+    SDL_PushEvent(&e);
+    RunFrames(2);
+    EXPECT_EQ(clicks, 0) << "released over the board, not over the button";
+    EXPECT_FALSE(cat->highlighter->selectionFrame->activeSelf()) << "the press began over the UI";
+}
+
 }  // namespace
 }  // namespace app_testing

@@ -67,5 +67,42 @@ TEST_F(UiDrawingTest, ButtonIsDrawnAndTakesTheClick) {
     EXPECT_FALSE(fingers[1].isOverGui);
 }
 
+/// A left-button event at a window point.
+void PushButton(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+TEST_F(UiDrawingTest, AButtonClicksOnlyWhenTheReleaseIsOnItToo) {
+    OpenApp();
+    LoadButtonScene();
+    RunFrames(1);
+    struct Case {
+        const char* what;
+        SDL_Point press, release;
+        int clicks;
+    } cases[] = {
+        {"held a few frames, released on it", {190, 300}, {350, 370}, 1},
+        {"dragged off and released beside it", {190, 300}, {190, 600}, 0},
+        {"pressed beside it and released on it", {190, 600}, {190, 300}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clicks_ = 0;
+        PushButton(SDL_MOUSEBUTTONDOWN, c.press.x, c.press.y);
+        RunFrames(3);
+        EXPECT_EQ(clicks_, 0) << "a press alone clicks nothing";
+        PushButton(SDL_MOUSEBUTTONUP, c.release.x, c.release.y);
+        RunFrames(2);
+        EXPECT_EQ(clicks_, c.clicks);
+    }
+}
+
 }  // namespace
 }  // namespace app_testing

@@ -46,4 +46,13 @@ TEST_F(AudioSystemTest, SwappingTheDeviceKeepsTheMixerAndVoices) {
     EXPECT_EQ(fresh.VoiceCount(), 1u);
 }
 
+TEST_F(AudioSystemTest, AReplacedSystemLeavesTheFrameLoop) {
+    AudioSystem::Of(*rt);
+    const std::size_t hooked = rt->onFrameBegin.ListenerCount();
+    AudioSystem::Install(*rt, std::make_unique<engine::NullAudioDevice>());
+    AudioSystem::Install(*rt, std::make_unique<engine::NullAudioDevice>());
+    EXPECT_EQ(rt->onFrameBegin.ListenerCount(), hooked) << "one frame hook, the current system's";
+    Frames(2);
+}
+
 }  // namespace

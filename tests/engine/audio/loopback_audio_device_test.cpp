@@ -115,4 +115,39 @@ TEST_F(LoopbackTest, LoopingMusicKeepsSounding) {
     EXPECT_EQ(Peak(loopback->TakeOutput()), 0.0f);
 }
 
+TEST_F(LoopbackTest, StreamedMusicPlaysLoopsAndEnds) {
+    Open(2);
+    loopback->SetBackgroundDecoding(false);  // one block per frame, so the output is exact
+    testing_support::TempDir dir;
+    const auto file = dir.path() / "song.wav";
+    ASSERT_TRUE(testing_support::WriteToneWav(file, 0.3, kRate, 2));
+    std::string error;
+    auto clip = engine::AudioClip::OpenStreamed(file, error);
+    ASSERT_TRUE(clip) << error;
+
+    AudioSource* voice = NewSfxVoice();
+    voice->SetClip(clip);
+    voice->SetLoop(true);
+    voice->Play();
+    Frames(90);  // 1.5 s: five times round
+    auto out = loopback->TakeOutput();
+    EXPECT_TRUE(voice->isPlaying());
+    EXPECT_GT(Peak(out, out.size() - 2000), 0.2f) << "still sounding after a second and a half";
+    EXPECT_GT(AudibleFrames(out, 2), kRate * 14 / 10) << "no gaps where the loop starts over";
+
+    voice->Stop();
+    Frames(2);
+    loopback->TakeOutput();
+    Frames(2);
+    EXPECT_EQ(Peak(loopback->TakeOutput()), 0.0f);
+    EXPECT_FALSE(voice->isPlaying());
+
+    voice->SetLoop(false);
+    voice->Play();
+    Frames(60);
+    out = loopback->TakeOutput();
+    EXPECT_FALSE(voice->isPlaying()) << "a stream that does not loop ends";
+    EXPECT_NEAR(AudibleFrames(out, 2), clip->frames(), kRate / 50);
+}
+
 }  // namespace

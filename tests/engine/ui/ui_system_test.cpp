@@ -74,6 +74,58 @@ TEST_F(UiSystemTest, ClickGoesToTheControlUnderTheTopmostGraphic) {
     EXPECT_FALSE(ui().Click({500, 500}));
 }
 
+TEST_F(UiSystemTest, AControlClicksOnlyWhenPressedAndReleasedOnIt) {
+    // Two buttons side by side over a background that takes touches but is no control.
+    ImageElement("bg", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    auto* left = ImageElement("left", {0.5f, 0.5f}, {0.5f, 0.5f}, {-150, 0}, {200, 200});
+    auto* right = ImageElement("right", {0.5f, 0.5f}, {0.5f, 0.5f}, {150, 0}, {200, 200});
+    auto* a = left->gameObject()->AddComponent<engine::Button>();
+    auto* b = right->gameObject()->AddComponent<engine::Button>();
+    int aClicks = 0, bClicks = 0;
+    a->onClick += [&] { ++aClicks; };
+    b->onClick += [&] { ++bClicks; };
+    const Vec2 onA(350, 1000), onA2(420, 1050), onB(650, 1000), offBoth(500, 300), offUi(-50, -50);
+    struct Case {
+        const char* what;
+        Vec2 press, release;
+        int a, b;
+    } cases[] = {
+        {"press and release on A", onA, onA, 1, 0},
+        {"press on A, release elsewhere on A", onA, onA2, 1, 0},
+        {"press on A, dragged to B", onA, onB, 0, 0},
+        {"press on A, released over the background", onA, offBoth, 0, 0},
+        {"press on A, released off the UI (over the board)", onA, offUi, 0, 0},
+        {"press off the UI, released on A", offUi, onA, 0, 0},
+        {"press on the background, released on B", offBoth, onB, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        aClicks = bClicks = 0;
+        ui().PointerDown(c.press);
+        const auto up = ui().PointerUp(c.release);
+        EXPECT_EQ(aClicks, c.a);
+        EXPECT_EQ(bClicks, c.b);
+        EXPECT_EQ(up.clicked != nullptr, c.a + c.b > 0);
+        EXPECT_FALSE(ui().pressed()) << "a release always ends the press";
+    }
+    // A release without a press, and a second release after one, click nothing.
+    aClicks = 0;
+    ui().PointerUp(onA);
+    ui().PointerDown(onA);
+    ui().PointerUp(onA);
+    ui().PointerUp(onA);
+    EXPECT_EQ(aClicks, 1);
+    // A control that became dead between press and release does nothing; one that went away neither.
+    ui().PointerDown(onA);
+    a->interactable = false;
+    EXPECT_EQ(ui().PointerUp(onA).clicked, nullptr);
+    a->interactable = true;
+    ui().PointerDown(onA);
+    left->gameObject()->SetActive(false);
+    EXPECT_EQ(ui().PointerUp(onA).clicked, nullptr);
+    EXPECT_EQ(aClicks, 1);
+}
+
 TEST_F(UiSystemTest, TogglesFlipOnClickAndNotifyOnlyOnChange) {
     auto* bg = ImageElement("toggle", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
     auto* check = ImageElement("check", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 50}, bg->gameObject());

@@ -96,4 +96,15 @@ TEST_F(TouchHandlerTest, ADisabledHandlerSelectsNothing) {
     EXPECT_TRUE(hitCats.empty());
 }
 
+TEST_F(TouchHandlerTest, AHandlerThatLeavesLeavesNoListenerOnTheInput) {
+    const std::size_t listening = rt->input().onFingerDown.ListenerCount();
+    touch->SetEnabled(false);
+    touch->SetEnabled(true);
+    EXPECT_EQ(rt->input().onFingerDown.ListenerCount(), listening) << "enabling again subscribes once";
+    EmptyScene("Next");  // the level scene and its handler go
+    EXPECT_EQ(rt->input().onFingerDown.ListenerCount(), listening - 1);
+    rt->input().QueueFingerDown({10, 10});
+    Frames(1);  // nothing calls the destroyed handler
+}
+
 }  // namespace

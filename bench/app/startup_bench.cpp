@@ -1,0 +1,122 @@
+// Start-up: how long the game takes from launch to its first presented frame and out again, set
+// against a bare SDL2 program that opens the same window and presents one frame. Both run under the
+// same video driver (dummy, then offscreen), alternating in one run so machine load hits both alike;
+// the figures are medians. Peak memory is each process's maximum resident size under the dummy
+// driver.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench_table.hpp"
+
+extern char** environ;
+
+namespace {
+
+struct Run {
+    double ms = 0;
+    double peakMb = 0;
+    bool ok = false;
+};
+
+/// Runs `argv` to its end with SDL_VIDEODRIVER=`driver`; wall time and peak resident size.
+Run Launch(const std::vector<std::string>& argv, const std::string& driver) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("SDL_VIDEODRIVER=", 0) != 0)
+            env.push_back(entry);
+    }
+    env.push_back("SDL_VIDEODRIVER=" + driver);
+    std::vector<char*> args, envp;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    for (const std::string& e : env)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    Run run;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, args[0], &quiet, nullptr, args.data(), envp.data()) != 0) {
+        posix_spawn_file_actions_destroy(&quiet);
+        return run;
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    run.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    run.peakMb = double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    posix_spawn_file_actions_destroy(&quiet);
+    return run;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("catnap_startup_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(data);
+    const std::vector<std::string> game = {CATNAP_GAME_PROGRAM, "--quit-after-frames", "1", "--data-dir",
+                                           data.string()};
+    const std::vector<std::string> bare = {CATNAP_BARE_PROGRAM};
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+    int failures = 0;
+    for (const char* driver : {"dummy", "offscreen"}) {
+        std::vector<double> gameMs, bareMs, gameMb, bareMb;
+        Launch(game, driver);  // warm the file cache for both
+        Launch(bare, driver);
+        for (int i = 0; i < pairs; ++i) {
+            const Run b = Launch(bare, driver), g = Launch(game, driver);
+            if (!b.ok || !g.ok) {
+                ++failures;
+                std::fprintf(stderr, "startup_bench: a run under %s failed (bare %s, game %s)\n", driver,
+                             b.ok ? "ok" : "failed", g.ok ? "ok" : "failed");
+                continue;
+            }
+            bareMs.push_back(b.ms);
+            gameMs.push_back(g.ms);
+            bareMb.push_back(b.peakMb);
+            gameMb.push_back(g.peakMb);
+        }
+        if (gameMs.empty())
+            continue;
+        const double gm = Median(gameMs), bm = Median(bareMs);
+        std::printf("%s: game %.1f ms, bare SDL2 %.1f ms (medians of %zu pairs); peak %.1f MB vs %.1f MB\n",
+                    driver, gm, bm, gameMs.size(), Median(gameMb), Median(bareMb));
+        bench::TableRow(std::string("start-up to first frame (") + driver + ")", bench::Format(gm, 1, "ms"),
+                        "bare SDL2 window " + bench::Format(bm, 1, "ms"), bench::Format(gm / bm, 2, "x"),
+                        "<= 2x");
+        if (std::string(driver) == "dummy")
+            bench::TableRow("start-up peak memory (dummy)", bench::Format(Median(gameMb), 1, "MB"),
+                            "bare SDL2 window " + bench::Format(Median(bareMb), 1, "MB"),
+                            bench::Format(Median(gameMb) / Median(bareMb), 2, "x"), "<= 30 MB");
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+    return failures ? 1 : 0;
+}

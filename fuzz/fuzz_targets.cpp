@@ -1,0 +1,16 @@
+// The table of fuzz targets.
+#include "fuzz_targets.hpp"
+
+namespace catnap_fuzz {
+
+const std::vector<FuzzTarget>& AllFuzzTargets() {
+    static const std::vector<FuzzTarget> targets = {
+        {"level_file", FuzzLevelFile},
+        {"level_list", FuzzLevelList},
+        {"lighting_presets", FuzzLightingPresets},
+        {"audio_catalogue", FuzzAudioCatalogue},
+    };
+    return targets;
+}
+
+}  // namespace catnap_fuzz

@@ -1,0 +1,111 @@
+// The decoder thread and the inline slices.
+#include "engine/audio/stream_feed.hpp"
+
+namespace engine {
+
+bool StreamFeed::ThreadsAvailable() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return false;
+#else
+    return true;
+#endif
+}
+
+StreamFeed::StreamFeed(std::shared_ptr<const AudioClip> clip, bool loop, bool background)
+    : decoder_(std::move(clip)), background_(background && ThreadsAvailable()), loop_(loop) {
+    if (background_)
+        worker_ = std::thread([this] { Work(); });
+}
+
+StreamFeed::~StreamFeed() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable())
+        worker_.join();
+}
+
+void StreamFeed::SetLoop(bool loop) {
+    std::lock_guard lock(mutex_);
+    loop_ = loop;
+}
+
+bool StreamFeed::Decode(std::vector<float>& block) {
+    const int channels = decoder_.clip().channels();
+    block.resize(static_cast<std::size_t>(kBlockFrames) * channels);
+    int filled = 0;
+    bool rewound = false;
+    while (filled < kBlockFrames) {
+        const int n =
+            decoder_.Read(block.data() + static_cast<std::size_t>(filled) * channels, kBlockFrames - filled);
+        filled += n;
+        if (n > 0) {
+            rewound = false;
+            continue;
+        }
+        bool loop;
+        {
+            std::lock_guard lock(mutex_);
+            loop = loop_;
+        }
+        // A failed or empty read right after a rewind would spin for ever; end the feed instead.
+        if (!loop || rewound || !decoder_.error().empty())
+            break;
+        decoder_.Rewind();
+        rewound = true;
+    }
+    block.resize(static_cast<std::size_t>(filled) * channels);
+    return filled == kBlockFrames;
+}
+
+void StreamFeed::Work() {
+    std::unique_lock lock(mutex_);
+    while (!stop_ && !finished_) {
+        if (ready_.size() >= kBlocksAhead) {
+            wake_.wait(lock);
+            continue;
+        }
+        lock.unlock();
+        std::vector<float> block;
+        const bool more = Decode(block);
+        lock.lock();
+        if (!block.empty())
+            ready_.push_back(std::move(block));
+        if (!more) {
+            finished_ = true;
+            error_ = decoder_.error();
+        }
+    }
+}
+
+bool StreamFeed::Next(std::vector<float>& block) {
+    if (!background_) {
+        if (finished_)
+            return false;
+        finished_ = !Decode(block);
+        if (finished_)
+            error_ = decoder_.error();
+        return !block.empty();
+    }
+    std::lock_guard lock(mutex_);
+    if (ready_.empty())
+        return false;
+    block = std::move(ready_.front());
+    ready_.pop_front();
+    wake_.notify_all();
+    return true;
+}
+
+bool StreamFeed::ended() const {
+    std::lock_guard lock(mutex_);
+    return finished_ && ready_.empty();
+}
+
+std::string StreamFeed::error() const {
+    std::lock_guard lock(mutex_);
+    return error_;
+}
+
+}  // namespace engine

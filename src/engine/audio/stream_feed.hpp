@@ -1,0 +1,63 @@
+// Decoded blocks of a clip, ready to hand to the sound output as its buffers drain. Where threads
+// exist, a decoder thread keeps a few blocks ready ahead, so the frame never waits for decoding; in a
+// build without threads (the browser) each Next() decodes one block on the spot, one per frame, which
+// is a small, steady slice of work. A looping feed starts over at the end of the clip.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/clip_decoder.hpp"
+
+namespace engine {
+
+class StreamFeed {
+public:
+    /// Frames in one block: a quarter of a second at 44.1 kHz.
+    static constexpr int kBlockFrames = 11025;
+    /// Blocks the decoder thread keeps ready.
+    static constexpr std::size_t kBlocksAhead = 3;
+    /// Whether this build can decode on a thread of its own.
+    static bool ThreadsAvailable();
+
+    /// Starts feeding `clip` from its first frame; `background` asks for the decoder thread (ignored
+    /// where there are no threads).
+    StreamFeed(std::shared_ptr<const AudioClip> clip, bool loop, bool background = ThreadsAvailable());
+    ~StreamFeed();
+    StreamFeed(const StreamFeed&) = delete;
+    StreamFeed& operator=(const StreamFeed&) = delete;
+
+    void SetLoop(bool loop);
+    const AudioClip& Clip() const { return decoder_.clip(); }
+    /// True when a decoder thread fills the blocks.
+    bool background() const { return background_; }
+    /// Moves the next block (interleaved samples) into `block`; false when none is ready yet or the
+    /// clip has ended (see ended()).
+    bool Next(std::vector<float>& block);
+    /// True once every block has been handed out and no more will come.
+    bool ended() const;
+    /// Why decoding stopped early; empty while all is well.
+    std::string error() const;
+
+private:
+    /// Decodes one block into `block`; false at the end of a clip that does not loop.
+    bool Decode(std::vector<float>& block);
+    void Work();
+
+    ClipDecoder decoder_;
+    const bool background_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::vector<float>> ready_;
+    bool loop_ = false;
+    bool finished_ = false;  // the decoder has reached the end for good
+    bool stop_ = false;
+    std::string error_;  // the decoder's, copied under the lock when it finishes
+    std::thread worker_;
+};
+
+}  // namespace engine
