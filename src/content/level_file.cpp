@@ -218,7 +218,8 @@ LevelParseResult ReadLevel(JsonDocument& doc) {
     LevelParseResult result;
     LevelData level;
     const JsonField root = doc.root();
-    if (root.Fields({"version", "board", "cells", "cats", "boxes"}, {"tutorial", "hints", "lighting", "intro"})) {
+    if (root.Fields({"version", "board", "cells", "cats", "boxes"},
+                    {"tutorial", "hints", "lighting", "intro"})) {
         if (const auto version = root["version"].Int(1)) {
             level.version = *version;
             if (level.version != 1)

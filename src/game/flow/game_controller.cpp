@@ -90,10 +90,12 @@ void GameController::StartShuffle() {
     uiController->ShowNoPossibleMoveLeft();
     FxController::PlaySound("Shuffle");
     catAndBoxMatcher->Shuffle();
+    onShuffled.Invoke();
 }
 
 void GameController::OnClickRestart() {
     OlvaneSDK::Tracking::TrackLevelFail(_level, "", "");
+    onReplay.Invoke();
     if (_levelController)
         _levelController->PlayCurrentLevel();
 }
@@ -102,8 +104,10 @@ void GameController::Update() {
     auto& input = runtime().input();
     if (input.GetKeyDown(engine::Key::R)) {
         // Straight through the scene manager: no play count, no report.
-        if (engine::Scene* scene = runtime().scenes().GetActiveScene())
+        if (engine::Scene* scene = runtime().scenes().GetActiveScene()) {
+            onReplay.Invoke();
             runtime().scenes().LoadScene(scene->name());
+        }
     }
     if (input.GetKeyDown(engine::Key::X))
         StartShuffle();

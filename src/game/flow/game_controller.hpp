@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/component.hpp"
+#include "engine/event.hpp"
 
 namespace game {
 
@@ -33,6 +34,13 @@ public:
 
     /// Bound to the level's restart control: reports a failure and reloads the level.
     void OnClickRestart();
+    /// Banner, "Shuffle" sound and the shuffle itself.
+    void StartShuffle();
+
+    /// Raised after every shuffle, once the cats stand on their new cells.
+    engine::Event<> onShuffled;
+    /// Raised when the level is about to start over: the restart control or the R key.
+    engine::Event<> onReplay;
 
     // Read-only state for tests and tools.
     std::int32_t level() const { return _level; }
@@ -54,8 +62,6 @@ private:
     void OnLevelCompleted();
     void OnLastMatchCompleted();
     void ShowSuccess();
-    /// Banner, "Shuffle" sound and the shuffle itself.
-    void StartShuffle();
 
     std::int32_t _level = 1;
     LevelController* _levelController = nullptr;
