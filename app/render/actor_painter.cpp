@@ -310,12 +310,21 @@ void PaintCat(WorldPainter& w, const game::Cat& cat, const BoxShape* box) {
     auto at = [&](float up) { return w.view().Project(feet + Vec3(0, (up + bob) * sy, 0)).screen; };
     const float u = ppu * sx * 1.15f;
     const Rgba fur = kind.fur, edge = kind.fur.Shade(0.68f), accent = kind.accent;
-    if (glow > 0)
-        w.list().SoftCircle(at(0.38f), 0.62f * u, Rgba{255, 248, 190, 255}.WithAlpha(0.9f * glow), 0.45f);
-
     const Vec2 body = at(0.24f) + Vec2(lean * u, 0);
     const Vec2 head = at(0.56f * stretch) + Vec2((side * 0.06f + lean) * u, 0);
     const float bodyR = 0.27f * u, headR = 0.215f * u;
+    if (glow > 0) {
+        // A glow and a thick dark-and-yellow outline around the cat's silhouette: plain on every fur.
+        w.list().SoftCircle(at(0.38f), 0.7f * u, Rgba{255, 248, 190, 255}.WithAlpha(0.9f * glow), 0.45f);
+        for (const auto& [grow, color] :
+             {std::pair{0.16f * u, palette::kHintEdge}, std::pair{0.11f * u, palette::kHint}}) {
+            const Rgba c = color.WithAlpha(glow);
+            w.list().Ellipse(body, {bodyR * 1.06f + grow, bodyR * 0.96f + grow}, lean, c);
+            w.list().Circle(head, headR * 1.06f + grow, c);
+            for (float e : {-1.0f, 1.0f})
+                w.list().Circle(head + Vec2(e * headR * 0.85f, -headR * 0.9f), headR * 0.2f + grow, c);
+        }
+    }
 
     auto tail = [&](Rgba color, float width) {
         const float dir = side >= 0 ? -1.0f : 1.0f;
@@ -365,7 +374,7 @@ void PaintCat(WorldPainter& w, const game::Cat& cat, const BoxShape* box) {
     if (away) {
         tail(edge, 0.12f * u);
         tail(fur, 0.08f * u);
-        PaintKindTag(w.list(), kind.symbol, tag, 0.15f * u, w.style.kindSymbols);
+        PaintKindTag(w.list(), kind.symbol, tag, 0.17f * u, w.style.kindSymbols);
         return;
     }
     const Vec2 face = head + Vec2(side * headR * 0.28f, headR * 0.05f);
@@ -385,7 +394,7 @@ void PaintCat(WorldPainter& w, const game::Cat& cat, const BoxShape* box) {
     }
     w.list().Triangle(face + Vec2(-headR * 0.09f, headR * 0.2f), face + Vec2(headR * 0.09f, headR * 0.2f),
                       face + Vec2(0, headR * 0.3f), Rgba{228, 112, 122, 255});
-    PaintKindTag(w.list(), kind.symbol, tag, 0.15f * u, w.style.kindSymbols);
+    PaintKindTag(w.list(), kind.symbol, tag, 0.17f * u, w.style.kindSymbols);
     if (sleeping && !calm) {
         // A drifting "z z" above the sleeper.
         for (int i = 0; i < 2; ++i) {

@@ -80,7 +80,8 @@ void SceneRenderer::Draw(engine::Runtime& runtime, int w, int h) {
     style_.kindSymbols = drawKindSymbols;
     style_.reduceMotion = game::GameSettings::IsReduceMotionOn();
     style_.largerBadges = game::GameSettings::IsLargerBadgesOn();
-    style_.uiUnit = std::min(float(w) / 540.0f, float(h) / 960.0f);
+    // The same unit in either orientation: a 960 x 540 window reads like a 540 x 960 one.
+    style_.uiUnit = std::min(float(std::max(w, h)) / 960.0f, float(std::min(w, h)) / 540.0f);
 
     const auto cells = runtime.FindObjectsOfType<game::GridCell>();
     const BoardBounds bounds = BoundsOf(cells);

@@ -101,7 +101,7 @@ void PaintKindTag(DrawList& list, KindSymbol symbol, Vec2 c, float r, bool withS
     list.Circle(c, r, palette::kInk);
     list.Circle(c, r * 0.84f, palette::kTag);
     if (withSymbol)
-        PaintSymbol(list, symbol, c, r * 0.62f, palette::kInk);
+        PaintSymbol(list, symbol, c, r * 0.66f, palette::kInk);
 }
 
 void PaintCatFace(DrawList& list, int catId, Vec2 c, float r, bool sleeping, bool withSymbol) {
