@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "bench_table.hpp"
 #include "content/level_file.hpp"
 #include "solver/level_generator.hpp"
 #include "solver/reference_search.hpp"
@@ -17,12 +20,14 @@
 
 namespace {
 
+// Shipped levels by number; a negative number names a level of the set shipped before the 200-level
+// journey, kept in bench/data (its level_035 was the slowest to prove, its level_042 the next).
 content::LevelData ShippedLevel(int number) {
-    const std::string path = std::string(CATNAP_BENCH_ASSETS_DIR) + "/levels/level_" +
-                             (number < 10    ? "00"
-                              : number < 100 ? "0"
-                                             : "") +
-                             std::to_string(number) + ".json";
+    const int n = number < 0 ? -number : number;
+    const std::string name = std::string(n < 10 ? "00" : n < 100 ? "0" : "") + std::to_string(n);
+    const std::string path = number < 0
+                                 ? std::string(CATNAP_BENCH_DATA_DIR) + "/level_" + name + "_before_200.json"
+                                 : std::string(CATNAP_BENCH_ASSETS_DIR) + "/levels/level_" + name + ".json";
     const auto loaded = content::LoadLevelFile(path);
     return loaded.ok() ? *loaded.level : content::LevelData{};
 }
@@ -69,8 +74,9 @@ void BM_SolveShippedPlain(benchmark::State& state) {
     RunSolve(state, ShippedLevel(static_cast<int>(state.range(0))),
              [](const content::LevelData& l) { return solver::ReferenceSolve(l); });
 }
-BENCHMARK(BM_SolveShipped)->ArgsProduct({{35, 42}, {1, 0}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SolveShippedPlain)->Arg(35)->Arg(42)->Unit(benchmark::kMillisecond);
+// -35 and -42: the earlier set's level_035 and level_042; 168, 50 and 200: the slowest of the 200.
+BENCHMARK(BM_SolveShipped)->ArgsProduct({{-35, -42, 168, 50, 200}, {1, 0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolveShippedPlain)->Arg(-35)->Arg(-42)->Arg(168)->Unit(benchmark::kMillisecond);
 
 // Arguments: generator seed, whether every first move is analysed as well.
 void BM_Solve8x10With40Cats(benchmark::State& state) {
@@ -119,6 +125,66 @@ BENCHMARK(BM_GenerateLevel)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 
+// Median wall time of `runs` calls, in milliseconds.
+template <typename Fn>
+double MedianMs(int runs, Fn fn) {
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        fn(i);
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+// The rows of the summary table: proving the slowest levels against the plain search, and the median
+// time per generated level on every size and preset against the 100 ms goal.
+void SummaryRows() {
+    struct Level {
+        int number;
+        const char* figure;
+    };
+    for (const Level& l : {Level{-35, "prove level_035 (set before the 200)"},
+                           Level{168, "prove level_168 (slowest of the 200)"}}) {
+        const content::LevelData level = ShippedLevel(l.number);
+        if (level.cats.empty())
+            continue;
+        const double ours = MedianMs(5, [&](int) { benchmark::DoNotOptimize(solver::Solve(level)); });
+        const double plain =
+            MedianMs(1, [&](int) { benchmark::DoNotOptimize(solver::ReferenceSolve(level)); });
+        bench::TableRow(l.figure, bench::Format(ours, 1, "ms"),
+                        "plain search " + bench::Format(plain, 0, "ms"),
+                        bench::Format(plain / ours, 1, "x faster"), "<= 20 ms");
+    }
+    const char* names[] = {"easy", "medium", "hard"};
+    const std::pair<int, int> sizes[] = {{4, 5}, {5, 7}, {6, 9}, {7, 10}, {8, 11}};
+    for (const auto& [columns, rows] : sizes) {
+        for (int preset = 0; preset < 3; ++preset) {
+            const auto settings =
+                solver::PresetSettings(static_cast<solver::DifficultyPreset>(preset), columns, rows);
+            int met = 0;
+            const double ms = MedianMs(9, [&](int i) {
+                met +=
+                    solver::GenerateLevel(1000 + static_cast<std::uint64_t>(i), settings).metTarget ? 1 : 0;
+            });
+            bench::TableRow(fmt::format("generate {}x{} {} (median of 9, {} met the target)", columns, rows,
+                                        names[preset], met),
+                            bench::Format(ms, 1, "ms"), "goal 100 ms",
+                            bench::Format(ms / 100.0, 2, "of goal"), "<= 100 ms");
+        }
+    }
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    SummaryRows();
+    return 0;
+}

@@ -134,10 +134,19 @@ SolveResult ReferenceSolve(const content::LevelData& level, const SolveOptions& 
         result.solution = search.Path();
 
     if (options.analyseFirstMoves && result.verdict != Verdict::Unknown) {
+        std::set<std::pair<int, int>> inSolution;  // rule 6: moves of the solutions found so far
+        for (const Move& s : result.solution)
+            inSolution.insert({s.cat, s.box});
         for (const Move& m : first) {
+            if (inSolution.count({m.cat, m.box}))
+                continue;
             model.Apply(m);
             const Outcome o = search.Run(options.firstMoveBudget);
             model.Undo(m);
+            if (o == Outcome::Solved) {
+                for (const Move& s : search.Path())
+                    inSolution.insert({s.cat, s.box});
+            }
             f.deadFirstMoves += o == Outcome::Dead ? 1 : 0;
             f.unknownFirstMoves += o == Outcome::OutOfBudget ? 1 : 0;
         }

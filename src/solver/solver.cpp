@@ -322,12 +322,24 @@ SolveResult Solve(const content::LevelData& level, const SolveOptions& options) 
         result.solution = search.Path();
 
     if (options.analyseFirstMoves && result.verdict != Verdict::Unknown) {
+        // Rule 6: a first move that some solution found so far makes (the same cat to the same box)
+        // is not dead, by rule 3's argument: moving that send to the front keeps the solution valid.
+        std::vector<bool> inSolution(static_cast<std::size_t>(model.CatCount()) * model.BoxCount(), false);
+        auto note = [&](const std::vector<Move>& moves) {
+            for (const Move& s : moves)
+                inSolution[s.cat * model.BoxCount() + s.box] = true;
+        };
+        note(result.solution);
         for (const Move& m : first) {
             if (f.deadFirstMoves >= options.stopAfterDeadFirstMoves)
                 break;
+            if (inSolution[m.cat * model.BoxCount() + m.box])
+                continue;
             search.Apply(m);
             const Outcome o = search.Run(options.firstMoveBudget);
             search.Undo(m);
+            if (o == Outcome::Solved)
+                note(search.Path());
             if (o == Outcome::Dead)
                 ++f.deadFirstMoves;
             if (o == Outcome::OutOfBudget)

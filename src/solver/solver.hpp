@@ -23,6 +23,9 @@
 //    position is dead (LevelModel::MayStillBeSolvable).
 // 5. Move order (speed only): moves that complete a box come first, then cats with the fewest possible
 //    boxes, so the search usually dives straight to a solution.
+// 6. First moves need no analysis of their own when a solution already found makes the same move
+//    (the same cat to the same box) later on: by the argument of rule 3, that send moved to the front
+//    keeps the solution valid, so the first move is not dead.
 #pragma once
 
 #include <cstddef>
