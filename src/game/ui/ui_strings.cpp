@@ -20,6 +20,7 @@ constexpr UiTextEntry kTable[] = {
     {UiText::SettingsReduceMotion, "settings.reduce_motion", "Reduce motion"},
     {UiText::SettingsLargerBadges, "settings.larger_badges", "Larger badges"},
     {UiText::SettingsClose, "settings.close", "Close"},
+    {UiText::AdNotReady, "ad.not_ready", "Ad not ready"},
 };
 static_assert(sizeof(kTable) / sizeof(kTable[0]) == kUiTextCount, "one entry per UiText");
 

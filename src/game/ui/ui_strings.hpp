@@ -24,7 +24,8 @@ enum class UiText {
     SettingsReduceMotion,
     SettingsLargerBadges,
     SettingsClose,
-    Count  ///< number of texts; not a text
+    AdNotReady,  ///< the floating text when no advert can be shown
+    Count        ///< number of texts; not a text
 };
 
 struct UiTextEntry {
