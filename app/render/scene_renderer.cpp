@@ -9,6 +9,7 @@
 #include "app/render/badge_sprites.hpp"
 #include "app/render/board_painter.hpp"
 #include "app/render/effects_painter.hpp"
+#include "app/render/gradient_strip.hpp"
 #include "app/render/palette.hpp"
 #include "app/render/world_painter.hpp"
 #include "engine/anim/particle_effect.hpp"
@@ -31,11 +32,18 @@ namespace app {
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextRenderer& text)
     : renderer_(renderer), text_(text), sprites_(renderer) {}
 
-void SceneRenderer::DrawSky(DrawList& list, const engine::RenderSettings* settings, int w, int h) {
+void SceneRenderer::DrawSky(SDL_Renderer* renderer, const engine::RenderSettings* settings, int w, int h) {
+    // Two gradients, top to middle over the upper 55 % and middle to bottom below.
     const SkyColors sky = SkyFor(settings);
-    const SDL_FRect full{0, 0, float(w), float(h)};
-    list.VerticalGradient({0, 0, full.w, full.h * 0.55f}, sky.top, sky.middle);
-    list.VerticalGradient({0, full.h * 0.55f - 0.5f, full.w, full.h * 0.45f + 0.5f}, sky.middle, sky.bottom);
+    const float split = float(h) * 0.55f;
+    DrawVerticalStrip(
+        renderer, {0, 0, w, h},
+        [&](float y) {
+            if (y < split - 0.5f)
+                return sky.top.Mix(sky.middle, y / split);
+            return sky.middle.Mix(sky.bottom, (y - (split - 0.5f)) / (float(h) - split + 0.5f));
+        },
+        false);
 }
 
 void SceneRenderer::LightScene(const engine::RenderSettings* settings, int w, int h) {
@@ -185,10 +193,11 @@ void SceneRenderer::DrawBackground(WorldPainter& painter, const engine::RenderSe
     auto paint = [&](DrawList& list) {
         WorldPainter p(view_, list);
         p.style = style_;
-        DrawSky(list, settings, w, h);
         PaintBoard(p, cells, bounds);
     };
+    auto drawSky = [&](SDL_Renderer* r) { DrawSky(r, settings, w, h); };
     if (!useSpriteCache) {
+        drawSky(renderer_);
         paint(painter.list());
         return;
     }
@@ -206,10 +215,11 @@ void SceneRenderer::DrawBackground(WorldPainter& painter, const engine::RenderSe
     const bool still = key.value() == lastBackground_;
     lastBackground_ = key.value();
     if (!still) {
+        drawSky(renderer_);
         paint(painter.list());
         return;
     }
-    sprites_.Draw(key.value(), {0, 0}, {0, 0}, painter.list(), paint, true);
+    sprites_.Draw(key.value(), {0, 0}, {0, 0}, painter.list(), paint, true, drawSky, {w, h});
 }
 
 }  // namespace app
