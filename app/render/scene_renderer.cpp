@@ -2,6 +2,8 @@
 #include "app/render/scene_renderer.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "app/render/actor_painter.hpp"
 #include "app/render/actor_sprites.hpp"
@@ -71,17 +73,32 @@ void SceneRenderer::LightScene(const engine::RenderSettings* settings, int w, in
             (d - settings->fogStartDistance) / (settings->fogEndDistance - settings->fogStartDistance), 0.0f,
             1.0f);
     };
-    float top = 0, fTop = amount(0);
-    for (int i = 1; i <= bands; ++i) {
-        const float bottom = float(h) * float(i) / float(bands), fBottom = amount(bottom);
-        if (fTop > 0.004f || fBottom > 0.004f)
-            list_.GradientPolygon(
-                {{0, top}, {float(w), top}, {float(w), bottom}, {0, bottom}},
-                {fog.WithAlpha(fTop), fog.WithAlpha(fTop), fog.WithAlpha(fBottom), fog.WithAlpha(fBottom)});
-        top = bottom;
-        fTop = fBottom;
+    // Each band shades from its top's fog to its bottom's, drawn as one stretched column (see
+    // gradient_strip.hpp); bands without fog are left out.
+    std::vector<Uint8> alpha(bands + 1);
+    for (int i = 0; i <= bands; ++i)
+        alpha[i] = fog.WithAlpha(amount(float(h) * float(i) / float(bands))).a;
+    int first = bands, last = -1;
+    for (int i = 0; i < bands; ++i) {
+        if (alpha[i] > 1 || alpha[i + 1] > 1) {
+            first = std::min(first, i);
+            last = i;
+        }
     }
-    list_.Flush(renderer_);
+    if (last < first)
+        return;
+    const float bandH = float(h) / float(bands);
+    const int y0 = int(std::floor(float(first) * bandH)), y1 = int(std::ceil(float(last + 1) * bandH));
+    DrawVerticalStrip(
+        renderer_, {0, y0, w, std::min(h, y1) - y0},
+        [&](float y) {
+            const int i = std::clamp(int(y / bandH), 0, bands - 1);
+            const float t = (y - float(i) * bandH) / bandH;
+            Rgba c = fog;
+            c.a = Uint8(std::lround(float(alpha[i]) + (float(alpha[i + 1]) - float(alpha[i])) * t));
+            return c;
+        },
+        true);
 }
 
 void SceneRenderer::Draw(engine::Runtime& runtime, int w, int h) {
