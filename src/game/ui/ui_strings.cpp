@@ -31,6 +31,7 @@ constexpr UiTextEntry kTable[] = {
     {UiText::IntroKind4, "intro.kind4", "A fourth kind of cat joins in"},
     {UiText::IntroKind5, "intro.kind5", "A fifth kind of cat joins in"},
     {UiText::IntroKind6, "intro.kind6", "A sixth kind of cat joins in"},
+    {UiText::AdNotReady, "ad.not_ready", "Ad not ready"},
 };
 static_assert(sizeof(kTable) / sizeof(kTable[0]) == kUiTextCount, "one entry per UiText");
 

@@ -35,7 +35,8 @@ enum class UiText {
     IntroKind4,
     IntroKind5,
     IntroKind6,
-    Count  ///< number of texts; not a text
+    AdNotReady,  ///< the floating text when no advert can be shown
+    Count        ///< number of texts; not a text
 };
 
 struct UiTextEntry {
