@@ -59,20 +59,29 @@ function(catnap_web_program target)
     if(NOT fonts_dir)
         set(fonts_dir /usr/share/fonts/truetype/dejavu)
     endif()
+    # scripts/build-web hands a copy of assets/ with smaller sound files; assets/ itself does too.
+    set(assets_dir ${CATNAP_WEB_ASSETS_SOURCE})
+    if(NOT assets_dir)
+        set(assets_dir ${CMAKE_SOURCE_DIR}/assets)
+    endif()
     # The packed data is made at link time, so a changed asset relinks.
-    file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
-    set_target_properties(${target} PROPERTIES SUFFIX ".js" LINK_DEPENDS "${pre_js};${asset_files}")
+    file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${assets_dir}/*)
+    set_target_properties(${target} PROPERTIES SUFFIX ".js"
+        LINK_DEPENDS "${pre_js};${asset_files};${fonts_dir}/DejaVuSans.ttf;${fonts_dir}/DejaVuSans-Bold.ttf")
     target_link_options(${target} PRIVATE
         -sENVIRONMENT=web
         -sALLOW_MEMORY_GROWTH=1
         -sINITIAL_MEMORY=64MB
         -sEXIT_RUNTIME=0
         -sUSE_SDL=0
+        # The whole program, libraries included, optimised for size at link time; the smaller allocator.
+        $<$<CONFIG:MinSizeRel>:-Oz>
+        -sMALLOC=emmalloc
         "-sEXPORTED_RUNTIME_METHODS=[ccall,FS]"
         -lidbfs.js
         -lopenal
         --pre-js=${pre_js}
-        "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@${CATNAP_ASSETS_DIR}"
+        "SHELL:--preload-file ${assets_dir}@${CATNAP_ASSETS_DIR}"
         "SHELL:--preload-file ${fonts_dir}/DejaVuSans.ttf@${CATNAP_WEB_FONTS_DIR}/DejaVuSans.ttf"
         "SHELL:--preload-file ${fonts_dir}/DejaVuSans-Bold.ttf@${CATNAP_WEB_FONTS_DIR}/DejaVuSans-Bold.ttf")
 endfunction()

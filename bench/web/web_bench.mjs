@@ -20,7 +20,7 @@ const runs = Number(process.argv[2] || 5);
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const percentile = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * p))];
-const mb = (bytes) => (bytes / 1024 / 1024).toFixed(2) + ' MB';
+const mb = (bytes) => (bytes / 1024 / 1024).toFixed(2) + ' MiB';
 
 const rows = [];
 

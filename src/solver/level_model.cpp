@@ -178,8 +178,9 @@ void LevelModel::FreeCellsNow(game::board_core::FreeCells& out) const {
 }
 
 bool LevelModel::HasRoom(int box, int kind) const {
-    const auto begin = demand_.begin() + entryBegin_[box], end = demand_.begin() + entryBegin_[box + 1];
-    return game::board_core::HasRoomFor({begin, end}, openDemand_[box], kind);
+    // Pointer and count: the browser build's C++ library has no span from an iterator pair.
+    const std::size_t begin = std::size_t(entryBegin_[box]), end = std::size_t(entryBegin_[box + 1]);
+    return game::board_core::HasRoomFor({demand_.data() + begin, end - begin}, openDemand_[box], kind);
 }
 
 void LevelModel::AvailableMoves(std::vector<Move>& out) const {

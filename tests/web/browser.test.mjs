@@ -84,6 +84,8 @@ test('the game in a browser: first frame, the tutorial by touch, reload, offline
                        'the canvas fills the screen at the device pixel ratio');
       assert.ok(await canvasColours(page) > 50, 'the canvas shows a drawn scene, not a blank');
       assert.deepEqual(errors, []);
+      const screen = await waitForScreen(page, 'the game', (s) => s.scene !== '');
+      assert.deepEqual(screen.notices, [], 'no warning or error banner (every sound, font and level loaded)');
     });
 
     await t.test('sound has a Web Audio context waiting for the first touch', async () => {
@@ -106,6 +108,7 @@ test('the game in a browser: first frame, the tutorial by touch, reload, offline
       await waitForScreen(page, 'level 2', (s) => s.scene === 'levels/level_002.json');
       await waitForMirror(page, before);
       assert.deepEqual(errors, []);
+      assert.deepEqual((await describe(page)).notices, [], 'the sounds played without a warning');
     });
 
     let stored;
