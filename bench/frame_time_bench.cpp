@@ -133,9 +133,10 @@ int main(int argc, char** argv) {
         std::printf("%-22s %10.1f %10.1f %10.1f %10s %12s  (%ld frames over 2 ms of CPU)\n",
                     "  main-thread CPU", Percentile(f->cpu, 0.5), Percentile(f->cpu, 0.99),
                     Percentile(f->cpu, 1.0), "", "", long(count_over(f->cpu, 2000)));
-        std::printf("%-22s %10.1f %10.1f %10.1f  (%zu level loads)\n", "  level-load frames",
-                    Percentile(f->loads, 0.5), Percentile(f->loads, 0.99), Percentile(f->loads, 1.0),
-                    f->loads.size());
+        std::printf("%-22s %10.1f %10.1f %10.1f  (%zu level loads; CPU median %.1f, max %.1f)\n",
+                    "  level-load frames", Percentile(f->loads, 0.5), Percentile(f->loads, 0.99),
+                    Percentile(f->loads, 1.0), f->loads.size(), Percentile(f->loadsCpu, 0.5),
+                    Percentile(f->loadsCpu, 1.0));
     }
     const double wonOurs = Percentile(background.wins, 0.5) / 1000,
                  wonPeer = Percentile(synchronous.wins, 0.5) / 1000;
