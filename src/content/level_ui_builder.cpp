@@ -15,6 +15,7 @@
 #include "engine/ui/text_label.hpp"
 #include "engine/ui/toggle.hpp"
 #include "game/audio/ui_sound_player.hpp"
+#include "game/ui/hud_layout.hpp"
 #include "game/ui/result_panel.hpp"
 #include "game/ui/safe_area.hpp"
 #include "game/ui/settings_panel.hpp"
@@ -118,10 +119,15 @@ LevelUi BuildLevelUi(engine::Scene& scene, engine::Camera* camera) {
 
     // HUD.
     GameObject* hud = ui.Element("HUD", safe, {0, 1}, {1, 1}, {0, 170}, {0, -85});
-    // The label sits on a light plate so it reads on every sky, the night's too.
+    // The label sits on a light plate so it reads on every sky, the night's too; in a landscape screen
+    // it moves beside the settings button.
     GameObject* plate = ui.Element("LevelPlate", hud, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 110});
     ui.Picture(plate, "", kPlate, false);
-    auto* levelText = ui.Label(hud, "LevelText", Text(UiText::HudLevel, 1), 64, kInk, {0.25f, 0}, {0.75f, 1});
+    auto* levelText = ui.Label(plate, "LevelText", Text(UiText::HudLevel, 1), 64, kInk);
+    auto* hudLayout = hud->AddComponent<game::HudLayout>();
+    hudLayout->levelTag = plate->GetComponent<engine::RectTransform>();
+    hudLayout->landscapePosition = engine::Vec2(180 + 200 + 20, 0) * ui.scale;
+    hudLayout->Apply();
     out.restartButton =
         ui.MakeButton(hud, "RestartButton", "icon_restart", {}, {1, 0.5f}, {120, 120}, {-90, 0});
     out.settingsButton =
