@@ -25,6 +25,7 @@
 #include "game/presentation/lighting_settings.hpp"
 #include "game/rules/box.hpp"
 #include "game/rules/cat.hpp"
+#include "game/ui/intro_card.hpp"
 
 namespace app_testing {
 namespace {
@@ -132,6 +133,11 @@ protected:
         o.windowHeight = h;
         OpenApp(o);
         RunFrames(3);
+        // A level that brings something new opens with its card; the player taps it away first.
+        if (auto* card = app_->runtime().FindObjectOfType<game::ui::IntroCard>(); card && card->IsShowing()) {
+            card->OnTap();
+            RunFrames(1);
+        }
     }
 
     /// Draws the current state again without moving the game on.
@@ -431,7 +437,11 @@ TEST_F(ReadabilityTest, NightDarkensTheBoardNotOnlyTheSky) {
     ASSERT_NE(night, nullptr);
     auto lights = app_->runtime().FindObjectsOfType<game::LightingAndEnvironmentSettings>();
     ASSERT_EQ(lights.size(), 1u);
-    ASSERT_EQ(lights[0]->baseSettings->name, "Default");
+    // Levels name their own lighting (days and evenings along the list): start from the default day.
+    const game::SceneLightSettings* defaultDay = content::FindPreset(presets, "Default");
+    ASSERT_NE(defaultDay, nullptr);
+    lights[0]->baseSettings = defaultDay;
+    lights[0]->SetFromBase();
 
     // What the board shows: the grass in the middle of the board, a cat, a box.
     const app::View& v = app_->sceneRenderer().view();
