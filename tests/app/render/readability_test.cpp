@@ -25,6 +25,7 @@
 #include "game/presentation/lighting_settings.hpp"
 #include "game/rules/box.hpp"
 #include "game/rules/cat.hpp"
+#include "game/ui/intro_card.hpp"
 
 namespace app_testing {
 namespace {
@@ -132,6 +133,11 @@ protected:
         o.windowHeight = h;
         OpenApp(o);
         RunFrames(3);
+        // A level that brings something new opens with its card; the player taps it away first.
+        if (auto* card = app_->runtime().FindObjectOfType<game::ui::IntroCard>(); card && card->IsShowing()) {
+            card->OnTap();
+            RunFrames(1);
+        }
     }
 
     /// Draws the current state again without moving the game on.
@@ -361,7 +367,34 @@ TEST_F(ReadabilityTest, LargerBadgesMakeTheCountsBigger) {
     const float normal = app_->sceneRenderer().badges().front().countPx;
     game::GameSettings::SetLargerBadgesOn(true);
     Redraw();
-    EXPECT_GT(app_->sceneRenderer().badges().front().countPx, normal * 1.2f);
+    const auto& badges = app_->sceneRenderer().badges();
+    EXPECT_GT(badges.front().countPx, normal * 1.2f);
+    for (std::size_t i = 0; i < badges.size(); ++i) {
+        for (std::size_t j = i + 1; j < badges.size(); ++j) {
+            const SDL_FRect &a = badges[i].rect, &b = badges[j].rect;
+            EXPECT_FALSE(a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h)
+                << "larger badges " << i << " and " << j << " overlap";
+        }
+    }
+}
+
+TEST_F(ReadabilityTest, ReducedMotionStillsTheIdleCats) {
+    OpenLevel(LargestShippedLevel());
+    auto frameChange = [&] {
+        Redraw();
+        const auto a = Capture();
+        RunFrames(30);  // half a second of idling
+        const auto b = Capture();
+        int changed = 0;
+        for (auto& [id, cats] : CatsByKind()) {
+            for (game::Cat* cat : cats)
+                changed += Changed(a, b, AreaOf(*cat), 30);
+        }
+        return changed;
+    };
+    EXPECT_GT(frameChange(), 0) << "idle cats breathe and wag";
+    game::GameSettings::SetReduceMotionOn(true);
+    EXPECT_EQ(frameChange(), 0) << "with reduced motion they hold still";
 }
 
 TEST_F(ReadabilityTest, TheHintShowsPlainlyOnEveryKind) {
@@ -404,7 +437,11 @@ TEST_F(ReadabilityTest, NightDarkensTheBoardNotOnlyTheSky) {
     ASSERT_NE(night, nullptr);
     auto lights = app_->runtime().FindObjectsOfType<game::LightingAndEnvironmentSettings>();
     ASSERT_EQ(lights.size(), 1u);
-    ASSERT_EQ(lights[0]->baseSettings->name, "Default");
+    // Levels name their own lighting (days and evenings along the list): start from the default day.
+    const game::SceneLightSettings* defaultDay = content::FindPreset(presets, "Default");
+    ASSERT_NE(defaultDay, nullptr);
+    lights[0]->baseSettings = defaultDay;
+    lights[0]->SetFromBase();
 
     // What the board shows: the grass in the middle of the board, a cat, a box.
     const app::View& v = app_->sceneRenderer().view();
