@@ -432,13 +432,20 @@ void PaintCatTorso(WorldPainter& w, const CatPose& p) {
 
 Vec2 CatTagAt(const CatPose& p) {
     const float headR = 0.215f * p.u;
-    return p.head + Vec2((p.side * 0.1f + p.lean) * headR, headR * 0.98f);
+    return p.head + Vec2((p.side * 0.1f + p.lean + 0.36f) * headR, headR * 1.0f);
 }
 
 void PaintCatTag(WorldPainter& w, const CatPose& p) {
-    // The collar tag with the kind's symbol hangs under the chin, in front of everything else of the
-    // cat, so the symbol shows whole on every cat: colour is never the only cue.
-    PaintKindTag(w.list(), KindStyle(p.catId).symbol, CatTagAt(p), 0.17f * p.u, w.style.kindSymbols);
+    // A red collar under the chin with the kind's tag hanging from it, off to one side so it reads as
+    // a tag and not as a mouth; drawn over the rest of the cat so the symbol shows whole on every cat:
+    // colour is never the only cue. Everything is placed from the tag, which is the piece's anchor.
+    const float headR = 0.215f * p.u;
+    const Vec2 tag = CatTagAt(p);
+    const Vec2 neck = tag - Vec2(0.36f * headR, 0.16f * headR);
+    w.list().Polyline(
+        {neck + Vec2(-0.66f * headR, -0.16f * headR), neck, neck + Vec2(0.66f * headR, -0.16f * headR)},
+        std::max(1.5f, 0.17f * headR), palette::kCollar);
+    PaintKindTag(w.list(), KindStyle(p.catId).symbol, tag, 0.17f * p.u, w.style.kindSymbols);
 }
 
 void PaintCatDreams(WorldPainter& w, const CatPose& p) {
