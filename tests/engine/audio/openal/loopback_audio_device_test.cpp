@@ -3,7 +3,7 @@
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/audio_system.hpp"
-#include "engine/audio/loopback_audio_device.hpp"
+#include "engine/audio/openal/loopback_audio_device.hpp"
 #include "support/audio_files.hpp"
 #include "support/runtime_fixture.hpp"
 
