@@ -73,7 +73,8 @@ public:
         std::int32_t pickF = fCost_[head_], pickH = hCost_[head_];
         const std::size_t size = node_.size();
         for (std::size_t i = head_ + 1; i < size; ++i) {
-            const bool replace = (fCost_[i] <= pickF) & (hCost_[i] < pickH);
+            // Both tests always, without a branch between them (as integers: clang warns on bool &).
+            const bool replace = (int{fCost_[i] <= pickF} & int{hCost_[i] < pickH}) != 0;
             pick = replace ? i : pick;
             pickF = replace ? fCost_[i] : pickF;
             pickH = replace ? hCost_[i] : pickH;
