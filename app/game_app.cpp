@@ -26,6 +26,7 @@ namespace app {
 namespace {
 constexpr float kMaxFrameTime = 0.1f;  // a stall (window drag, breakpoint) must not fast-forward the game
 constexpr int kDefaultFrameRate = 60;
+constexpr int kStoppedStatus = 128 + 15;  // as a shell reports a run ended by SIGTERM
 }  // namespace
 
 GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
@@ -85,15 +86,15 @@ void GameApp::StartRuntime() {
             "No data directory (neither XDG_DATA_HOME nor HOME is set): progress is kept only until the game "
             "closes.";
     }
+    ro.logSinks.push_back(messages_);  // listening while the preference file is read
     runtime_ = std::make_unique<engine::Runtime>(ro);
-    runtime_->log().AddSink(messages_);
-    // The preference file is read while the runtime is made, before any sink of ours could listen.
     if (const auto& aside = runtime_->prefs().quarantined()) {
+        const bool kept = !runtime_->prefs().values().empty();
         messages_->Post(engine::LogLevel::Warning,
                         "Your saved progress in " + runtime_->prefs().file().string() +
-                            " was damaged and could not be read; the game starts fresh. The damaged file "
-                            "was kept as " +
-                            aside->string() + ".",
+                            (kept ? " was partly damaged; every value still valid was kept."
+                                  : " was damaged and could not be read; the game starts fresh.") +
+                            " The original file was kept as " + aside->string() + ".",
                         10.0f);
     }
     if (!dataProblem.empty())
@@ -282,6 +283,8 @@ void GameApp::Frame(float dt, bool present) {
     pointerAfterStep_.clear();
     lastDt_ = dt;
     Draw();
+    // Unpresented frames must still be carried out: SDL queues draw commands until a present or a
+    // flush, and a long headless run otherwise grows without bound (1.1 GB after 1,200 frames).
     if (present)
         SDL_RenderPresent(renderer_);
     else
@@ -354,7 +357,12 @@ int GameApp::Run() {
 int GameApp::RunScreenshot() {
     const float dt = 1.0f / kDefaultFrameRate;
     for (int i = 0; i < options_.frames; ++i) {
-        HandleEvents();
+        // Without a window the only quit event is SDL's translation of SIGTERM or SIGINT.
+        if (!HandleEvents()) {
+            std::fprintf(stderr, "catnap: stopped by a signal after %d of %d frames; no screenshot written\n",
+                         i, options_.frames);
+            return kStoppedStatus;
+        }
         Frame(dt, false);
     }
     std::string error;

@@ -174,8 +174,19 @@ void PaintBoxFront(WorldPainter& w, const game::Box& box, const BoxShape& s) {
     if (!s.visible)
         return;
     PaintBoxBody(w, box, s);
+    PaintNapCue(w, box, s);
+}
+
+bool BoxIsStill(const game::Box& box, const BoxShape& s) {
+    // Selection, hint and a swinging lid move every frame; a crate without them looks the same.
+    return s.visible && !Selected(box.highlighter) &&
+           BlinkGlow(box.highlighter ? box.highlighter->blinkAnimator : box.animator) <= 0 &&
+           (s.openness <= 0.0f || s.openness >= 1.0f);
+}
+
+void PaintNapCue(WorldPainter& w, const game::Box& box, const BoxShape& s) {
     // Cats napping under a closed lid: a drifting "z" says they are in there.
-    if (s.openness < 0.35f && box.arrivedCatCount() > 0) {
+    if (s.visible && s.openness < 0.35f && box.arrivedCatCount() > 0) {
         const float now = Now(box);
         const Vec3 top = s.centre + Vec3(0, s.size.y, 0);
         const float ppu = w.view().PixelsPerUnit(top);
@@ -242,107 +253,146 @@ void PaintBoxBody(WorldPainter& w, const game::Box& box, const BoxShape& s) {
               card);
 }
 
-void PaintCat(WorldPainter& w, const game::Cat& cat, const BoxShape* box) {
+CatPose PoseOf(const WorldPainter& w, const game::Cat& cat, const BoxShape* box) {
+    CatPose p;
     const engine::Transform* t = cat.transform();
     const engine::Animator* anim = cat._animator;
-    const CatKindStyle& kind = KindStyle(cat.ID);
-    const float now = Now(cat);
-    const Vec3 feet = t->position();
+    p.catId = cat.ID;
+    p.now = Now(cat);
+    p.feet = t->position();
     const Vec3 scale = t->lossyScale();
-    const float sx = std::abs(scale.x), sy = std::abs(scale.y);
+    p.sx = std::abs(scale.x);
+    p.sy = std::abs(scale.y);
+    p.inBox = box != nullptr;
     if (box && box->openness < 0.35f)
-        return;  // tucked in under the closed lid
-    if (sx < 0.01f || sy < 0.01f)
-        return;
+        return p;  // tucked in under the closed lid
+    if (p.sx < 0.01f || p.sy < 0.01f)
+        return p;
+    p.visible = true;
 
-    const bool running = anim && anim->GetBool("IsRunning");
+    p.running = anim && anim->GetBool("IsRunning");
     const double sleptAt = anim ? anim->LastTriggerTime("Sleep") : -1;
     const double jumpedAt = anim ? anim->LastTriggerTime("Jump") : -1;
-    const bool sleeping = sleptAt >= 0 && sleptAt >= jumpedAt;
+    p.sleeping = sleptAt >= 0 && sleptAt >= jumpedAt;
     const std::string idle = anim ? anim->CurrentStateName() : std::string();
     const float phase = anim && anim->CurrentState() ? anim->CurrentState()->normalizedOffset * 6.28f : 0.0f;
 
     // Motion read from the animator: a bouncy trot, slow breathing, the idle variations; none of it with
     // reduced motion (the walk itself is the game's and stays).
-    const bool calm = w.style.reduceMotion;
-    float bob = 0, lean = 0, headTurn = 0, stretch = 1, tailSpeed = calm ? 0.0f : 1.6f;
-    if (calm) {
-    } else if (running) {
-        bob = std::abs(std::sin(now * 15.0f)) * 0.07f;
-        lean = std::sin(now * 15.0f) * 0.04f;
+    p.calm = w.style.reduceMotion;
+    float bob = 0, headTurn = 0, stretch = 1, tailSpeed = p.calm ? 0.0f : 1.6f;
+    if (p.calm) {
+    } else if (p.running) {
+        bob = std::abs(std::sin(p.now * 15.0f)) * 0.07f;
+        p.lean = std::sin(p.now * 15.0f) * 0.04f;
         tailSpeed = 5;
-    } else if (!sleeping) {
-        bob = (std::sin(now * 2.2f + phase) * 0.5f + 0.5f) * 0.015f;
+    } else if (!p.sleeping) {
+        bob = (std::sin(p.now * 2.2f + phase) * 0.5f + 0.5f) * 0.015f;
         if (idle == "IdleLook")
-            headTurn = std::sin(now * 0.9f + phase) * 0.55f;
+            headTurn = std::sin(p.now * 0.9f + phase) * 0.55f;
         else if (idle == "IdleTail")
             tailSpeed = 4.0f;
         else if (idle == "IdleStretch")
-            stretch = 1.0f + 0.06f * std::max(0.0f, std::sin(now * 0.8f + phase));
+            stretch = 1.0f + 0.06f * std::max(0.0f, std::sin(p.now * 0.8f + phase));
     }
+    p.wag = p.now * tailSpeed + phase;
 
     // The turn of the cat in camera space: x shifts the face, z > 0 means it looks away.
     const Vec3 fwd = w.view().ToCamera(t->forward());
-    const float side = std::clamp(fwd.x, -1.0f, 1.0f) + headTurn;
-    const bool away = fwd.z > 0.35f && !sleeping;
+    p.side = std::clamp(fwd.x, -1.0f, 1.0f) + headTurn;
+    p.away = fwd.z > 0.35f && !p.sleeping;
+    p.selected = Selected(cat.highlighter);
+    // The hint: unless motion is reduced, a hop.
+    p.glow = BlinkGlow(cat.highlighter ? cat.highlighter->blinkAnimator : anim);
+    if (p.glow > 0 && !p.calm)
+        bob += 0.16f * p.glow;
 
-    if (!box) {
-        const float height = std::max(0.0f, feet.y);
-        w.GroundShadow({feet.x, 0.004f, feet.z}, Vec2(0.34f, 0.26f) * sx / (1 + height * 1.5f),
-                       1 / (1 + height * 2));
-    }
-    if (Selected(cat.highlighter)) {
-        const float pulse = 0.5f + 0.5f * std::sin(now * 8.0f);
-        w.GroundRoundedRect({feet.x, (box ? feet.y : 0.0f) + 0.006f, feet.z}, {0.92f, 0.92f}, 0.3f,
-                            palette::kSelection.WithAlpha(0.5f + 0.35f * pulse));
-    }
-
-    // The hint: a bold two-tone ring on the floor around the cat and, unless motion is reduced, a hop.
-    const float glow = BlinkGlow(cat.highlighter ? cat.highlighter->blinkAnimator : anim);
-    if (glow > 0) {
-        const Vec3 ringAt{feet.x, (box ? feet.y : 0.0f) + 0.007f, feet.z};
-        PaintHintRing(w, ringAt, 0.46f, glow);
-        if (!calm)
-            bob += 0.16f * glow;
-    }
-
-    const float ppu = w.view().PixelsPerUnit(feet);
-    auto at = [&](float up) { return w.view().Project(feet + Vec3(0, (up + bob) * sy, 0)).screen; };
-    const float u = ppu * sx * 1.15f;
-    const Rgba fur = kind.fur, edge = kind.fur.Shade(0.68f), accent = kind.accent;
-    if (glow > 0)
-        w.list().SoftCircle(at(0.38f), 0.62f * u, Rgba{255, 248, 190, 255}.WithAlpha(0.9f * glow), 0.45f);
-
-    const Vec2 body = at(0.24f) + Vec2(lean * u, 0);
-    const Vec2 head = at(0.56f * stretch) + Vec2((side * 0.06f + lean) * u, 0);
-    const float bodyR = 0.27f * u, headR = 0.215f * u;
-
-    auto tail = [&](Rgba color, float width) {
-        const float dir = side >= 0 ? -1.0f : 1.0f;
-        std::vector<Vec2> pts;
-        for (int i = 0; i <= 10; ++i) {
-            const float k = i / 10.0f;
-            const float wag = std::sin(now * tailSpeed + phase + k * 2.5f) * 0.08f * k;
-            pts.emplace_back(body.x + dir * (0.18f + 0.16f * k + wag) * u,
-                             body.y + (0.06f - 0.32f * k * k) * u);
-        }
-        w.list().Polyline(pts, width, color);
-    };
-    if (!away) {
-        tail(edge, 0.12f * u);
-        tail(fur, 0.08f * u);
-    }
+    const float ppu = w.view().PixelsPerUnit(p.feet);
+    auto at = [&](float up) { return w.view().Project(p.feet + Vec3(0, (up + bob) * p.sy, 0)).screen; };
+    p.u = ppu * p.sx * 1.15f;
+    p.glowAt = at(0.38f);
+    p.body = at(0.24f) + Vec2(p.lean * p.u, 0);
+    p.head = at(0.56f * stretch) + Vec2((p.side * 0.06f + p.lean) * p.u, 0);
     // Paws: alternate while trotting.
     for (int i = 0; i < 2; ++i) {
         const float sgn = i == 0 ? -1.0f : 1.0f;
-        const float lift = running ? std::max(0.0f, std::sin(now * 15.0f + i * kPi)) * 0.05f : 0.0f;
-        const Vec2 p = at(0.05f + lift - bob) + Vec2(sgn * 0.12f * u, 0);
-        w.list().Ellipse(p, {0.085f * u, 0.06f * u}, 0, edge);
-        w.list().Ellipse(p + Vec2(0, -0.01f * u), {0.07f * u, 0.047f * u}, 0, accent);
+        const float lift = p.running ? std::max(0.0f, std::sin(p.now * 15.0f + i * kPi)) * 0.05f : 0.0f;
+        p.paws[i] = at(0.05f + lift - bob) + Vec2(sgn * 0.12f * p.u, 0);
     }
+    return p;
+}
+
+void PaintCatShadow(WorldPainter& w, const CatPose& p) {
+    if (!p.visible || p.inBox)
+        return;
+    const float height = std::max(0.0f, p.feet.y);
+    w.GroundShadow({p.feet.x, 0.004f, p.feet.z}, Vec2(0.34f, 0.26f) * p.sx / (1 + height * 1.5f),
+                   1 / (1 + height * 2));
+}
+
+void PaintCatMarks(WorldPainter& w, const CatPose& p) {
+    if (!p.visible)
+        return;
+    if (p.selected) {
+        const float pulse = 0.5f + 0.5f * std::sin(p.now * 8.0f);
+        w.GroundRoundedRect({p.feet.x, (p.inBox ? p.feet.y : 0.0f) + 0.006f, p.feet.z}, {0.92f, 0.92f}, 0.3f,
+                            palette::kSelection.WithAlpha(0.5f + 0.35f * pulse));
+    }
+    // The hint: a bold two-tone ring on the floor around the cat.
+    if (p.glow > 0) {
+        const Vec3 ringAt{p.feet.x, (p.inBox ? p.feet.y : 0.0f) + 0.007f, p.feet.z};
+        PaintHintRing(w, ringAt, 0.46f, p.glow);
+        // A glow and a thick dark-and-yellow outline around the cat's silhouette: plain on every fur.
+        const float u = p.u, bodyR = 0.27f * u, headR = 0.215f * u;
+        w.list().SoftCircle(p.glowAt, 0.7f * u, Rgba{255, 248, 190, 255}.WithAlpha(0.9f * p.glow), 0.45f);
+        for (const auto& [grow, color] :
+             {std::pair{0.16f * u, palette::kHintEdge}, std::pair{0.11f * u, palette::kHint}}) {
+            const Rgba c = color.WithAlpha(p.glow);
+            w.list().Ellipse(p.body, {bodyR * 1.06f + grow, bodyR * 0.96f + grow}, p.lean, c);
+            w.list().Circle(p.head, headR * 1.06f + grow, c);
+            for (float e : {-1.0f, 1.0f})
+                w.list().Circle(p.head + Vec2(e * headR * 0.85f, -headR * 0.9f), headR * 0.2f + grow, c);
+        }
+    }
+}
+
+void PaintCatTail(WorldPainter& w, const CatPose& p) {
+    const CatKindStyle& kind = KindStyle(p.catId);
+    const Rgba fur = kind.fur, edge = kind.fur.Shade(0.68f);
+    const float u = p.u;
+    auto tail = [&](Rgba color, float width) {
+        const float dir = p.side >= 0 ? -1.0f : 1.0f;
+        std::vector<Vec2> pts;
+        for (int i = 0; i <= 10; ++i) {
+            const float k = i / 10.0f;
+            const float wag = std::sin(p.wag + k * 2.5f) * 0.08f * k;
+            pts.emplace_back(p.body.x + dir * (0.18f + 0.16f * k + wag) * u,
+                             p.body.y + (0.06f - 0.32f * k * k) * u);
+        }
+        w.list().Polyline(pts, width, color);
+    };
+    tail(edge, 0.12f * u);
+    tail(fur, 0.08f * u);
+}
+
+void PaintCatPaws(WorldPainter& w, const CatPose& p) {
+    const CatKindStyle& kind = KindStyle(p.catId);
+    const Rgba edge = kind.fur.Shade(0.68f), accent = kind.accent;
+    for (const Vec2& paw : p.paws) {
+        w.list().Ellipse(paw, {0.085f * p.u, 0.06f * p.u}, 0, edge);
+        w.list().Ellipse(paw + Vec2(0, -0.01f * p.u), {0.07f * p.u, 0.047f * p.u}, 0, accent);
+    }
+}
+
+void PaintCatTorso(WorldPainter& w, const CatPose& p) {
+    const CatKindStyle& kind = KindStyle(p.catId);
+    const Rgba fur = kind.fur, edge = kind.fur.Shade(0.68f), accent = kind.accent;
+    const float u = p.u, side = p.side, lean = p.lean;
+    const Vec2 body = p.body, head = p.head;
+    const float bodyR = 0.27f * u, headR = 0.215f * u;
     w.list().Ellipse(body, {bodyR * 1.06f, bodyR * 0.96f}, lean, edge);
     w.list().Ellipse(body, {bodyR, bodyR * 0.9f}, lean, fur);
-    if (!away) {
+    if (!p.away) {
         const Vec2 belly = body + Vec2(side * 0.05f * u, 0.03f * u);
         w.list().Ellipse(belly, {bodyR * 0.55f, bodyR * 0.6f}, 0, accent);
     }
@@ -352,28 +402,21 @@ void PaintCat(WorldPainter& w, const game::Cat& cat, const BoxShape* box) {
         const Vec2 tip = head + Vec2(s * headR * 0.95f + side * headR * 0.1f, -headR * 1.18f);
         w.list().Triangle(base + Vec2(-s * headR * 0.42f, headR * 0.18f), tip,
                           base + Vec2(s * headR * 0.4f, headR * 0.4f), edge);
-        if (!away)
+        if (!p.away)
             w.list().Triangle(base + Vec2(-s * headR * 0.2f, headR * 0.08f),
                               tip + Vec2(-s * headR * 0.08f, headR * 0.2f),
                               base + Vec2(s * headR * 0.22f, headR * 0.25f), accent);
     }
     w.list().Circle(head, headR * 1.06f, edge);
     w.list().Circle(head, headR, fur);
-    // The collar tag with the kind's symbol hangs under the chin, in front of everything else of the
-    // cat, so the symbol shows whole on every cat: colour is never the only cue.
-    const Vec2 tag = head + Vec2((side * 0.1f + lean) * headR, headR * 0.98f);
-    if (away) {
-        tail(edge, 0.12f * u);
-        tail(fur, 0.08f * u);
-        PaintKindTag(w.list(), kind.symbol, tag, 0.15f * u, w.style.kindSymbols);
+    if (p.away)
         return;
-    }
     const Vec2 face = head + Vec2(side * headR * 0.28f, headR * 0.05f);
     w.list().Ellipse(face + Vec2(0, headR * 0.34f), {headR * 0.42f, headR * 0.28f}, 0, accent);
     const Rgba ink = palette::kInk;
     for (float s : {-1.0f, 1.0f}) {
         const Vec2 eye = face + Vec2(s * headR * 0.36f, -headR * 0.05f);
-        if (sleeping) {
+        if (p.sleeping) {
             w.list().Polyline(
                 {eye + Vec2(-headR * 0.16f, 0), eye + Vec2(0, headR * 0.08f), eye + Vec2(headR * 0.16f, 0)},
                 std::max(1.2f, headR * 0.08f), ink);
@@ -385,19 +428,55 @@ void PaintCat(WorldPainter& w, const game::Cat& cat, const BoxShape* box) {
     }
     w.list().Triangle(face + Vec2(-headR * 0.09f, headR * 0.2f), face + Vec2(headR * 0.09f, headR * 0.2f),
                       face + Vec2(0, headR * 0.3f), Rgba{228, 112, 122, 255});
-    PaintKindTag(w.list(), kind.symbol, tag, 0.15f * u, w.style.kindSymbols);
-    if (sleeping && !calm) {
-        // A drifting "z z" above the sleeper.
-        for (int i = 0; i < 2; ++i) {
-            const float k = std::fmod(now * 0.5f + i * 0.5f, 1.0f);
-            const float zs = headR * (0.35f + 0.25f * k);
-            const Vec2 zc = head + Vec2((0.9f + 0.4f * k) * headR, -(1.1f + 1.4f * k) * headR);
-            const Rgba zc_color = Rgba{255, 255, 255, 255}.WithAlpha(std::sin(k * kPi));
-            w.list().Polyline(
-                {zc + Vec2(-zs, -zs), zc + Vec2(zs, -zs), zc + Vec2(-zs, zs), zc + Vec2(zs, zs)},
-                std::max(1.5f, zs * 0.28f), zc_color);
-        }
+}
+
+Vec2 CatTagAt(const CatPose& p) {
+    const float headR = 0.215f * p.u;
+    return p.head + Vec2((p.side * 0.1f + p.lean + 0.36f) * headR, headR * 1.0f);
+}
+
+void PaintCatTag(WorldPainter& w, const CatPose& p) {
+    // A red collar under the chin with the kind's tag hanging from it, off to one side so it reads as
+    // a tag and not as a mouth; drawn over the rest of the cat so the symbol shows whole on every cat:
+    // colour is never the only cue. Everything is placed from the tag, which is the piece's anchor.
+    const float headR = 0.215f * p.u;
+    const Vec2 tag = CatTagAt(p);
+    const Vec2 neck = tag - Vec2(0.36f * headR, 0.16f * headR);
+    w.list().Polyline(
+        {neck + Vec2(-0.66f * headR, -0.16f * headR), neck, neck + Vec2(0.66f * headR, -0.16f * headR)},
+        std::max(1.5f, 0.17f * headR), palette::kCollar);
+    PaintKindTag(w.list(), KindStyle(p.catId).symbol, tag, 0.17f * p.u, w.style.kindSymbols);
+}
+
+void PaintCatDreams(WorldPainter& w, const CatPose& p) {
+    if (!p.visible || !p.sleeping || p.calm || p.away)
+        return;
+    // A drifting "z z" above the sleeper.
+    const float headR = 0.215f * p.u;
+    for (int i = 0; i < 2; ++i) {
+        const float k = std::fmod(p.now * 0.5f + i * 0.5f, 1.0f);
+        const float zs = headR * (0.35f + 0.25f * k);
+        const Vec2 zc = p.head + Vec2((0.9f + 0.4f * k) * headR, -(1.1f + 1.4f * k) * headR);
+        const Rgba zc_color = Rgba{255, 255, 255, 255}.WithAlpha(std::sin(k * kPi));
+        w.list().Polyline({zc + Vec2(-zs, -zs), zc + Vec2(zs, -zs), zc + Vec2(-zs, zs), zc + Vec2(zs, zs)},
+                          std::max(1.5f, zs * 0.28f), zc_color);
     }
+}
+
+void PaintCat(WorldPainter& w, const game::Cat& cat, const BoxShape* box) {
+    const CatPose p = PoseOf(w, cat, box);
+    if (!p.visible)
+        return;
+    PaintCatShadow(w, p);
+    PaintCatMarks(w, p);
+    if (!p.away)
+        PaintCatTail(w, p);
+    PaintCatPaws(w, p);
+    PaintCatTorso(w, p);
+    if (p.away)
+        PaintCatTail(w, p);
+    PaintCatTag(w, p);
+    PaintCatDreams(w, p);
 }
 
 }  // namespace app

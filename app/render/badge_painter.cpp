@@ -183,35 +183,45 @@ std::vector<BadgeLayout> LayOutBadges(const WorldPainter& w, const std::vector<g
     return out;
 }
 
-void PaintBadges(WorldPainter& w, SDL_Renderer* renderer, TextRenderer& text,
-                 const std::vector<BadgeLayout>& layout) {
-    DrawList& list = w.list();
-    const float unit = w.style.uiUnit;
-    for (const BadgeLayout& l : layout) {
-        const float s = std::min(l.scale, 1.15f);
-        const Vec2 c(l.rect.x + l.rect.w * 0.5f, l.rect.y + l.rect.h * 0.5f);
-        const SDL_FRect r{c.x - l.rect.w * 0.5f * s, c.y - l.rect.h * 0.5f * s, l.rect.w * s, l.rect.h * s};
-        const float rad = r.h * 0.5f;
-        const Rgba paper{255, 252, 246, 255};
-        // A little tail toward the box, under the pill, when the pill still sits near it.
-        const Vec2 foot(std::clamp(l.tail.x, r.x + rad, r.x + r.w - rad), r.y + r.h);
-        if (l.tail.y > foot.y - 1 && glm::distance(foot, l.tail) < r.h * 1.5f)
-            list.Triangle(foot + Vec2(-rad * 0.45f, -2), foot + Vec2(rad * 0.45f, -2),
-                          foot + Vec2(0, rad * 0.5f), paper);
-        list.RoundedRect({r.x, r.y + 2 * unit * s, r.w, r.h}, rad, Rgba{40, 30, 30, 60});
-        list.RoundedRect(r, rad, paper);
-        list.RoundedRectOutline(r, rad, std::max(1.0f, 1.5f * unit * s), palette::kInk.WithAlpha(0.35f));
-        const Vec2 face = c + (l.face - c) * s;
-        const game::BoxUI& b = *l.badge;
-        if (b._image && b._image->IsActiveAndEnabled()) {
-            const int id = CatIdFromSprite(b._image->sprite);
-            PaintCatFace(list, id ? id : b.assignedCatID, face, l.faceRadius * 0.95f * s, false,
-                         w.style.kindSymbols);
-        }
-        if (b._tick && b._tick->activeInHierarchy())
-            PaintTick(list, face, l.faceRadius * 0.9f * s);
+SDL_FRect BadgePillRect(const BadgeLayout& l) {
+    const float s = std::min(l.scale, 1.15f);
+    const Vec2 c(l.rect.x + l.rect.w * 0.5f, l.rect.y + l.rect.h * 0.5f);
+    return {c.x - l.rect.w * 0.5f * s, c.y - l.rect.h * 0.5f * s, l.rect.w * s, l.rect.h * s};
+}
+
+void PaintBadgeTail(DrawList& list, const BadgeLayout& l) {
+    const SDL_FRect r = BadgePillRect(l);
+    const float rad = r.h * 0.5f;
+    const Rgba paper{255, 252, 246, 255};
+    // A little tail toward the box, under the pill, when the pill still sits near it.
+    const Vec2 foot(std::clamp(l.tail.x, r.x + rad, r.x + r.w - rad), r.y + r.h);
+    if (l.tail.y > foot.y - 1 && glm::distance(foot, l.tail) < r.h * 1.5f)
+        list.Triangle(foot + Vec2(-rad * 0.45f, -2), foot + Vec2(rad * 0.45f, -2), foot + Vec2(0, rad * 0.5f),
+                      paper);
+}
+
+void PaintBadgePill(DrawList& list, const BadgeLayout& l, const PaintStyle& style) {
+    const float unit = style.uiUnit;
+    const float s = std::min(l.scale, 1.15f);
+    const Vec2 c(l.rect.x + l.rect.w * 0.5f, l.rect.y + l.rect.h * 0.5f);
+    const SDL_FRect r = BadgePillRect(l);
+    const float rad = r.h * 0.5f;
+    const Rgba paper{255, 252, 246, 255};
+    list.RoundedRect({r.x, r.y + 2 * unit * s, r.w, r.h}, rad, Rgba{40, 30, 30, 60});
+    list.RoundedRect(r, rad, paper);
+    list.RoundedRectOutline(r, rad, std::max(1.0f, 1.5f * unit * s), palette::kInk.WithAlpha(0.35f));
+    const Vec2 face = c + (l.face - c) * s;
+    const game::BoxUI& b = *l.badge;
+    if (b._image && b._image->IsActiveAndEnabled()) {
+        const int id = CatIdFromSprite(b._image->sprite);
+        PaintCatFace(list, id ? id : b.assignedCatID, face, l.faceRadius * 0.95f * s, false,
+                     style.kindSymbols);
     }
-    list.Flush(renderer);
+    if (b._tick && b._tick->activeInHierarchy())
+        PaintTick(list, face, l.faceRadius * 0.9f * s);
+}
+
+void PaintBadgeCounts(TextRenderer& text, const std::vector<BadgeLayout>& layout) {
     for (const BadgeLayout& l : layout) {
         if (!l.showsCount || l.scale < 0.2f)
             continue;
@@ -220,6 +230,17 @@ void PaintBadges(WorldPainter& w, SDL_Renderer* renderer, TextRenderer& text,
         text.Draw(l.badge->_text->text, c + (l.count - c) * s, l.countPx * s, palette::kInk,
                   FontWeight::Bold);
     }
+}
+
+void PaintBadges(WorldPainter& w, SDL_Renderer* renderer, TextRenderer& text,
+                 const std::vector<BadgeLayout>& layout) {
+    DrawList& list = w.list();
+    for (const BadgeLayout& l : layout) {
+        PaintBadgeTail(list, l);
+        PaintBadgePill(list, l, w.style);
+    }
+    list.Flush(renderer);
+    PaintBadgeCounts(text, layout);
 }
 
 }  // namespace app

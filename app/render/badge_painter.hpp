@@ -38,7 +38,17 @@ float BadgeCountPx(const PaintStyle& style);
 std::vector<BadgeLayout> LayOutBadges(const WorldPainter& painter, const std::vector<game::BoxUI*>& badges,
                                       TextRenderer* text);
 
-/// Draws laid-out badges, far ones first. Flushes the list for the count texts.
+/// The pill of a badge as drawn now (its "Show"/"Hide" scale applied).
+SDL_FRect BadgePillRect(const BadgeLayout& layout);
+/// The little tail under a pill that points at its box.
+void PaintBadgeTail(DrawList& list, const BadgeLayout& layout);
+/// The pill: its shadow, paper, outline, and the face or tick.
+void PaintBadgePill(DrawList& list, const BadgeLayout& layout, const PaintStyle& style);
+/// The counts, over every pill.
+void PaintBadgeCounts(TextRenderer& text, const std::vector<BadgeLayout>& layout);
+
+/// Draws laid-out badges, far ones first: tail and pill of each, then the counts. Flushes the list
+/// for the count texts.
 void PaintBadges(WorldPainter& painter, SDL_Renderer* renderer, TextRenderer& text,
                  const std::vector<BadgeLayout>& layout);
 

@@ -53,6 +53,25 @@ void DrawList::Flush(SDL_Renderer* renderer) {
     Clear();
 }
 
+void DrawList::Translate(Vec2 offset) {
+    for (SDL_Vertex& v : vertices_) {
+        v.position.x += offset.x;
+        v.position.y += offset.y;
+    }
+}
+
+bool DrawList::Bounds(Vec2& min, Vec2& max) const {
+    if (indices_.empty())
+        return false;
+    min = max = Vec2(vertices_[indices_[0]].position.x, vertices_[indices_[0]].position.y);
+    for (int i : indices_) {
+        const SDL_FPoint p = vertices_[i].position;
+        min = glm::min(min, Vec2(p.x, p.y));
+        max = glm::max(max, Vec2(p.x, p.y));
+    }
+    return true;
+}
+
 int DrawList::Vertex(Vec2 p, Rgba c) {
     SDL_Vertex v;
     v.position = {p.x, p.y};

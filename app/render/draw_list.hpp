@@ -33,6 +33,10 @@ public:
     bool empty() const { return indices_.empty(); }
     /// Sends the batch to the renderer and empties it.
     void Flush(SDL_Renderer* renderer);
+    /// Moves everything in the batch by `offset` pixels.
+    void Translate(engine::Vec2 offset);
+    /// The smallest box around every vertex; false when the batch is empty.
+    bool Bounds(engine::Vec2& min, engine::Vec2& max) const;
 
     /// A convex polygon; points in either winding.
     void ConvexPolygon(const std::vector<engine::Vec2>& points, Rgba color);

@@ -12,7 +12,7 @@ struct PaintStyle {
     bool reduceMotion = false;
     /// Badges and their counts drawn bigger.
     bool largerBadges = false;
-    /// Pixels per design pixel of a 540 x 960 screen (the smaller of the two ratios).
+    /// Pixels per design pixel of a 540 x 960 screen (in either orientation; the smaller ratio).
     float uiUnit = 1.0f;
 };
 

@@ -51,6 +51,7 @@ inline constexpr Rgba kPath{255, 255, 255, 215};
 inline constexpr Rgba kHint{255, 214, 40, 255};
 inline constexpr Rgba kHintEdge{70, 40, 20, 255};
 inline constexpr Rgba kTag{255, 252, 244, 255};
+inline constexpr Rgba kCollar{206, 58, 64, 255};
 inline constexpr Rgba kInk{62, 48, 44, 255};
 inline constexpr Rgba kPanel{255, 250, 240, 240};
 inline constexpr Rgba kButton{255, 170, 80, 255};

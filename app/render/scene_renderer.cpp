@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "app/render/actor_painter.hpp"
+#include "app/render/actor_sprites.hpp"
 #include "app/render/badge_painter.hpp"
+#include "app/render/badge_sprites.hpp"
 #include "app/render/board_painter.hpp"
 #include "app/render/effects_painter.hpp"
 #include "app/render/palette.hpp"
@@ -26,13 +28,14 @@
 
 namespace app {
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextRenderer& text) : renderer_(renderer), text_(text) {}
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextRenderer& text)
+    : renderer_(renderer), text_(text), sprites_(renderer) {}
 
-void SceneRenderer::DrawSky(const engine::RenderSettings* settings, int w, int h) {
+void SceneRenderer::DrawSky(DrawList& list, const engine::RenderSettings* settings, int w, int h) {
     const SkyColors sky = SkyFor(settings);
     const SDL_FRect full{0, 0, float(w), float(h)};
-    list_.VerticalGradient({0, 0, full.w, full.h * 0.55f}, sky.top, sky.middle);
-    list_.VerticalGradient({0, full.h * 0.55f - 0.5f, full.w, full.h * 0.45f + 0.5f}, sky.middle, sky.bottom);
+    list.VerticalGradient({0, 0, full.w, full.h * 0.55f}, sky.top, sky.middle);
+    list.VerticalGradient({0, full.h * 0.55f - 0.5f, full.w, full.h * 0.45f + 0.5f}, sky.middle, sky.bottom);
 }
 
 void SceneRenderer::LightScene(const engine::RenderSettings* settings, int w, int h) {
@@ -76,11 +79,11 @@ void SceneRenderer::LightScene(const engine::RenderSettings* settings, int w, in
 void SceneRenderer::Draw(engine::Runtime& runtime, int w, int h) {
     engine::Scene* scene = runtime.scenes().GetActiveScene();
     const engine::RenderSettings* settings = scene ? &scene->renderSettings() : nullptr;
-    DrawSky(settings, w, h);
     style_.kindSymbols = drawKindSymbols;
     style_.reduceMotion = game::GameSettings::IsReduceMotionOn();
     style_.largerBadges = game::GameSettings::IsLargerBadgesOn();
-    style_.uiUnit = std::min(float(w) / 540.0f, float(h) / 960.0f);
+    // The same unit in either orientation: a 960 x 540 window reads like a 540 x 960 one.
+    style_.uiUnit = std::min(float(std::max(w, h)) / 960.0f, float(std::min(w, h)) / 540.0f);
 
     const auto cells = runtime.FindObjectsOfType<game::GridCell>();
     const BoardBounds bounds = BoundsOf(cells);
@@ -93,7 +96,7 @@ void SceneRenderer::Draw(engine::Runtime& runtime, int w, int h) {
 
     WorldPainter painter(view_, list_);
     painter.style = style_;
-    PaintBoard(painter, cells, bounds);
+    DrawBackground(painter, settings, cells, bounds, w, h);
 
     const float now = float(runtime.time().time());
     PaintPathLines(painter, runtime.FindObjectsOfType<engine::LineRenderer>(),
@@ -131,21 +134,34 @@ void SceneRenderer::Draw(engine::Runtime& runtime, int w, int h) {
     }
     std::stable_sort(actors.begin(), actors.end(),
                      [](const Actor& a, const Actor& b) { return a.depth > b.depth; });
+    const bool cached = useSpriteCache;
+    auto cat = [&](const game::Cat& c, const BoxShape* box) {
+        if (cached)
+            DrawCat(sprites_, painter, c, box);
+        else
+            PaintCat(painter, c, box);
+    };
     for (Actor& a : actors) {
         if (a.cat) {
-            PaintCat(painter, *a.cat, nullptr);
+            cat(*a.cat, nullptr);
             continue;
         }
-        PaintBoxBack(painter, *a.box, a.shape);
+        if (cached)
+            DrawBoxBack(sprites_, painter, *a.box, a.shape);
+        else
+            PaintBoxBack(painter, *a.box, a.shape);
         std::sort(a.inside.begin(), a.inside.end(), [this](game::Cat* x, game::Cat* y) {
             return view_.Project(x->transform()->position()).depth >
                    view_.Project(y->transform()->position()).depth;
         });
         if (a.shape.visible) {
             for (game::Cat* c : a.inside)
-                PaintCat(painter, *c, &a.shape);
+                cat(*c, &a.shape);
         }
-        PaintBoxFront(painter, *a.box, a.shape);
+        if (cached)
+            DrawBoxFront(sprites_, painter, *a.box, a.shape);
+        else
+            PaintBoxFront(painter, *a.box, a.shape);
     }
 
     PaintPuffs(painter, runtime.FindObjectsOfType<engine::ParticleEffect>());
@@ -155,8 +171,45 @@ void SceneRenderer::Draw(engine::Runtime& runtime, int w, int h) {
     }
     LightScene(settings, w, h);
     badges_ = LayOutBadges(painter, runtime.FindObjectsOfType<game::BoxUI>(), &text_);
-    PaintBadges(painter, renderer_, text_, badges_);
+    if (useSpriteCache)
+        DrawBadges(sprites_, painter, renderer_, text_, badges_);
+    else
+        PaintBadges(painter, renderer_, text_, badges_);
     list_.Flush(renderer_);
+    sprites_.EndFrame();
+}
+
+void SceneRenderer::DrawBackground(WorldPainter& painter, const engine::RenderSettings* settings,
+                                   const std::vector<game::GridCell*>& cells, const BoardBounds& bounds,
+                                   int w, int h) {
+    auto paint = [&](DrawList& list) {
+        WorldPainter p(view_, list);
+        p.style = style_;
+        DrawSky(list, settings, w, h);
+        PaintBoard(p, cells, bounds);
+    };
+    if (!useSpriteCache) {
+        paint(painter.list());
+        return;
+    }
+    SpriteKey key(1);
+    key.Add(view_.Fingerprint()).Add(w).Add(h);
+    const SkyColors sky = SkyFor(settings);
+    key.Add(sky.top).Add(sky.middle).Add(sky.bottom);
+    key.Add(style_.kindSymbols).Add(style_.reduceMotion).Add(style_.largerBadges).Add(style_.uiUnit);
+    for (const game::GridCell* c : cells) {
+        const engine::Vec3 p = c->transform()->position();
+        key.Add(p.x).Add(p.y).Add(p.z).Add(c->indexI).Add(c->indexJ).Add(c->gameObject()->CompareTag("Rock"));
+    }
+    // A background that changes every frame (the camera moving) is drawn directly: painting it into a
+    // texture first would only add work.
+    const bool still = key.value() == lastBackground_;
+    lastBackground_ = key.value();
+    if (!still) {
+        paint(painter.list());
+        return;
+    }
+    sprites_.Draw(key.value(), {0, 0}, {0, 0}, painter.list(), paint, true);
 }
 
 }  // namespace app

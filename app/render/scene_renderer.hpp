@@ -7,8 +7,10 @@
 #include <SDL.h>
 
 #include "app/render/badge_painter.hpp"
+#include "app/render/board_painter.hpp"
 #include "app/render/draw_list.hpp"
 #include "app/render/paint_style.hpp"
+#include "app/render/sprite_cache.hpp"
 #include "app/render/text_renderer.hpp"
 #include "app/render/view.hpp"
 
@@ -32,6 +34,10 @@ public:
     /// Draw the kinds' symbols (tests switch them off to measure them).
     bool drawKindSymbols = true;
 
+    /// Paint still pieces once and blit them (sprite_cache.hpp); off draws every shape every frame.
+    bool useSpriteCache = true;
+    const SpriteCache& sprites() const { return sprites_; }
+
     /// The view of the last frame drawn (tests project actors through it).
     const View& view() const { return view_; }
     /// Where the badges of the last frame went.
@@ -40,7 +46,10 @@ public:
     const PaintStyle& style() const { return style_; }
 
 private:
-    void DrawSky(const engine::RenderSettings* settings, int w, int h);
+    static void DrawSky(DrawList& list, const engine::RenderSettings* settings, int w, int h);
+    /// The sky and the board, as one opaque piece while neither changes.
+    void DrawBackground(WorldPainter& painter, const engine::RenderSettings* settings,
+                        const std::vector<game::GridCell*>& cells, const BoardBounds& bounds, int w, int h);
     /// The scene's ambient light and fog over what is drawn so far: the ambient colour multiplies
     /// everything, the fog thickens with the distance of the ground under each row of the screen.
     void LightScene(const engine::RenderSettings* settings, int w, int h);
@@ -51,6 +60,8 @@ private:
     View view_;
     PaintStyle style_;
     std::vector<BadgeLayout> badges_;
+    SpriteCache sprites_;
+    std::uint64_t lastBackground_ = 0;
 };
 
 }  // namespace app

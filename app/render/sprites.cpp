@@ -101,7 +101,7 @@ void PaintKindTag(DrawList& list, KindSymbol symbol, Vec2 c, float r, bool withS
     list.Circle(c, r, palette::kInk);
     list.Circle(c, r * 0.84f, palette::kTag);
     if (withSymbol)
-        PaintSymbol(list, symbol, c, r * 0.62f, palette::kInk);
+        PaintSymbol(list, symbol, c, r * 0.66f, palette::kInk);
 }
 
 void PaintCatFace(DrawList& list, int catId, Vec2 c, float r, bool sleeping, bool withSymbol) {
@@ -132,8 +132,11 @@ void PaintCatFace(DrawList& list, int catId, Vec2 c, float r, bool sleeping, boo
     }
     list.Triangle({c.x - r * 0.08f, c.y + r * 0.18f}, {c.x + r * 0.08f, c.y + r * 0.18f},
                   {c.x, c.y + r * 0.27f}, Rgba{226, 110, 120, 255});
-    // The kind's tag under the chin, as the cats on the board wear it: colour is never the only cue.
-    PaintKindTag(list, k.symbol, {c.x - r * 0.42f, c.y + r * 0.56f}, r * 0.4f, withSymbol);
+    // The kind's tag on its collar, as the cats on the board wear it: colour is never the only cue.
+    list.Polyline(
+        {{c.x - r * 0.5f, c.y + r * 0.62f}, {c.x, c.y + r * 0.74f}, {c.x + r * 0.5f, c.y + r * 0.62f}},
+        std::max(1.0f, r * 0.1f), palette::kCollar);
+    PaintKindTag(list, k.symbol, {c.x + r * 0.4f, c.y + r * 0.66f}, r * 0.46f, withSymbol);
 }
 
 void PaintTick(DrawList& list, Vec2 c, float r, float alpha) {

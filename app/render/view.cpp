@@ -93,6 +93,21 @@ bool View::GroundPoint(engine::Vec2 screen, Vec3& hit, float height) const {
     return true;
 }
 
+std::uint64_t View::Fingerprint() const {
+    // FNV-1a over the matrices and the size.
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i)
+            h = (h ^ b[i]) * 1099511628211ull;
+    };
+    mix(&view_, sizeof view_);
+    mix(&proj_, sizeof proj_);
+    mix(&w_, sizeof w_);
+    mix(&h_, sizeof h_);
+    return h;
+}
+
 Vec3 View::ToCamera(Vec3 dir) const {
     return Vec3(view_ * engine::Vec4(dir, 0.0f));
 }

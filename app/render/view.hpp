@@ -3,6 +3,8 @@
 // when a scene has none.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/math.hpp"
 
 namespace engine {
@@ -34,6 +36,8 @@ public:
     /// Where the ray through an SDL pixel meets the ground plane at `height`; false when it does not
     /// (above the horizon).
     bool GroundPoint(engine::Vec2 screen, engine::Vec3& hit, float height = 0.0f) const;
+    /// The same for two views that project alike, different otherwise (for cache keys).
+    std::uint64_t Fingerprint() const;
     int width() const { return w_; }
     int height() const { return h_; }
 

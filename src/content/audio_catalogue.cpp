@@ -96,14 +96,18 @@ void ReadEffects(Reader& r, const JsonField& effects, game::SoundEffectGroup& gr
     for (const JsonField& e : effects.Items()) {
         if (!e.Fields({"file"}, {"volumeScale", "minPitch", "maxPitch"}))
             continue;
+        // Every field is checked, even when the clip then turns out unreadable.
+        const float volumeScale = e["volumeScale"].Float(0.0f, 1.0f, "1 is used").value_or(1.0f);
+        const float minPitch = e["minPitch"].Float(0.1f, 3.0f, "1 is used").value_or(1.0f);
+        const float maxPitch = e["maxPitch"].Float(0.1f, 3.0f, "1 is used").value_or(1.0f);
         auto clip = r.Clip(e);
         if (!clip)
             continue;
         game::SoundEffect* effect = group.AddNewEffect();
         effect->audioClip = std::move(clip);
-        effect->volumeScale = e["volumeScale"].Float(0.0f, 1.0f, "1 is used").value_or(1.0f);
-        effect->minPitch = e["minPitch"].Float(0.1f, 3.0f, "1 is used").value_or(1.0f);
-        effect->maxPitch = e["maxPitch"].Float(0.1f, 3.0f, "1 is used").value_or(1.0f);
+        effect->volumeScale = volumeScale;
+        effect->minPitch = minPitch;
+        effect->maxPitch = maxPitch;
         if (effect->minPitch > effect->maxPitch) {
             e.Fault("minPitch is above maxPitch; the two are swapped");
             std::swap(effect->minPitch, effect->maxPitch);
@@ -118,23 +122,25 @@ std::shared_ptr<game::SoundPackSO> ReadSoundCatalogue(Reader& r, std::vector<std
         if (!g.Fields({"effects"}, {"name", "maximumInstances"}))
             continue;
         const auto name = g["name"].String("the group is left out");
+        bool keep = name.has_value();
         if (!g["name"].present() || (name && Blank(*name))) {
             g["name"].Fault("missing or empty; the group is left out");
-            continue;
+            keep = false;
+        } else if (name) {
+            if (auto [it, fresh] = seen.emplace(*name, g.place()); !fresh) {
+                g["name"].Fault(fmt::format("\"{}\" is already the name of {}; the group is left out", *name,
+                                            it->second));
+                keep = false;
+            }
         }
-        if (!name)
-            continue;
-        if (auto [it, fresh] = seen.emplace(*name, g.place()); !fresh) {
-            g["name"].Fault(
-                fmt::format("\"{}\" is already the name of {}; the group is left out", *name, it->second));
-            continue;
-        }
-        game::SoundEffectGroup* group = pack->AddNewEmptyGroup();
-        group->name = *name;
+        // A group left out is still read into a scratch group, so its other faults are told too.
+        game::SoundEffectGroup scratch;
+        game::SoundEffectGroup* group = keep ? pack->AddNewEmptyGroup() : &scratch;
+        group->name = name.value_or("");
         group->maximumInstances =
             g["maximumInstances"].Int(1, 1000, "10 is used").value_or(group->maximumInstances);
         ReadEffects(r, g["effects"], *group);
-        if (group->SoundEffects().empty() && g["effects"].present())
+        if (keep && group->SoundEffects().empty() && g["effects"].present())
             g.Fault("\"" + *name + "\" has no playable effect and stays silent");
     }
     r.Report(errors);

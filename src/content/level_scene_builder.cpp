@@ -6,12 +6,12 @@
 #include "content/path_line_builder.hpp"
 #include "content/rules_builder.hpp"
 #include "engine/camera.hpp"
-#include "engine/camera_framing.hpp"
 #include "engine/game_object.hpp"
 #include "engine/log.hpp"
 #include "engine/ui/button.hpp"
 #include "game/flow/game_controller.hpp"
 #include "game/flow/level_info.hpp"
+#include "game/presentation/board_framing.hpp"
 #include "game/rules/cat_and_box_matcher.hpp"
 
 namespace content {
@@ -54,9 +54,10 @@ engine::Camera* BuildCamera(engine::Scene& scene, const LevelData& level) {
     camObject->SetTag("MainCamera");
     auto* camera = camObject->AddComponent<engine::Camera>();
     camera->fieldOfView = 40.0f;
-    engine::FrameGroundRectangle(
-        *camera, Vec3(0, 0, 0.15f),
-        engine::Vec2(static_cast<float>(level.columns) + 0.8f, static_cast<float>(level.rows) + 1.4f));
+    auto* framing = camObject->AddComponent<game::BoardFraming>();
+    framing->cam = camera;
+    framing->boardSize = {static_cast<float>(level.columns), static_cast<float>(level.rows)};
+    framing->Frame();
     return camera;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/ui/text_label.hpp"
 #include "engine/ui/toggle.hpp"
 #include "game/audio/ui_sound_player.hpp"
+#include "game/ui/hud_layout.hpp"
 #include "game/ui/result_panel.hpp"
 #include "game/ui/safe_area.hpp"
 #include "game/ui/settings_panel.hpp"
@@ -37,6 +38,7 @@ const Color kCream = Color::FromBytes(255, 248, 236);
 const Color kAccent = Color::FromBytes(255, 158, 94);
 const Color kDim{0, 0, 0, 0.45f};
 const Color kAccentInk = Color::FromBytes(196, 104, 48);
+const Color kPlate{1.0f, 0.98f, 0.94f, 0.82f};
 
 /// A UI element: an object with a rectangle, anchored inside its parent. Sizes are given for a
 /// 1080 by 1920 screen and scaled to the real one, as a canvas scaler would.
@@ -117,7 +119,15 @@ LevelUi BuildLevelUi(engine::Scene& scene, engine::Camera* camera) {
 
     // HUD.
     GameObject* hud = ui.Element("HUD", safe, {0, 1}, {1, 1}, {0, 170}, {0, -85});
-    auto* levelText = ui.Label(hud, "LevelText", Text(UiText::HudLevel, 1), 64, kInk, {0.25f, 0}, {0.75f, 1});
+    // The label sits on a light plate so it reads on every sky, the night's too; in a landscape screen
+    // it moves beside the settings button.
+    GameObject* plate = ui.Element("LevelPlate", hud, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 110});
+    ui.Picture(plate, "", kPlate, false);
+    auto* levelText = ui.Label(plate, "LevelText", Text(UiText::HudLevel, 1), 64, kInk);
+    auto* hudLayout = hud->AddComponent<game::HudLayout>();
+    hudLayout->levelTag = plate->GetComponent<engine::RectTransform>();
+    hudLayout->landscapePosition = engine::Vec2(180 + 200 + 20, 0) * ui.scale;
+    hudLayout->Apply();
     out.restartButton =
         ui.MakeButton(hud, "RestartButton", "icon_restart", {}, {1, 0.5f}, {120, 120}, {-90, 0});
     out.settingsButton =

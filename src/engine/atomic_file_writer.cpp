@@ -2,7 +2,6 @@
 #include "engine/atomic_file_writer.hpp"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -30,51 +29,54 @@ std::string Failure(const fs::path& file, const char* what, int error) {
     return file.string() + ": " + what + ": " + std::strerror(error);
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
+// 0 when every byte is written, else the error.
+int WriteAll(FileSystemCalls& calls, int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
+        const ssize_t n = calls.Write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return ENOSPC;  // no progress: retrying would spin for ever
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-    return true;
+    return 0;
 }
 
 }  // namespace
 
-std::string WriteFileAtomically(const fs::path& requested, std::string_view bytes) {
+std::string WriteFileAtomically(const fs::path& requested, std::string_view bytes, FileSystemCalls& calls) {
     const fs::path file = ResolveLinks(requested);
     fs::path temp = file;
     temp += ".tmp";
     // unlink() removes a leftover temp file, or a link planted there, without following it.
-    if (::unlink(temp.c_str()) != 0 && errno != ENOENT)
+    if (calls.Unlink(temp.c_str()) != 0 && errno != ENOENT)
         return Failure(temp, "a leftover temporary file cannot be removed", errno);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = calls.Open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
         return Failure(temp, "cannot be created", errno);
-    const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    const int writeError = errno;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        const int error = !written ? writeError : errno;
-        ::unlink(temp.c_str());
+    int error = WriteAll(calls, fd, bytes);
+    if (error == 0 && calls.Fsync(fd) != 0)
+        error = errno;
+    if (calls.Close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0) {
+        calls.Unlink(temp.c_str());
         return Failure(temp, "cannot be written", error);
     }
-    if (::rename(temp.c_str(), file.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
+    if (calls.Rename(temp.c_str(), file.c_str()) != 0) {
+        error = errno;
+        calls.Unlink(temp.c_str());
         return Failure(file, "cannot be replaced", error);
     }
     // The rename is only durable once the folder's entry is on disk. Some file systems refuse to sync
     // a folder; the file itself is already safe then, so that is not a failure.
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = calls.Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+        calls.Fsync(dir);
+        calls.Close(dir);
     }
     return {};
 }

@@ -45,7 +45,23 @@ struct Descriptor {
     }
 };
 
+std::string TooLarge(long long size, std::size_t maxBytes) {
+    return "is " + std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) +
+           " bytes allowed";
+}
+
 }  // namespace
+
+std::string CheckDataFile(const std::filesystem::path& file, std::size_t maxBytes) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0)
+        return std::string("cannot be opened: ") + std::strerror(errno);
+    if (!S_ISREG(info.st_mode))
+        return std::string("is ") + KindOf(info.st_mode) + ", not a regular file";
+    if (static_cast<unsigned long long>(info.st_size) > maxBytes)
+        return TooLarge(info.st_size, maxBytes);
+    return {};
+}
 
 BoundedFileRead ReadBoundedFile(const std::filesystem::path& file, std::size_t maxBytes) {
     Descriptor in{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
@@ -64,8 +80,7 @@ BoundedFileRead ReadBoundedFile(const std::filesystem::path& file, std::size_t m
     if (!S_ISREG(info.st_mode))
         return Refuse(std::string("is ") + KindOf(info.st_mode) + ", not a regular file");
     if (static_cast<unsigned long long>(info.st_size) > maxBytes)
-        return Refuse("is " + std::to_string(info.st_size) + " bytes, more than the " +
-                      std::to_string(maxBytes) + " bytes allowed");
+        return Refuse(TooLarge(info.st_size, maxBytes));
     // Reads of a regular file do not block; clearing the flag keeps it that way on every system.
     ::fcntl(in.fd, F_SETFL, ::fcntl(in.fd, F_GETFL) & ~O_NONBLOCK);
 

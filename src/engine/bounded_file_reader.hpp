@@ -23,6 +23,11 @@ struct BoundedFileRead {
     bool ok() const { return status == Status::Read; }
 };
 
+/// Why `file` cannot be a data file of at most `maxBytes` (not there, not a regular file, too large),
+/// or an empty string when it can. For readers that open the file themselves (sound decoders); the
+/// check does not open the file, so a FIFO never blocks it.
+std::string CheckDataFile(const std::filesystem::path& file, std::size_t maxBytes);
+
 /// Reads `file` when it is a regular file (symbolic links are followed) of at most `maxBytes` bytes.
 /// Never blocks on a FIFO and never reads more than `maxBytes` + 1 bytes.
 BoundedFileRead ReadBoundedFile(const std::filesystem::path& file, std::size_t maxBytes);

@@ -1,27 +1,29 @@
-// Loading, atomic saving and quarantine of the preference file.
+// Loading with salvage, hand-over to the writer thread, and the durable write.
 #include "engine/preference_store.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <chrono>
-#include <cstring>
-#include <fstream>
-#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
-#include "engine/log.hpp"
+#include "engine/atomic_file_writer.hpp"
+#include "engine/bounded_file_reader.hpp"
+#include "engine/preference_file.hpp"
 #include "engine/runtime.hpp"
 
 namespace engine {
 
 namespace fs = std::filesystem;
 
-PreferenceStore::PreferenceStore(fs::path directory)
+PreferenceStore::PreferenceStore(fs::path directory, SaveMode mode)
     : directory_(std::move(directory)), file_(directory_ / kFileName) {
+    writer_ = std::make_unique<SnapshotWriter>([this](const std::string& text) { Write(text); }, mode);
     Load();
+}
+
+PreferenceStore::~PreferenceStore() {
+    if (writer_) {
+        writer_->Wait();
+        ReportWrites();
+        writer_.reset();
+    }
 }
 
 std::int32_t PreferenceStore::GetInt(const std::string& key, std::int32_t defaultValue) const {
@@ -34,109 +36,105 @@ void PreferenceStore::SetInt(const std::string& key, std::int32_t value) {
 }
 
 void PreferenceStore::Load() {
+    // Reads and set-asides go where the player's bytes are: through a link to its target.
+    const fs::path target = ResolvePreferenceTarget(file_);
+    const BoundedFileRead read = ReadBoundedFile(target, kMaxPreferenceFileBytes);
     std::error_code ec;
-    if (!fs::exists(file_, ec))
-        return;
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) {
-        Quarantine("it cannot be read");
-        return;
-    }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    in.close();
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(buffer.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        Quarantine(std::string("it is not valid JSON (") + e.what() + ")");
+    if (read.status == BoundedFileRead::Status::Missing && target == file_ &&
+        fs::is_symlink(fs::symlink_status(file_, ec))) {
+        // A link into a folder that is not there: no save could ever land through it.
+        Quarantine(file_, "it is a link to a file in a folder that does not exist", false);
         return;
     }
-    if (!doc.is_object()) {
-        Quarantine("it does not hold an object of keys and values");
+    if (read.status == BoundedFileRead::Status::Missing)
+        return;
+    if (read.status == BoundedFileRead::Status::Refused) {
+        Quarantine(target, "it " + read.error, false);
         return;
     }
-    std::map<std::string, std::int32_t> loaded;
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        const auto& v = it.value();
-        if (!v.is_number_integer() || v.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
-            v.get<std::int64_t>() > std::numeric_limits<std::int32_t>::max()) {
-            Quarantine("the value of \"" + it.key() + "\" is not a 32-bit integer");
-            return;
-        }
-        loaded[it.key()] = static_cast<std::int32_t>(v.get<std::int64_t>());
+    PreferenceParse parsed = ParsePreferences(read.text);
+    if (!parsed.damaged()) {
+        values_ = std::move(parsed.values);
+        return;
     }
-    values_ = std::move(loaded);
+    constexpr std::size_t kNamed = 10;  // a file of junk keys must not flood the log
+    for (std::size_t i = 0; i < parsed.dropped.size() && i < kNamed; ++i)
+        log::Warning("Preferences: " + file_.string() + ": dropped " + parsed.dropped[i] + ".");
+    if (parsed.dropped.size() > kNamed)
+        log::Warning("Preferences: " + file_.string() + ": dropped " +
+                     std::to_string(parsed.dropped.size() - kNamed) + " more damaged values.");
+    for (const auto& line : parsed.dropped)
+        dropped_.push_back(line.substr(0, line.find(": ")));
+    values_ = std::move(parsed.values);
+    Quarantine(target, parsed.fault.empty() ? "some of its values were damaged" : parsed.fault,
+               !values_.empty());
 }
 
-void PreferenceStore::Quarantine(const std::string& reason) {
-    const auto stamp =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    fs::path aside = file_;
-    aside += ".damaged-" + std::to_string(stamp);
-    std::error_code ec;
-    fs::rename(file_, aside, ec);
-    std::string where =
-        ec ? " (it could not be moved aside: " + ec.message() + ")" : ", moved to " + aside.string();
-    if (!ec)
+void PreferenceStore::Quarantine(const fs::path& path, const std::string& reason, bool keptValues) {
+    std::string error;
+    const fs::path aside = SetAside(path, error);
+    std::string where = aside.empty() ? " (it could not be moved aside: " + error + ")"
+                                      : "; the original was moved to " + aside.string();
+    if (!aside.empty())
         quarantined_ = aside;
-    log::Warning("Preferences: " + file_.string() + " was ignored because " + reason + where +
-                 "; starting with default settings.");
-    values_.clear();
+    if (keptValues) {
+        log::Warning("Preferences: " + file_.string() + " was damaged because " + reason + where + "; kept " +
+                     std::to_string(values_.size()) + " valid values.");
+        Save();  // the kept values must not live only in memory now that the file is gone
+    } else {
+        log::Warning("Preferences: " + file_.string() + " was ignored because " + reason + where +
+                     "; starting with default settings.");
+    }
 }
 
-bool PreferenceStore::Save() {
-    if (file_.empty())
-        return true;
-    std::error_code ec;
-    fs::create_directories(directory_, ec);
+void PreferenceStore::Save() {
+    if (!writer_)
+        return;
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [k, v] : values_)
         doc[k] = v;
-    const std::string text = doc.dump(2) + "\n";
+    writer_->Hand(doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+    if (writer_->mode() == SaveMode::Synchronous)
+        ReportWrites();
+}
 
-    fs::path tmp = file_;
-    tmp += ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        log::Error("Preferences: cannot write " + tmp.string() + ": " + std::strerror(errno));
-        return false;
+void PreferenceStore::Write(const std::string& text) {
+    std::error_code ec;
+    fs::create_directories(directory_, ec);
+    FileSystemCalls& calls = calls_ ? *calls_ : FileSystemCalls::System();
+    // Resolved at every save: the player may have replaced the file by a link meanwhile. A link to
+    // something that is not a file (a device, a folder) is never written through.
+    const fs::path target = ResolvePreferenceTarget(file_);
+    const std::string error = target == file_ && fs::is_symlink(fs::symlink_status(file_, ec))
+                                  ? file_.string() + ": is a link to something that is not a regular file"
+                                  : WriteFileAtomically(target, text, calls);
+    {
+        std::lock_guard lock(reportMutex_);
+        lastWriteOk_ = error.empty();
+        if (!error.empty())
+            reports_.push_back({LogLevel::Error, "Preferences: not saved: " + error});
     }
-    std::size_t written = 0;
-    bool ok = true;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-            break;
-        }
-        written += static_cast<std::size_t>(n);
+    if (error.empty() && afterSave_)
+        afterSave_();
+}
+
+bool PreferenceStore::Flush() {
+    if (!writer_)
+        return true;
+    writer_->Wait();
+    ReportWrites();
+    std::lock_guard lock(reportMutex_);
+    return lastWriteOk_;
+}
+
+void PreferenceStore::ReportWrites() {
+    std::vector<LogLine> lines;
+    {
+        std::lock_guard lock(reportMutex_);
+        lines.swap(reports_);
     }
-    if (ok && ::fsync(fd) != 0)
-        ok = false;
-    const int savedErrno = errno;
-    ::close(fd);
-    if (!ok) {
-        log::Error("Preferences: cannot write " + tmp.string() + ": " + std::strerror(savedErrno));
-        fs::remove(tmp, ec);
-        return false;
-    }
-    fs::rename(tmp, file_, ec);
-    if (ec) {
-        log::Error("Preferences: cannot replace " + file_.string() + ": " + ec.message());
-        fs::remove(tmp, ec);
-        return false;
-    }
-    // Make the rename itself durable.
-    const int dirFd = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
+    for (const auto& line : lines)
+        CurrentLog().Write(line.level, line.text);
 }
 
 PreferenceStore& CurrentPrefs() {

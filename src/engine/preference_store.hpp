@@ -1,26 +1,46 @@
 // The persisted key-value store of 32-bit integers that holds the player's progress and switches.
 //
-// Values live in memory until Save(), which writes the whole store to one JSON file atomically: a
-// temporary file is written and flushed to disk, then renamed over the old file, so a crash at any
-// moment leaves either the old or the new values. A value set without a save is lost if the process
-// ends. A damaged or unreadable file is reported, moved aside (never deleted) and the store starts
-// empty, so the game falls back to its defaults and keeps running.
+// Values live in memory; Save() hands a snapshot of them to a writer thread, so the frame that saves
+// never waits for the disk. The writer writes the whole store to one JSON file durably (fresh temp file,
+// fsync, rename, fsync of the folder), so a crash at any moment leaves either the old or the new values;
+// a newer snapshot replaces one not yet written, and Flush() or destroying the store waits for the last.
+// Builds without threads write synchronously inside Save().
+//
+// A damaged file keeps every value that is still valid: a value of the wrong type or out of range is
+// dropped with a warning naming its key, the original file is set aside under a name that never replaces
+// an earlier copy, and what was kept is saved again at once. A path that is not a regular file, or a file
+// too big to be one, is set aside the same way. A prefs.json that is a link to a regular file is read and
+// saved through: the new file replaces the link's target, in the target's folder, and the link stays.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/file_system_calls.hpp"
+#include "engine/log.hpp"
+#include "engine/snapshot_writer.hpp"
 
 namespace engine {
 
 class PreferenceStore {
 public:
+    using SaveMode = SnapshotWriter::Mode;
+
     /// An in-memory store that never touches the disk.
     PreferenceStore() = default;
     /// A store kept in `directory`/prefs.json; the directory is created on the first save if needed.
-    explicit PreferenceStore(std::filesystem::path directory);
+    explicit PreferenceStore(std::filesystem::path directory, SaveMode mode = SnapshotWriter::kDefaultMode);
+    /// Waits for the last save.
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
 
     static constexpr const char* kFileName = "prefs.json";
 
@@ -30,24 +50,47 @@ public:
     void DeleteKey(const std::string& key) { values_.erase(key); }
     void DeleteAll() { values_.clear(); }
 
-    /// Writes every value to disk; returns false (and logs an error) if the file could not be written,
-    /// in which case the previous file is left untouched.
-    bool Save();
+    /// Hands the current values to the writer (in synchronous mode: writes them now). A failed write is
+    /// logged as an error on the main thread (at the next frame or Flush) and leaves the previous file.
+    void Save();
+    /// Waits until every save so far is on disk; false if the newest one could not be written.
+    bool Flush();
+    /// Logs what the writer thread found since the last call; the runtime calls this every frame.
+    void ReportWrites();
+
+    /// Called after each durable write, on the thread that wrote (the writer thread in background mode).
+    /// The web build mirrors its file system to the browser's storage here. Set before the first save.
+    void SetAfterSave(std::function<void()> hook) { afterSave_ = std::move(hook); }
+    /// The system calls the writes go through; tests inject faults here. Set before the first save.
+    void SetFileSystemCalls(std::shared_ptr<FileSystemCalls> calls) { calls_ = std::move(calls); }
 
     const std::map<std::string, std::int32_t>& values() const { return values_; }
     /// The file backing the store; empty for an in-memory store.
     const std::filesystem::path& file() const { return file_; }
     /// Where a damaged file was moved on load, if that happened.
     const std::optional<std::filesystem::path>& quarantined() const { return quarantined_; }
+    /// Keys whose damaged values were dropped on load.
+    const std::vector<std::string>& droppedOnLoad() const { return dropped_; }
+    SaveMode saveMode() const { return writer_ ? writer_->mode() : SaveMode::Synchronous; }
 
 private:
     void Load();
-    void Quarantine(const std::string& reason);
+    void Quarantine(const std::filesystem::path& path, const std::string& reason, bool keptValues);
+    void Write(const std::string& text);  ///< on the writer thread
 
     std::filesystem::path directory_;
     std::filesystem::path file_;
     std::map<std::string, std::int32_t> values_;
     std::optional<std::filesystem::path> quarantined_;
+    std::vector<std::string> dropped_;
+    std::function<void()> afterSave_;
+    std::shared_ptr<FileSystemCalls> calls_;
+
+    std::mutex reportMutex_;  ///< guards what the writer leaves for the main thread
+    std::vector<LogLine> reports_;
+    bool lastWriteOk_ = true;
+
+    std::unique_ptr<SnapshotWriter> writer_;  ///< last member: it stops before the rest goes
 };
 
 /// The preference store of the current runtime.

@@ -20,8 +20,11 @@ Runtime::Runtime(RuntimeOptions options)
         console_ = std::make_shared<ConsoleLogSink>();
         log_.AddSink(console_);
     }
-    prefs_ = options.prefsDirectory.empty() ? std::make_unique<PreferenceStore>()
-                                            : std::make_unique<PreferenceStore>(options.prefsDirectory);
+    for (auto& sink : options.logSinks)
+        log_.AddSink(std::move(sink));
+    prefs_ = options.prefsDirectory.empty()
+                 ? std::make_unique<PreferenceStore>()
+                 : std::make_unique<PreferenceStore>(options.prefsDirectory, options.prefsSaveMode);
     scenes_ = std::make_unique<SceneManager>(*this);
 }
 
@@ -32,6 +35,7 @@ Runtime::~Runtime() {
     scenes_.reset();
     locals_.clear();
     services_.clear();
+    prefs_->Flush();  // the last save lands, and its outcome is logged, while the log still listens
     gCurrent = previous_;
 }
 
@@ -104,6 +108,7 @@ void Runtime::Step(float dt) {
     Runtime* saved = gCurrent;
     gCurrent = this;
     time_.Advance(dt);
+    prefs_->ReportWrites();
     onFrameBegin.Invoke();
     phase_ = FramePhase::Input;
     input_.BeginFrame();

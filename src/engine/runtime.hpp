@@ -13,7 +13,8 @@
 //   8. routines waiting for the end of the frame resume;
 //   9. objects marked for destruction are destroyed;
 //  10. a scene load asked for during the frame takes effect.
-// Services (audio, UI...) hook in through onFrameBegin (after 1) and onFrameEnd (after 10).
+// Services (audio, UI...) hook in through onFrameBegin (after 1) and onFrameEnd (after 10). What the
+// preference writer thread reports is logged at the start of each frame.
 //
 // The game's static fronts keep their state per runtime (see RuntimeLocal), so a new runtime is a clean
 // world; the most recently made runtime that is still alive is the current one.
@@ -44,6 +45,10 @@ struct RuntimeOptions {
     /// Write log lines to the console as well.
     bool consoleLog = true;
     std::uint64_t seed = 0x5eedcafeULL;
+    /// Sinks attached before anything is logged, so they also hear what reading the preferences says.
+    std::vector<std::shared_ptr<LogSink>> logSinks;
+    /// How the preference store writes: on its own thread, or inside Save() where there are no threads.
+    PreferenceStore::SaveMode prefsSaveMode = SnapshotWriter::kDefaultMode;
 };
 
 /// Stages of a frame, for code that must know where it runs.

@@ -7,22 +7,12 @@
 namespace solver {
 
 LevelModel::LevelModel(const content::LevelData& level) {
-    columns_ = level.columns;
-    cells_ = level.columns * level.rows;
+    shape_ = {level.columns, level.rows};
+    cells_ = shape_.CellCount();
     neighbours_.assign(cells_ * 4, -1);
-    for (int row = 0; row < level.rows; ++row) {
-        for (int column = 0; column < level.columns; ++column) {
-            const int cell = row * columns_ + column;
-            // The game's neighbour order: x - 1, x + 1, z - 1, z + 1.
-            if (column > 0)
-                neighbours_[cell * 4 + 0] = cell - 1;
-            if (column + 1 < level.columns)
-                neighbours_[cell * 4 + 1] = cell + 1;
-            if (row > 0)
-                neighbours_[cell * 4 + 2] = cell - columns_;
-            if (row + 1 < level.rows)
-                neighbours_[cell * 4 + 3] = cell + columns_;
-        }
+    for (int cell = 0; cell < cells_; ++cell) {
+        int k = 0;
+        shape_.ForEachNeighbour(cell, [&](int n) { neighbours_[cell * 4 + k++] = n; });
     }
 
     std::map<int, int> kindOf;
@@ -39,7 +29,7 @@ LevelModel::LevelModel(const content::LevelData& level) {
 
     std::vector<bool> occupied(cells_, false);
     for (const auto& cat : level.cats) {
-        const int cell = cat.at.row * columns_ + cat.at.column;
+        const int cell = shape_.Cell(cat.at.column, cat.at.row);
         catCell_.push_back(cell);
         catKind_.push_back(kindOf[cat.id]);
         occupied[cell] = true;
@@ -50,21 +40,22 @@ LevelModel::LevelModel(const content::LevelData& level) {
         const auto& box = level.boxes[b];
         std::vector<int> cells;
         for (const auto& c : box.cells) {
-            const int cell = c.row * columns_ + c.column;
+            const int cell = shape_.Cell(c.column, c.row);
             cells.push_back(cell);
             cellBox_[cell] = static_cast<int>(b);
             occupied[cell] = true;
         }
         boxCells_.push_back(std::move(cells));
-        for (const auto& a : box.accepts) {
-            entryKind_.push_back(kindOf[a.id]);
-            entryInitial_.push_back(a.count);
-        }
-        entryBegin_.push_back(static_cast<int>(entryKind_.size()));
+        for (const auto& a : box.accepts)
+            entryInitial_.push_back({kindOf[a.id], a.count});
+        entryBegin_.push_back(static_cast<int>(entryInitial_.size()));
     }
     rock_.assign(cells_, false);
-    for (int cell = 0; cell < cells_; ++cell) {
-        rock_[cell] = level.blocked[cell / columns_][cell % columns_] && !occupied[cell];
+    for (int column = 0; column < level.columns; ++column) {
+        for (int row = 0; row < level.rows; ++row) {
+            const int cell = shape_.Cell(column, row);
+            rock_[cell] = game::board_core::IsBareRock(level.blocked[row][column], occupied[cell]);
+        }
     }
 
     // Reach with everything but rocks gone: the connected parts of the board's non-rock cells.
@@ -109,8 +100,6 @@ LevelModel::LevelModel(const content::LevelData& level) {
         }
     }
 
-    component_.assign(cells_, -1);
-    touched_.assign(cells_ + 1, 0);
     Reset();
 }
 
@@ -125,7 +114,7 @@ bool LevelModel::MayStillBeSolvable() const {
             continue;
         for (int e = entryBegin_[b]; e < entryBegin_[b + 1]; ++e) {
             for (int p : boxParts_[b])
-                need_[entryKind_[e] * parts_ + p] -= demand_[e];
+                need_[demand_[e].id * parts_ + p] -= demand_[e].count;
         }
     }
     return std::all_of(need_.begin(), need_.end(), [](int n) { return n <= 0; });
@@ -143,13 +132,13 @@ void LevelModel::Reset() {
     openDemand_.assign(boxCells_.size(), 0);
     for (int b = 0; b < BoxCount(); ++b) {
         for (int e = entryBegin_[b]; e < entryBegin_[b + 1]; ++e)
-            openDemand_[b] += demand_[e];
+            openDemand_[b] += demand_[e].count;
     }
 }
 
 int LevelModel::DemandEntry(int box, int kind) const {
     for (int e = entryBegin_[box]; e < entryBegin_[box + 1]; ++e) {
-        if (entryKind_[e] == kind)
+        if (demand_[e].id == kind)
             return e;
     }
     return -1;
@@ -157,66 +146,38 @@ int LevelModel::DemandEntry(int box, int kind) const {
 
 int LevelModel::Demand(int box, int kind) const {
     const int e = DemandEntry(box, kind);
-    return e < 0 ? 0 : demand_[e];
+    return e < 0 ? 0 : demand_[e].count;
 }
 
 bool LevelModel::CellFree(int cell) const {
-    if (rock_[cell] || catAtCell_[cell] >= 0)
-        return false;
     const int box = cellBox_[cell];
-    return box < 0 || openDemand_[box] == 0;
+    return game::board_core::IsFree(rock_[cell], catAtCell_[cell] >= 0, box >= 0 && openDemand_[box] > 0);
+}
+
+void LevelModel::FreeCellsNow(game::board_core::FreeCells& out) const {
+    out.resize(static_cast<std::size_t>(cells_));
+    for (int cell = 0; cell < cells_; ++cell)
+        out[static_cast<std::size_t>(cell)] = CellFree(cell) ? 1 : 0;
+}
+
+bool LevelModel::HasRoom(int box, int kind) const {
+    const auto begin = demand_.begin() + entryBegin_[box], end = demand_.begin() + entryBegin_[box + 1];
+    return game::board_core::HasRoomFor({begin, end}, openDemand_[box], kind);
 }
 
 void LevelModel::AvailableMoves(std::vector<Move>& out) const {
     out.clear();
-    // Label the connected parts of the free cells once; a cat reaches a box when one of its neighbours
-    // is a cell of the box or lies in a part that touches the box.
-    std::fill(component_.begin(), component_.end(), -1);
-    int parts = 0;
-    for (int start = 0; start < cells_; ++start) {
-        if (component_[start] >= 0 || !CellFree(start))
-            continue;
-        stack_.assign(1, start);
-        component_[start] = parts;
-        while (!stack_.empty()) {
-            const int cell = stack_.back();
-            stack_.pop_back();
-            for (int k = 0; k < 4; ++k) {
-                const int n = neighbours_[cell * 4 + k];
-                if (n >= 0 && component_[n] < 0 && CellFree(n)) {
-                    component_[n] = parts;
-                    stack_.push_back(n);
-                }
-            }
-        }
-        ++parts;
-    }
-    if (static_cast<int>(touched_.size()) < parts)
-        touched_.resize(parts, 0);
+    // The parts of the free cells are labelled once; each open box then opens its own cells and is
+    // asked about every cat it has room for.
+    FreeCellsNow(free_);
+    reach_.Build(shape_, free_);
     for (int b = 0; b < BoxCount(); ++b) {
         if (openDemand_[b] == 0)
             continue;
-        ++stamp_;
-        for (int cell : boxCells_[b]) {
-            for (int k = 0; k < 4; ++k) {
-                const int n = neighbours_[cell * 4 + k];
-                if (n >= 0 && component_[n] >= 0)
-                    touched_[component_[n]] = stamp_;
-            }
-        }
+        reach_.Ask(boxCells_[b], boxCells_[b]);
         for (int c = 0; c < CatCount(); ++c) {
-            if (!CatRemains(c) || Demand(b, catKind_[c]) == 0)
-                continue;
-            const int from = catCell_[c];
-            for (int k = 0; k < 4; ++k) {
-                const int n = neighbours_[from * 4 + k];
-                if (n < 0)
-                    continue;
-                if (cellBox_[n] == b || (component_[n] >= 0 && touched_[component_[n]] == stamp_)) {
-                    out.push_back({c, b});
-                    break;
-                }
-            }
+            if (CatRemains(c) && HasRoom(b, catKind_[c]) && reach_.CanWalkIn(catCell_[c]))
+                out.push_back({c, b});
         }
     }
 }
@@ -224,34 +185,19 @@ void LevelModel::AvailableMoves(std::vector<Move>& out) const {
 bool LevelModel::IsAllowed(Move move) const {
     if (move.cat < 0 || move.cat >= CatCount() || move.box < 0 || move.box >= BoxCount())
         return false;
-    if (!CatRemains(move.cat) || Demand(move.box, catKind_[move.cat]) == 0)
+    if (!CatRemains(move.cat) || !HasRoom(move.box, catKind_[move.cat]))
         return false;
-    // A plain flood from the cat's cell; the box's own cells end the search.
-    std::vector<bool> seen(cells_, false);
-    std::vector<int> todo{catCell_[move.cat]};
-    seen[todo[0]] = true;
-    while (!todo.empty()) {
-        const int cell = todo.back();
-        todo.pop_back();
-        for (int k = 0; k < 4; ++k) {
-            const int n = neighbours_[cell * 4 + k];
-            if (n < 0 || seen[n])
-                continue;
-            if (cellBox_[n] == move.box)
-                return true;
-            seen[n] = true;
-            if (CellFree(n))
-                todo.push_back(n);
-        }
-    }
-    return false;
+    FreeCellsNow(free_);
+    reach_.Build(shape_, free_);
+    reach_.Ask(boxCells_[move.box], boxCells_[move.box]);
+    return reach_.CanWalkIn(catCell_[move.cat]);
 }
 
 void LevelModel::Apply(Move move) {
     remaining_[move.cat >> 6] &= ~(std::uint64_t{1} << (move.cat & 63));
     --remainingCount_;
     catAtCell_[catCell_[move.cat]] = -1;
-    --demand_[DemandEntry(move.box, catKind_[move.cat])];
+    --demand_[DemandEntry(move.box, catKind_[move.cat])].count;
     --openDemand_[move.box];
 }
 
@@ -259,7 +205,7 @@ void LevelModel::Undo(Move move) {
     remaining_[move.cat >> 6] |= std::uint64_t{1} << (move.cat & 63);
     ++remainingCount_;
     catAtCell_[catCell_[move.cat]] = move.cat;
-    ++demand_[DemandEntry(move.box, catKind_[move.cat])];
+    ++demand_[DemandEntry(move.box, catKind_[move.cat])].count;
     ++openDemand_[move.box];
 }
 
@@ -270,7 +216,8 @@ void LevelModel::Key(std::string& out) const {
         for (int i = 0; i < 8; ++i)
             out.push_back(static_cast<char>((word >> (8 * i)) & 0xff));
     }
-    for (int d : demand_) {
+    for (const game::CatIdCountPair& entry : demand_) {
+        const int d = entry.count;
         out.push_back(static_cast<char>(d & 0xff));
         out.push_back(static_cast<char>((d >> 8) & 0xff));
     }

@@ -13,6 +13,11 @@
 // Rocks under cats and boxes. The game blocks a cell under a cat or a box whatever its character says,
 // and frees it when the cat sets off or the box disappears, so a '#' cell only stays blocked when
 // nothing stands on it. The model follows the game.
+//
+// The rules themselves (which cells are free, whether a box has room for a kind, whether a cat can
+// reach a box) are the game's board-rules core (game/board/core), the same code the matcher asks; the
+// model only keeps the position they are asked about. Cells are numbered as that core numbers them,
+// column * rows + row.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +25,11 @@
 #include <vector>
 
 #include "content/level_data.hpp"
+#include "game/board/core/board_shape.hpp"
+#include "game/board/core/box_room.hpp"
+#include "game/board/core/free_cells.hpp"
+#include "game/board/core/reach.hpp"
+#include "game/rules/cat_id_count_pair.hpp"
 
 namespace solver {
 
@@ -42,7 +52,7 @@ public:
     int CatKind(int cat) const { return catKind_[cat]; }  ///< compact kind index 0..KindCount()-1
     int KindCount() const { return static_cast<int>(kindIds_.size()); }
     int KindId(int kind) const { return kindIds_[kind]; }  ///< the cat ID of a compact kind
-    int CatCell(int cat) const { return catCell_[cat]; }   ///< row * columns + column
+    int CatCell(int cat) const { return catCell_[cat]; }   ///< column * rows + row
     /// True when the cat could reach the box if everything but the rocks were gone: the most any
     /// solution can ever give it.
     bool CanEverReach(int cat, int box) const { return canEver_[cat * BoxCount() + box]; }
@@ -78,10 +88,14 @@ public:
 private:
     int DemandEntry(int box, int kind) const;
     bool CellFree(int cell) const;
+    /// The free cells of the position, as the board-rules core reads them.
+    void FreeCellsNow(game::board_core::FreeCells& out) const;
+    /// Whether a box has room for a cat of a compact kind.
+    bool HasRoom(int box, int kind) const;
 
-    int columns_ = 0;
+    game::board_core::BoardShape shape_;
     int cells_ = 0;
-    std::vector<int> neighbours_;  // 4 per cell, -1 off the board
+    std::vector<int> neighbours_;  // 4 per cell in the game's order, -1 off the board
     std::vector<bool> rock_;       // blocked for good: a rock with nothing on it
     std::vector<int> catCell_;
     std::vector<int> catKind_;
@@ -89,8 +103,7 @@ private:
     std::vector<std::vector<int>> boxCells_;
     std::vector<int> cellBox_;     // box covering a cell, -1 for none
     std::vector<int> entryBegin_;  // demand entries of box b: [entryBegin_[b], entryBegin_[b + 1])
-    std::vector<int> entryKind_;
-    std::vector<int> entryInitial_;
+    std::vector<game::CatIdCountPair> entryInitial_;  // id: compact kind
     std::vector<bool> canEver_;
     int parts_ = 0;  // parts of the board that rocks wall off
     std::vector<int> catPart_;
@@ -99,15 +112,14 @@ private:
 
     std::vector<std::uint64_t> remaining_;
     int remainingCount_ = 0;
-    std::vector<int> catAtCell_;   // remaining cat on a cell, -1 for none
-    std::vector<int> demand_;      // per entry
-    std::vector<int> openDemand_;  // per box: sum of its entries
+    std::vector<int> catAtCell_;                // remaining cat on a cell, -1 for none
+    std::vector<game::CatIdCountPair> demand_;  // per entry; id: compact kind, count: open demand
+    std::vector<int> openDemand_;               // per box: sum of its entries
 
     // Scratch for the move search, reused between calls.
-    mutable std::vector<int> component_;
     mutable std::vector<int> stack_;
-    mutable std::vector<int> touched_;
-    mutable int stamp_ = 0;
+    mutable game::board_core::FreeCells free_;
+    mutable game::board_core::Reach reach_;
 };
 
 }  // namespace solver

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app_fixture.hpp"
+#include "engine/anim/animator.hpp"
 #include "engine/camera.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -55,7 +56,7 @@ TEST_F(PlayLevelTest, TheTutorialWithTheMouseToTheNextLevel) {
     auto boxes = app_->runtime().FindObjectsOfType<game::Box>();
     ASSERT_FALSE(cats.empty());
     ASSERT_EQ(boxes.size(), 1u) << "the tutorial has one box";
-    Shot("level-01.png");
+    Shot("level-01-tutorial.png");
     for (game::Cat* cat : cats) {
         ClickWorld(cat->transform()->position() + engine::Vec3(0, 0.35f, 0));
         ClickWorld(boxes[0]->transform()->position() + engine::Vec3(0, 0.4f, 0));
@@ -71,6 +72,28 @@ TEST_F(PlayLevelTest, TheTutorialWithTheMouseToTheNextLevel) {
     RunFrames(2);
     EXPECT_EQ(app_->runtime().scenes().GetActiveScene()->path(), "levels/level_002.json");
     EXPECT_TRUE(std::filesystem::exists(dir_.path() / "data" / "analytics.jsonl"));
+}
+
+TEST_F(PlayLevelTest, ASentCatWalksAlongItsPathAndJumpsIntoTheOpenCrate) {
+    OpenApp();
+    RunFrames(3);
+    game::Cat* cat = app_->runtime().FindObjectsOfType<game::Cat>().front();
+    game::Box* box = app_->runtime().FindObjectsOfType<game::Box>().front();
+    ClickWorld(cat->transform()->position() + engine::Vec3(0, 0.35f, 0));
+    ClickWorld(box->transform()->position() + engine::Vec3(0, 0.4f, 0));
+    ASSERT_TRUE(cat->IsLocked());
+    RunFrames(6);
+    EXPECT_TRUE(cat->_animator->GetBool("IsRunning")) << "on its way";
+    Shot("walking-path-line.png");
+    int frames = 0;
+    while (cat->_animator->LastTriggerTime("Jump") < 0 && frames < 300) {
+        RunFrames(1);
+        ++frames;
+    }
+    ASSERT_LT(frames, 300) << "the cat reached the crate and jumped";
+    RunFrames(8);
+    EXPECT_GT(box->animator->LastTriggerTime("Open"), 0) << "the crate opened for it";
+    Shot("jump-into-open-crate.png");
 }
 
 TEST_F(PlayLevelTest, TheSettingsPanelOpensWithTheSwitchesOn) {

@@ -105,3 +105,20 @@ INSTANTIATE_TEST_SUITE_P(Table, BoundedFileRefusedTest, testing::ValuesIn(kRefus
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The check for readers that open files themselves gives the same reasons, without opening anything.
+TEST(BoundedFileReaderTest, CheckDataFileGivesTheSameReasonsWithoutOpening) {
+    testing_support::TempDir dir;
+    WriteText(dir / "ok.wav", "RIFF");
+    WriteText(dir / "big.wav", std::string(65, ' '));
+    ::mkfifo((dir / "fifo.wav").c_str(), 0600);
+    EXPECT_EQ(engine::CheckDataFile(dir / "ok.wav", 64), "");
+    EXPECT_EQ(engine::CheckDataFile(dir / "big.wav", 64), "is 65 bytes, more than the 64 bytes allowed");
+    EXPECT_EQ(engine::CheckDataFile(dir / "fifo.wav", 64), "is a FIFO, not a regular file");
+    EXPECT_EQ(engine::CheckDataFile("/dev/zero", 64), "is a character device, not a regular file");
+    EXPECT_EQ(engine::CheckDataFile(dir / "none.wav", 64).rfind("cannot be opened: ", 0), 0u);
+}
+
+}  // namespace

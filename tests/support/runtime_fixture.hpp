@@ -22,9 +22,10 @@ protected:
         engine::RuntimeOptions options;
         options.prefsDirectory = std::move(prefsDir);
         options.consoleLog = false;
-        rt = std::make_unique<engine::Runtime>(options);
+        // Attached from the start: reading the preferences may already warn.
         logs = std::make_shared<engine::CaptureLogSink>();
-        rt->log().AddSink(logs);
+        options.logSinks.push_back(logs);
+        rt = std::make_unique<engine::Runtime>(options);
     }
 
     /// Steps `frames` frames of 1/60 s.

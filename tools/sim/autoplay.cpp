@@ -76,10 +76,10 @@ bool Simulation::PlayLevel(std::string& error) {
         return false;
     };
     auto step = [&](int frames) {
+        std::string why;
         for (int i = 0; i < frames; ++i) {
-            if (time() >= options_.maxSeconds)
-                return fail(fmt::format("the run passed --max-seconds {}", options_.maxSeconds));
-            StepFrame();
+            if (!Advance(why))
+                return fail(why);
         }
         return true;
     };
@@ -95,7 +95,13 @@ bool Simulation::PlayLevel(std::string& error) {
     };
     // Every round sends at least one cat or counts a setback, so this bounds the rounds.
     const std::size_t maxRounds = original.cats.size() + kMaxReplans + 1;
+    auto stopping = [&] {
+        return StopSignal() != 0 &&
+               !fail(fmt::format("stopped by signal {} at frame {}", StopSignal(), frame()));
+    };
     for (std::size_t round = 0;; ++round) {
+        if (stopping())
+            return false;
         if (round > maxRounds)
             return fail("the level did not end in time");
         const content::LevelData position = LiveLevel(original, *level_.board);
@@ -128,6 +134,8 @@ bool Simulation::PlayLevel(std::string& error) {
             const content::CellRef boxCell = position.boxes[move.box].cells.front();
             bool sent = false;
             for (int attempt = 0; attempt < kMoveTries && !sent; ++attempt) {
+                if (stopping())
+                    return false;
                 if (attempt > 0 && !step(kRetryFrames))
                     return false;
                 sent = TryMove(catCell, boxCell);
@@ -166,7 +174,7 @@ bool Simulation::PlayLevel(std::string& error) {
 RunStatus Simulation::Autoplay(int levels, std::string& error) {
     for (int i = 0; i < levels; ++i) {
         if (!PlayLevel(error))
-            return kRunFailed;
+            return StopSignal() ? kRunStopped : kRunFailed;
     }
     return kRunOk;
 }

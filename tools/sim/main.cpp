@@ -2,12 +2,62 @@
 //   catnap-sim --data-dir /tmp/run --level-number 3 --script replay.txt
 //   echo "wait 2" | catnap-sim --script -
 //   catnap-sim --autoplay --levels 5
+// A wrong option or script line exits with status 2; SIGTERM or SIGINT stops any run at its next frame,
+// with the preferences saved and a temporary data folder removed, and exits with 128 + the signal.
 #include <CLI/CLI.hpp>
+#include <cmath>
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "sim/simulation.hpp"
+
+namespace {
+
+constexpr std::uintmax_t kMaxScriptBytes = 16 * 1024 * 1024;
+
+extern "C" void OnStopSignal(int signal) {
+    sim::Simulation::RequestStop(signal);
+}
+
+// Reads a script file, refusing what is not one (a folder, a pipe left open, a device, a huge file).
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (ec || !fs::exists(st)) {
+        error = path + ": no such file";
+        return false;
+    }
+    if (!fs::is_regular_file(st)) {
+        error =
+            path + (fs::is_directory(st) ? ": is a folder, not a script file" : ": is not a regular file");
+        return false;
+    }
+    if (fs::file_size(path, ec) > kMaxScriptBytes) {
+        error = path + ": is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot be opened";
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return true;
+}
+
+std::string StopMessage(int signal) {
+    return std::string("stopped by ") + (signal == SIGTERM  ? "SIGTERM"
+                                         : signal == SIGINT ? "SIGINT"
+                                                            : "a signal");
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Catnap headless runner: plays the game without a window and prints every event as JSON."};
@@ -23,7 +73,19 @@ int main(int argc, char** argv) {
     app.add_option("--seed", options.seed, "the runtime's random seed");
     app.add_option("--script", script, "script file, or - for standard input (see docs/headless.md)");
     app.add_option("--max-seconds", options.maxSeconds, "stop with a failure after this much game time")
-        ->check(CLI::PositiveNumber)
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                double v = 0;
+                try {
+                    v = std::stod(text);
+                } catch (const std::exception&) {
+                    return "not a number: " + text;
+                }
+                if (!std::isfinite(v) || v <= 0 || v > sim::kMaxRunSeconds)
+                    return "must be a number of seconds above 0 and at most 10000000, not " + text;
+                return {};
+            },
+            "SECONDS", "seconds"))
         ->capture_default_str();
     bool autoplay = false;
     int levels = 1;
@@ -32,29 +94,40 @@ int main(int argc, char** argv) {
     app.add_option("--levels", levels, "with --autoplay: levels to finish in a row")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);  // prints the message
+        return sim::kRunBadLine;
+    }
     options.dataDir = dataDir;
     options.assetsDir = assetsDir;
 
     std::vector<sim::ScriptCommand> commands;
     if (!script.empty()) {
-        std::stringstream text;
+        std::string text, error;
         if (script == "-") {
-            text << std::cin.rdbuf();
-        } else {
-            std::ifstream in(script, std::ios::binary);
-            if (!in) {
-                std::cerr << "catnap-sim: " << script << ": cannot be opened\n";
-                return sim::kRunBadLine;
-            }
-            text << in.rdbuf();
+            std::stringstream in;
+            in << std::cin.rdbuf();
+            text = in.str();
+        } else if (!ReadScriptFile(script, text, error)) {
+            std::cerr << "catnap-sim: --script " << error << "\n";
+            return sim::kRunBadLine;
         }
-        std::string error;
-        if (!sim::ParseScript(text.str(), script == "-" ? "stdin" : script, commands, error)) {
+        if (!sim::ParseScript(text, script == "-" ? "stdin" : script, commands, error)) {
             std::cerr << "catnap-sim: " << error << "\n";
             return sim::kRunBadLine;
         }
     }
+
+    std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGINT, OnStopSignal);
+    auto stopped = [](const std::string& error) {
+        std::cerr << "catnap-sim: " << StopMessage(sim::Simulation::StopSignal()) << " (" << error << ")\n";
+        return 128 + sim::Simulation::StopSignal();
+    };
 
     sim::Simulation simulation(options, std::cout);
     std::string error;
@@ -63,6 +136,8 @@ int main(int argc, char** argv) {
         return sim::kRunFailed;
     }
     sim::RunStatus status = simulation.Run(commands, error);
+    if (status == sim::kRunStopped)
+        return stopped(error);
     if (status != sim::kRunOk) {
         std::cout.flush();
         std::cerr << "catnap-sim: " << (script == "-" ? "stdin" : script) << ": " << error << "\n";
@@ -71,6 +146,8 @@ int main(int argc, char** argv) {
     if (autoplay)
         status = simulation.Autoplay(levels, error);
     std::cout.flush();
+    if (status == sim::kRunStopped)
+        return stopped(error);
     if (status != sim::kRunOk)
         std::cerr << "catnap-sim: " << error << "\n";
     return status;

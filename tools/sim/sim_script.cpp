@@ -74,6 +74,9 @@ std::string ParseWords(const std::vector<std::string>& w, ScriptCommand& c) {
             return e;
         if (!ToFloat(w[1], c.seconds) || c.seconds < 0)
             return fmt::format("seconds must be a number from 0, not \"{}\"", w[1]);
+        if (c.seconds > kMaxRunSeconds)
+            return fmt::format("seconds must be at most {:.0f} (a run's limit), not \"{}\"", kMaxRunSeconds,
+                               w[1]);
         return {};
     }
     if (verb == "frames") {

@@ -10,6 +10,9 @@
 
 namespace sim {
 
+/// The longest run (and so the longest `wait`) the runner takes: about four months of game time.
+inline constexpr double kMaxRunSeconds = 1e7;
+
 struct ScriptCommand {
     enum class Kind { TapCat, TapBox, TapScreen, Key, Wait, Frames, Click, AdStart, AdStop, State };
     Kind kind = Kind::State;

@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <csignal>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <random>
@@ -57,6 +58,8 @@ public:
 private:
     Simulation& sim_;
 };
+
+volatile std::sig_atomic_t gStopSignal = 0;
 
 fs::path MakeTempDataDir() {
     std::random_device rd;
@@ -116,9 +119,10 @@ bool Simulation::Start(std::string& error) {
     ro.consoleLog = false;  // standard output carries the events only
     if (options_.seed)
         ro.seed = *options_.seed;
-    runtime_ = std::make_unique<engine::Runtime>(ro);
+    // The sink listens before the preferences are read, so a warning about a damaged file is an event.
     logSink_ = std::make_shared<EventLogSink>(*this);
-    runtime_->log().AddSink(logSink_);
+    ro.logSinks.push_back(logSink_);
+    runtime_ = std::make_unique<engine::Runtime>(ro);
     runtime_->Service<engine::Haptics>().played.Subscribe([this](const engine::HapticRequest& r) {
         Emit("haptic", json{{"preset", std::string(engine::HapticPresetName(r.preset))}}.dump());
     });
@@ -159,14 +163,35 @@ void Simulation::StepFrame() {
     PollUi();
 }
 
+void Simulation::RequestStop(int signal) {
+    gStopSignal = signal;
+}
+
+int Simulation::StopSignal() {
+    return gStopSignal;
+}
+
+bool Simulation::Advance(std::string& error) {
+    if (gStopSignal != 0) {
+        error = fmt::format("stopped by signal {} at frame {}", int(gStopSignal), frame_);
+        return false;
+    }
+    if (time() >= options_.maxSeconds) {
+        error = fmt::format("the run passed --max-seconds {}", options_.maxSeconds);
+        return false;
+    }
+    StepFrame();
+    return true;
+}
+
 bool Simulation::StepSeconds(double seconds, std::string& error) {
-    const long frames = seconds > 0 ? std::max(1L, std::lround(seconds / kFrameTime)) : 0;
-    for (long i = 0; i < frames; ++i) {
-        if (time() >= options_.maxSeconds) {
-            error = fmt::format("the run passed --max-seconds {}", options_.maxSeconds);
+    // Counted in doubles: a huge wait must run into --max-seconds, not wrap into no frames at all.
+    const double capped = std::min(seconds, kMaxRunSeconds + 1.0);
+    const auto frames =
+        static_cast<long long>(capped > 0 ? std::max(1.0, std::round(capped / kFrameTime)) : 0.0);
+    for (long long i = 0; i < frames; ++i) {
+        if (!Advance(error))
             return false;
-        }
-        StepFrame();
     }
     return true;
 }
@@ -345,10 +370,12 @@ RunStatus Simulation::RunOne(const ScriptCommand& c, std::string& fault) {
             StepFrame();
             return kRunOk;
         case Kind::Wait:
-            return StepSeconds(c.seconds, fault) ? kRunOk : kRunFailed;
+            return StepSeconds(c.seconds, fault) ? kRunOk : StopSignal() ? kRunStopped : kRunFailed;
         case Kind::Frames:
-            for (int i = 0; i < c.frames; ++i)
-                StepFrame();
+            for (int i = 0; i < c.frames; ++i) {
+                if (!Advance(fault))
+                    return StopSignal() ? kRunStopped : kRunFailed;
+            }
             return kRunOk;
         case Kind::Click:
             if (ClickControl(c.name))
@@ -370,6 +397,10 @@ RunStatus Simulation::RunOne(const ScriptCommand& c, std::string& fault) {
 
 RunStatus Simulation::Run(const std::vector<ScriptCommand>& commands, std::string& error) {
     for (const ScriptCommand& c : commands) {
+        if (StopSignal()) {
+            error = fmt::format("line {}: stopped by signal {} at frame {}", c.line, StopSignal(), frame_);
+            return kRunStopped;
+        }
         if (time() >= options_.maxSeconds) {
             error = fmt::format("line {}: the run passed --max-seconds {}", c.line, options_.maxSeconds);
             return kRunFailed;

@@ -42,8 +42,8 @@ struct SimOptions {
     double maxSeconds = 600;
 };
 
-/// Exit statuses of a run.
-enum RunStatus { kRunOk = 0, kRunFailed = 1, kRunBadLine = 2 };
+/// Exit statuses of a run; a run stopped by a signal exits with 128 + the signal's number.
+enum RunStatus { kRunOk = 0, kRunFailed = 1, kRunBadLine = 2, kRunStopped = 3 };
 
 class Simulation {
 public:
@@ -59,17 +59,25 @@ public:
     bool Start(std::string& error);
 
     /// Runs commands in order. A command that cannot be carried out stops the run: kRunBadLine with
-    /// "line N: fault" in `error`; running past maxSeconds gives kRunFailed.
+    /// "line N: fault" in `error`; running past maxSeconds gives kRunFailed, a stop kRunStopped.
     RunStatus Run(const std::vector<ScriptCommand>& commands, std::string& error);
 
     /// One frame of 1/60 s, then the per-frame polls (preferences).
     void StepFrame();
+    /// One frame unless the run must end: false with the reason once --max-seconds has passed or a
+    /// stop was asked for. Every loop of the runner goes through this.
+    bool Advance(std::string& error);
     /// Frames until `seconds` of game time have passed (at least one when seconds > 0).
     bool StepSeconds(double seconds, std::string& error);
 
+    /// Asks every running loop to stop at its next frame; safe to call from a signal handler.
+    static void RequestStop(int signal);
+    /// The signal that asked for the stop, 0 when none did.
+    static int StopSignal();
+
     /// Finishes `levels` levels in a row with the solver's moves played as screen taps, closing each
     /// success panel and stopping once the next level has loaded. kRunFailed with the reason when a
-    /// level cannot be finished.
+    /// level cannot be finished, kRunStopped after a stop.
     RunStatus Autoplay(int levels, std::string& error);
 
     /// Taps at the screen projection of a world point, as a player's finger; false when it is off screen.

@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+#include "engine/bounded_file_reader.hpp"
+
 namespace engine {
 
 namespace {
@@ -21,9 +23,19 @@ AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::vector
 
 namespace {
 
+// The largest sound file the game opens; the shipped music is a few megabytes.
+constexpr std::size_t kMaxSoundFileBytes = std::size_t{256} << 20;
+
 /// Opens a sound file and checks what the game can play; null with `error` set otherwise.
 SNDFILE* OpenChecked(const std::filesystem::path& file, SF_INFO& info, std::string& error) {
     info = SF_INFO{};
+    // libsndfile would block on a FIFO and read a device without end.
+    if (const std::string refused = CheckDataFile(file, kMaxSoundFileBytes); !refused.empty()) {
+        const std::string_view opening = "cannot be opened: ";
+        error = "cannot open " + file.string() + ": " +
+                (refused.rfind(opening, 0) == 0 ? refused.substr(opening.size()) : refused);
+        return nullptr;
+    }
     SNDFILE* sf = sf_open(file.string().c_str(), SFM_READ, &info);
     if (!sf) {
         error = "cannot open " + file.string() + ": " + sf_strerror(nullptr);

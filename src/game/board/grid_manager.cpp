@@ -61,19 +61,49 @@ void GridManager::CreateGrid() {
         }
     }
     nodes = std::move(made);
+    _nodeWalkable.resize(nodes.elements().size());
+    for (std::size_t i = 0; i < _nodeWalkable.size(); ++i)
+        _nodeWalkable[i] = nodes.elements()[i]->walkable ? 1 : 0;
 }
 
 void GridManager::UpdateNavigation() {
-    for (auto& node : nodes.elements())
+    std::size_t i = 0;
+    for (auto& node : nodes.elements()) {
         node->UpdateNode();
+        _nodeWalkable[i++] = node->walkable ? 1 : 0;
+    }
+}
+
+void GridManager::ReadCellWalkability(board_core::FreeCells& out) const {
+    // As CreateGrid would read them: from the cell array, a missing cell never walkable.
+    out.resize(nodes.elements().size());
+    std::size_t i = 0;
+    for (int x = 0; x < nodes.width(); ++x) {
+        for (int y = 0; y < nodes.height(); ++y) {
+            const GridCell* cell = gridCells.Contains(x, y) ? gridCells[x][y] : nullptr;
+            out[i++] = cell != nullptr && cell->IsWalkable ? 1 : 0;
+        }
+    }
+}
+
+int GridManager::NodeIndexFromWorldPoint(engine::Vec3 worldPosition) const {
+    if (nodes.empty())
+        return -1;
+    const int x = AxisIndex(worldPosition.x, gridSize.x, nodes.width());
+    const int y = AxisIndex(worldPosition.z, gridSize.y, nodes.height());
+    return static_cast<int>(nodes.FlatIndex(x, y));
+}
+
+int GridManager::NodeIndexOfCell(const GridCell* cell) const {
+    if (cell == nullptr || !nodes.Contains(cell->indexJ, cell->indexI) ||
+        !gridCells.Contains(cell->indexJ, cell->indexI) || gridCells[cell->indexJ][cell->indexI] != cell)
+        return -1;
+    return static_cast<int>(nodes.FlatIndex(cell->indexJ, cell->indexI));
 }
 
 Node* GridManager::NodeFromWorldPoint(engine::Vec3 worldPosition) const {
-    if (nodes.empty())
-        return nullptr;
-    const int x = AxisIndex(worldPosition.x, gridSize.x, nodes.width());
-    const int y = AxisIndex(worldPosition.z, gridSize.y, nodes.height());
-    return nodes[x][y].get();
+    const int i = NodeIndexFromWorldPoint(worldPosition);
+    return i < 0 ? nullptr : nodes.elements()[static_cast<std::size_t>(i)].get();
 }
 
 std::vector<Node*> GridManager::GetNeighbours(const Node& node) const {

@@ -8,6 +8,8 @@
 
 #include "engine/component.hpp"
 #include "engine/math.hpp"
+#include "game/board/core/board_shape.hpp"
+#include "game/board/core/free_cells.hpp"
 #include "game/board/grid_2d.hpp"
 #include "game/board/node.hpp"
 
@@ -69,11 +71,27 @@ public:
             fn(*nodes[x][y + 1]);
     }
 
+    // ---- views for the pure board rules (game/board/core) -----------------------------------------
+
+    /// The grid's extent; node [x][y] is cell number x * rows + y.
+    board_core::BoardShape shape() const { return {nodes.width(), nodes.height()}; }
+    /// The nodes' walkable flags, one byte per node in that numbering (what the search reads).
+    board_core::FreeCellsView NodeWalkability() const { return _nodeWalkable; }
+    /// The cells' own IsWalkable now, in the same numbering, without touching the nodes.
+    void ReadCellWalkability(board_core::FreeCells& out) const;
+    /// Number of the node under a world position; -1 while the grid has no nodes.
+    int NodeIndexFromWorldPoint(engine::Vec3 worldPosition) const;
+    /// Number of the node that mirrors this cell; -1 if the cell is not part of the grid.
+    int NodeIndexOfCell(const GridCell* cell) const;
+
     /// What the editor view shows: a wire box around the board, then one half-opaque cube per node
     /// (grey walkable, red blocked, light grey on the stored path).
     std::vector<DebugBox> DebugBoxes() const;
 
     void RemapReferences(const engine::CloneMap& map) override;
+
+private:
+    board_core::FreeCells _nodeWalkable;  ///< mirrors every node's walkable flag
 };
 
 }  // namespace game

@@ -1,8 +1,12 @@
 // Progress values on the preference store.
 #include "game/flow/app_manager.hpp"
 
+#include <string>
+
+#include "engine/log.hpp"
 #include "engine/preference_store.hpp"
 #include "engine/runtime.hpp"
+#include "engine/saturating.hpp"
 
 namespace game {
 
@@ -12,6 +16,15 @@ void StoreAndSave(const char* key, std::int32_t value) {
     auto& prefs = engine::CurrentPrefs();
     prefs.SetInt(key, value);
     prefs.Save();
+}
+
+void AddAndSave(const char* key, std::int32_t defaultValue, std::int64_t delta) {
+    auto& prefs = engine::CurrentPrefs();
+    const engine::SaturatedSum sum = engine::SaturatingAdd(prefs.GetInt(key, defaultValue), delta);
+    if (sum.clamped)
+        engine::log::Warning(std::string("AppManager: ") + key + " stays at its limit " +
+                             std::to_string(sum.value) + " instead of overflowing.");
+    StoreAndSave(key, sum.value);
 }
 
 }  // namespace
@@ -38,12 +51,22 @@ void AppManager::SetMoney(std::int32_t money) {
 }
 
 void AppManager::SpendMoney(std::int32_t price) {
-    SetMoney(Money() - price);
+    AddToMoney(-static_cast<std::int64_t>(price));
+}
+
+void AppManager::AddToLevel(std::int64_t delta) {
+    AddAndSave(levelKey, 1, delta);
+}
+void AppManager::AddToPlayCount(std::int64_t delta) {
+    AddAndSave(playCountKey, 0, delta);
+}
+void AppManager::AddToMoney(std::int64_t delta) {
+    AddAndSave(moneyKey, 0, delta);
 }
 
 void AppManager::Update() {
     if (runtime().input().GetKeyDown(engine::Key::M))
-        SetMoney(Money() + 100);
+        AddToMoney(100);
 }
 
 }  // namespace game

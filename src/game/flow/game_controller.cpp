@@ -53,7 +53,7 @@ void GameController::OnLevelCompleted() {
     OlvaneSDK::Tracking::TrackEvent("LevelCompleteClickCount", std::to_string(_level),
                                     std::to_string(catAndBoxMatcher->ClickCount()), "");
     // From here on the next launch starts at the next level, even if the panel is never closed.
-    AppManager::SetLevel(AppManager::Level() + 1);
+    AppManager::AddToLevel(1);
     _isLevelCompleted = true;
     catAndBoxMatcher->SetLevelCompleted();
     runtime().tweens().DelayedCall(

@@ -42,17 +42,17 @@ void LevelController::PlayCurrentLevel() {
 }
 
 void LevelController::PlayNext() {
-    AppManager::SetLevel(AppManager::Level() + 1);
+    AppManager::AddToLevel(1);
     LoadLevel();
 }
 
 void LevelController::PlayPrevious() {
-    AppManager::SetLevel(AppManager::Level() - 1);
+    AppManager::AddToLevel(-1);
     LoadLevel();
 }
 
 void LevelController::LevelCompleted() {
-    AppManager::SetLevel(AppManager::Level() + 1);
+    AppManager::AddToLevel(1);
 }
 
 void LevelController::OnLevelFail() {
@@ -78,7 +78,7 @@ std::optional<int> LevelController::PickIndex(std::int32_t level, int count, std
 
 void LevelController::LoadLevel() {
     _level = AppManager::Level();
-    AppManager::SetPlayCount(AppManager::PlayCount() + 1);
+    AppManager::AddToPlayCount(1);
 
     const int count = static_cast<int>(levelConfigs.size());
     std::optional<int> index = PickIndex(_level, count, loopedLevelStartIndex);

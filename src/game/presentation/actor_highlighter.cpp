@@ -3,6 +3,7 @@
 
 #include "engine/runtime.hpp"
 #include "engine/transform.hpp"
+#include "game/flow/game_settings.hpp"
 
 namespace game {
 
@@ -34,8 +35,8 @@ void ActorHighlighter::Awake() {
 void ActorHighlighter::Highlight(bool isHighlighted) {
     if (selectionFrame)
         selectionFrame->SetActive(isHighlighted);
-    if (!isHighlighted)
-        return;
+    if (!isHighlighted || GameSettings::IsReduceMotionOn())
+        return;  // with reduced motion the frame alone shows the selection
     // A pop still running is left alone: the newer tween is applied after it each frame and ends last.
     transform()->SetLocalScale(kPopScale);
     runtime().tweens().Scale(transform(), 1.0f, kPopDuration).SetEase(engine::Ease::InOutSine);
@@ -46,6 +47,11 @@ void ActorHighlighter::AnimateWrong() {
     // are not held and run out on their own.
     _shakeTween.Kill();
     transform()->SetPosition(_initialPos);
+    if (GameSettings::IsReduceMotionOn()) {
+        // No shake with reduced motion: the frame going away (and the sound) say "wrong".
+        Highlight(false);
+        return;
+    }
     _shakeTween = runtime()
                       .tweens()
                       .MoveX(transform(), -kShakeReach, kShakeLegDuration)

@@ -5,6 +5,7 @@
 #include "engine/runtime.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text_label.hpp"
+#include "game/flow/game_settings.hpp"
 
 namespace game {
 
@@ -25,9 +26,11 @@ void FlyingTextUI::Spawn(const std::string& str, engine::Vec3 pos, float additio
 
     auto& tweens = runtime().tweens();
     engine::Vec3 top = pos;
-    top.y = initialPosY + kRise;
+    // With reduced motion the text rises a quarter as far and grows without a bounce; times stay.
+    const bool calm = GameSettings::IsReduceMotionOn();
+    top.y = initialPosY + (calm ? kRise * kCalmRiseShare : kRise);
     tweens.Move(t, top, kRiseTime).SetEase(engine::Ease::Linear);
-    tweens.Scale(t, endScale, kPopTime).SetEase(engine::Ease::OutBounce);
+    tweens.Scale(t, endScale, kPopTime).SetEase(calm ? engine::Ease::Linear : engine::Ease::OutBounce);
     auto seq = tweens.Sequence(t, self);
     seq.AppendInterval(additionalDelay + kHoldTime);
     seq.Append(tweens.Scale(t, 0.0f, kShrinkTime));

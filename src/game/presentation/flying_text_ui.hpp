@@ -26,6 +26,8 @@ public:
     void RemapReferences(const engine::CloneMap& map) override;
 
     static constexpr float kRise = 300.0f;
+    /// Share of the rise kept when the player asked for reduced motion.
+    static constexpr float kCalmRiseShare = 0.25f;
     static constexpr float kRiseTime = 1.3f;
     static constexpr float kPopTime = 0.15f;
     static constexpr float kHoldTime = 0.5f;

@@ -11,6 +11,7 @@
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "game/audio/sound_system.hpp"
+#include "game/board/core/box_room.hpp"
 #include "game/board/grid_cell.hpp"
 #include "game/presentation/actor_highlighter.hpp"
 #include "game/presentation/box_ui.hpp"
@@ -39,8 +40,8 @@ bool Box::HasPlaceForCat(std::int32_t catID, engine::Transform*& marker) const {
     if (_preProcessedCatCount >= static_cast<std::int32_t>(_catPositions.size()))
         return false;
     marker = _catPositions[static_cast<std::size_t>(_preProcessedCatCount)];
-    return std::any_of(preProcessedCatIDs.begin(), preProcessedCatIDs.end(),
-                       [catID](const CatIdCountPair& p) { return p.id == catID && p.count > 0; });
+    const int slotsLeft = static_cast<int>(_catPositions.size()) - _preProcessedCatCount;
+    return board_core::HasRoomFor(preProcessedCatIDs, slotsLeft, catID);
 }
 
 CatIdCountPair* Box::FindPair(std::vector<CatIdCountPair>& list, std::int32_t id, const char* what) {

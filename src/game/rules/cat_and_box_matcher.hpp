@@ -15,6 +15,8 @@
 #include "engine/component.hpp"
 #include "engine/event.hpp"
 #include "engine/math.hpp"
+#include "game/board/core/free_cells.hpp"
+#include "game/board/core/reach.hpp"
 
 namespace engine {
 class Transform;
@@ -100,6 +102,8 @@ private:
     void EndMatch();
     /// Whether the cat has a path of at least one point to some cell of the box, on the grid as it is.
     bool CanReachBox(const Cat* cat, const Box* box);
+    /// Node numbers under the world positions of the box's cells (all of them, or the first only).
+    void BoxTargets(const Box* box, bool firstCellOnly, std::vector<int>& out) const;
 
     bool _hasActiveHintTarget = false;
     float _hintTimer = 0;
@@ -107,6 +111,12 @@ private:
     std::int32_t _matchEventCounter = 0;
     bool _isLevelCompleted = false;
     std::int32_t _clickCounter = 0;
+
+    // Scratch of the reach questions, kept so that a check allocates nothing once warmed up.
+    board_core::Reach _reach;
+    board_core::FreeCells _freeCells;
+    std::vector<int> _opened;
+    std::vector<int> _targets;
 };
 
 }  // namespace game

@@ -2,8 +2,8 @@
 // move a cat with an ID the box still needs into that cat's place. At most one swap per box; a cat moved
 // in for a box is not moved again in the same shuffle.
 //
-// "Can reach the first cell" is answered by a flood from that cell, as in the hint search; the cells of
-// locked boxes stay blocked here.
+// "Can reach the first cell" is answered by the board rules' reach test on the rebuilt grid, as in the
+// hint search; the cells of locked boxes stay blocked here.
 #include <algorithm>
 
 #include "engine/random.hpp"
@@ -12,7 +12,6 @@
 #include "game/board/grid_manager.hpp"
 #include "game/board/map_controller.hpp"
 #include "game/board/pathfinding.hpp"
-#include "game/board/reachability.hpp"
 #include "game/rules/box.hpp"
 #include "game/rules/cat.hpp"
 #include "game/rules/cat_and_box_matcher.hpp"
@@ -53,17 +52,19 @@ void CatAndBoxMatcher::Shuffle() {
         _mapController->UpdateGrid();
 
         const GridCell* first = box->parentCells.empty() ? nullptr : box->parentCells.front();
-        std::vector<engine::Vec3> targets;
-        if (first)
-            targets.push_back(first->transform()->position());
-        const Reachability reach(*_mapController->gridManager, targets);
+        const GridManager* grid = _mapController->gridManager;
+        if (grid) {
+            _reach.Build(grid->shape(), grid->NodeWalkability());
+            BoxTargets(box, true, _targets);
+            _reach.Ask({}, _targets);
+        }
 
         for (Cat* cat : cats) {
             if (cat->IsLocked() || cat->didRecentlyRelocate)
                 continue;
             if (pathfinding)
                 pathfinding->ResetPath();
-            if (!first || !reach.CanWalkInFrom(cat->GetCachedPosition()))
+            if (!first || !grid || !_reach.CanWalkIn(grid->NodeIndexFromWorldPoint(cat->GetCachedPosition())))
                 continue;
 
             const std::int32_t needed = box->GetRandomRequiredCatID();

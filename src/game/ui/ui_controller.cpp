@@ -4,6 +4,7 @@
 #include "engine/runtime.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/text_label.hpp"
+#include "game/flow/game_settings.hpp"
 #include "game/ui/result_panel.hpp"
 #include "game/ui/tutorial.hpp"
 #include "game/ui/ui_strings.hpp"
@@ -37,8 +38,12 @@ void UIController::ShowNoPossibleMoveLeft() {
     auto& tweens = runtime().tweens();
     banner->SetLocalScale(0.0f);
     tweens.Kill(banner);  // a pending shrink from an earlier call goes with it
-    tweens.Scale(banner, 1.0f, kBannerPop).SetEase(engine::Ease::OutBack).OnComplete([banner, &tweens] {
-        tweens.Scale(banner, 0.0f, kBannerPop).SetEase(engine::Ease::InBack).SetDelay(kBannerHold);
+    // Reduced motion: the same times without the overshoot of the pop.
+    const bool calm = GameSettings::IsReduceMotionOn();
+    const engine::Ease in = calm ? engine::Ease::Linear : engine::Ease::OutBack;
+    const engine::Ease out = calm ? engine::Ease::Linear : engine::Ease::InBack;
+    tweens.Scale(banner, 1.0f, kBannerPop).SetEase(in).OnComplete([banner, &tweens, out] {
+        tweens.Scale(banner, 0.0f, kBannerPop).SetEase(out).SetDelay(kBannerHold);
     });
 }
 

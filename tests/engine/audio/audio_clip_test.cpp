@@ -1,6 +1,8 @@
 // Loading clips from files: formats, channel layouts, and errors that name the file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "engine/audio/audio_clip.hpp"
@@ -48,5 +50,25 @@ TEST(AudioClipTest, MissingOrDamagedFilesAreNamedInTheError) {
         std::string error;
         EXPECT_FALSE(AudioClip::Load(file, error));
         EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    }
+}
+
+// A FIFO or a device where a sound should be is refused at once (libsndfile would block or read on
+// without end), both for clips read whole and for streamed ones.
+TEST(AudioClipTest, WhatIsNotARegularFileIsRefusedWithoutBlocking) {
+    TempDir dir;
+    const auto fifo = dir.path() / "fifo.wav";
+    ::mkfifo(fifo.c_str(), 0600);
+    const std::pair<std::filesystem::path, const char*> cases[] = {
+        {fifo, "is a FIFO, not a regular file"},
+        {"/dev/zero", "is a character device, not a regular file"},
+        {dir.path(), "is a folder, not a regular file"},
+    };
+    for (const auto& [file, reason] : cases) {
+        std::string error;
+        EXPECT_FALSE(AudioClip::Load(file, error));
+        EXPECT_EQ(error, "cannot open " + file.string() + ": " + reason);
+        EXPECT_FALSE(AudioClip::OpenStreamed(file, error));
+        EXPECT_EQ(error, "cannot open " + file.string() + ": " + reason);
     }
 }

@@ -237,3 +237,24 @@ TEST_F(ActorHighlighterTest, WorksWithoutFrameOrBlinkController) {
 }
 
 }  // namespace
+
+// --- reduced motion ------------------------------------------------------------------------------------
+
+TEST_F(ActorHighlighterTest, ReducedMotionKeepsTheFrameAndTheBlinkButDropsThePopAndTheShake) {
+    rt->prefs().SetInt("ReduceMotion", 1);
+    hl->Highlight(true);
+    EXPECT_TRUE(frame->activeSelf()) << "the selection still shows";
+    EXPECT_FLOAT_EQ(Scale(), 1.0f) << "no pop";
+    EXPECT_EQ(rt->tweens().CountOn(tr()), 0);
+
+    tr()->SetPosition(kRest + Vec3(0.05f, 0, 0));  // left off its rest by something else
+    hl->AnimateWrong();
+    EXPECT_FALSE(frame->activeSelf());
+    EXPECT_EQ(rt->tweens().CountOn(tr()), 0) << "no shake";
+    EXPECT_FLOAT_EQ(X(), kRest.x) << "back at rest at once";
+
+    hl->Blink(false, 2.0f);
+    EXPECT_EQ(Blinks(), 1) << "hints keep their timing";
+    Frames(130);
+    EXPECT_EQ(Blinks(), 2);
+}

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/game_object.hpp"
 #include "engine/object_store.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -93,6 +95,27 @@ TEST_F(FxControllerTest, AFlightPopsRisesAndHides) {
     EXPECT_FALSE(o->activeSelf());
     Frames(36);  // the rise runs on to 1.3 s on the hidden object
     EXPECT_NEAR(o->transform()->position().y, 1300.0f, 1e-2);
+}
+
+TEST_F(FxControllerTest, WithReducedMotionAFlightRisesLessOnTheSameTimes) {
+    EmptyScene();
+    rt->prefs().SetInt("ReduceMotion", 1);
+    engine::GameObject* o = rt->CreateObject("text");
+    auto* fly = o->AddComponent<game::FlyingTextUI>();
+    fly->rect = o->AddComponent<engine::RectTransform>();
+    fly->textMesh = o->AddComponent<engine::TextLabel>();
+    fly->Spawn("Hi", {500, 1000, 0}, 0.0f, 1.0f);
+    float largest = 0;
+    for (int i = 0; i < 9; ++i) {
+        Frames(1);
+        largest = std::max(largest, o->transform()->localScale().x);
+    }
+    EXPECT_NEAR(o->transform()->localScale().x, 1.0f, 1e-4) << "full size at the same 0.15 s";
+    EXPECT_LE(largest, 1.0f + 1e-4) << "no bounce";
+    Frames(33);
+    EXPECT_FALSE(o->activeSelf()) << "hidden at the same 0.7 s";
+    Frames(36);
+    EXPECT_NEAR(o->transform()->position().y, 1000.0f + 300.0f * game::FlyingTextUI::kCalmRiseShare, 1e-2);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // HUD label, result panels, the no-possible-move banner, the settings toggles and the safe area.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/level_ui_builder.hpp"
 #include "engine/camera.hpp"
 #include "engine/game_object.hpp"
@@ -59,6 +61,22 @@ TEST_F(UiTest, TheBannerRestartsFromScratchOnASecondCall) {
     EXPECT_NEAR(banner->localScale().x, 1.0f, 1e-4) << "held the full 1.2 s from the second call";
     Frames(4 + 6);
     EXPECT_NEAR(banner->localScale().x, 0.0f, 1e-4);
+}
+
+TEST_F(UiTest, WithReducedMotionTheBannerKeepsItsTimesWithoutOvershoot) {
+    rt->prefs().SetInt("ReduceMotion", 1);
+    Build();
+    engine::Transform* banner = ui.controller->noPossibleMoveTransform;
+    ui.controller->ShowNoPossibleMoveLeft();
+    float largest = 0;
+    for (int i = 0; i < 6; ++i) {
+        Frames(1);
+        largest = std::max(largest, banner->localScale().x);
+    }
+    EXPECT_NEAR(banner->localScale().x, 1.0f, 1e-4) << "in within 0.1 s";
+    EXPECT_LE(largest, 1.0f + 1e-4) << "no overshoot";
+    Frames(72 + 6);
+    EXPECT_NEAR(banner->localScale().x, 0.0f, 1e-4) << "gone after the 1.2 s hold";
 }
 
 TEST_F(UiTest, TogglesShowTheStoredSwitchesBeforeListening) {

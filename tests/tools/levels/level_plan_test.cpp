@@ -2,8 +2,11 @@
 #include "levels/level_plan.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
+
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -34,6 +37,42 @@ TEST(LevelPlanTest, FaultsNameTheItem) {
         EXPECT_FALSE(levels::ParseLevelPlan(c.text, "p", plan, error)) << c.text;
         EXPECT_EQ(error.rfind(c.fault, 0), 0u) << c.text << "\n" << error;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Hostile plans: every fault of the plan at once, each with its place; huge numbers are refused,
+// never wrapped, and a file that is not a file is refused without a hang.
+TEST(LevelPlanTest, EveryFaultOfAHostilePlanIsTold) {
+    const std::string text = R"({"version": 1, "loopedLevelStartIndex": 4294967304, "levels": [
+        {"seed": 18446744073709551616, "columns": "6", "kinds": 2147483648},
+        {"seed": 7, "rocks": 1.5, "target": {"minMeanClasses": "many", "maxForcedSteps": -18446744073709551615}},
+        {"seed": 8, "difficulty": 3, "seed": 9}]})";
+    levels::LevelPlan plan;
+    std::string error;
+    ASSERT_FALSE(levels::ParseLevelPlan(text, "plan.json", plan, error));
+    for (const char* fault : {
+             "plan.json: loopedLevelStartIndex: must be a whole number from -2147483648 to 2147483647, found "
+             "4294967304",
+             "plan.json: levels[0].seed: must be a whole number, 0 or more, found 1.8446744073709552e+19",
+             "plan.json: levels[0].columns: must be a whole number, found the text \"6\"",
+             "plan.json: levels[0].kinds: must be a whole number from -2147483648 to 2147483647, found "
+             "2147483648",
+             "plan.json: levels[1].target.minMeanClasses: must be a number, found the text \"many\"",
+             "plan.json: levels[1].target.maxForcedSteps: must be a whole number, found "
+             "-1.8446744073709552e+19",
+             "plan.json: levels[2]: field \"seed\" appears twice",
+             "plan.json: levels[2].difficulty: must be a string, found 3",
+         }) {
+        EXPECT_NE(error.find(fault), std::string::npos) << "wanted " << fault << "\ngot:\n" << error;
+    }
+
+    testing_support::TempDir dir;
+    ::mkfifo((dir / "plan.json").c_str(), 0600);
+    EXPECT_FALSE(levels::LoadLevelPlan((dir / "plan.json").string(), plan, error));
+    EXPECT_EQ(error, (dir / "plan.json").string() + ": is a FIFO, not a regular file");
 }
 
 }  // namespace

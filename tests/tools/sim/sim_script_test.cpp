@@ -59,6 +59,8 @@ TEST(SimScriptTest, AWrongLineIsNamedWithItsFault) {
         {"key Shift+Q9\n", "s: line 1: unknown key \"Q9\""},
         {"wait -1\n", "s: line 1: seconds must be a number from 0"},
         {"wait nan\n", "s: line 1: seconds must be a number from 0"},
+        {"wait 1e30\n", "s: line 1: seconds must be at most 10000000"},
+        {"wait 1e39\n", "s: line 1: seconds must be a number from 0"},
         {"frames 0\n", "s: line 1: the frame count must be a whole number from 1"},
         {"ad pause\n", "s: line 1: expected \"ad start\" or \"ad stop\""},
         {"state now\n", "s: line 1: expected \"state\""},

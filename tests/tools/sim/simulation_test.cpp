@@ -148,9 +148,43 @@ TEST_F(SimulationTest, ACommandThatCannotBeCarriedOutStopsTheRunAtItsLine) {
     EXPECT_EQ(error.rfind("line 1: tap screen 99999 10: ", 0), 0u) << error;
 
     options_.maxSeconds = 1;
-    EXPECT_EQ(Play("wait 5\nstate\n", &error), sim::kRunFailed);
-    EXPECT_NE(error.find("--max-seconds 1"), std::string::npos) << error;
-    EXPECT_TRUE(Of("state").empty());
+    for (const char* script : {"wait 5\nstate\n", "frames 100000\nstate\n", "wait 9999999\nstate\n"}) {
+        SCOPED_TRACE(script);
+        EXPECT_EQ(Play(script, &error), sim::kRunFailed);
+        EXPECT_NE(error.find("--max-seconds 1"), std::string::npos) << error;
+        EXPECT_TRUE(Of("state").empty());
+        EXPECT_LE(Of("scene").back()["frame"].get<int>(), 61);
+    }
+}
+
+TEST_F(SimulationTest, AStopRequestEndsScriptsAndAutoplayAtTheNextFrame) {
+    for (const char* script : {"wait 100\n", "frames 100000\n", ""}) {
+        SCOPED_TRACE(script);
+        std::ostringstream out;
+        sim::Simulation simulation(options_, out);
+        std::string error;
+        ASSERT_TRUE(simulation.Start(error)) << error;
+        sim::Simulation::RequestStop(15);
+        const long frame = simulation.frame();
+        const sim::RunStatus status =
+            *script ? simulation.Run(Parse(script), error) : simulation.Autoplay(3, error);
+        sim::Simulation::RequestStop(0);
+        EXPECT_EQ(status, sim::kRunStopped);
+        EXPECT_NE(error.find("stopped by signal 15"), std::string::npos) << error;
+        EXPECT_LE(simulation.frame(), frame + 2) << "no more than a tap's frame after the request";
+    }
+}
+
+TEST_F(SimulationTest, ADamagedPreferenceFileIsReportedInTheEventLog) {
+    fs::create_directories(options_.dataDir);
+    std::ofstream(options_.dataDir / "prefs.json") << R"({"LevelKey_": 3, "Haptic": 1e400})";
+    ASSERT_EQ(Play("state\n"), sim::kRunOk);
+    bool warned = false;
+    for (const auto& e : Of("log"))
+        warned = warned || (e["level"] == "warning" &&
+                            e["text"].get<std::string>().find("\"Haptic\"") != std::string::npos);
+    EXPECT_TRUE(warned) << "the warning is logged before the first frame, and still reaches the events";
+    EXPECT_EQ(Of("state")[0]["level"], 3) << "the valid level is kept";
 }
 
 TEST_F(SimulationTest, RestartControlReportsTheFailureAndReloadsTheLevel) {

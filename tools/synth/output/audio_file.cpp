@@ -1,6 +1,7 @@
-// libsndfile writers. libsndfile gives each Ogg stream a random serial number, which would make every
-// run's music file differ; after writing we set our own serial on every page and redo the page
-// checksums, so the file depends only on its samples.
+// libsndfile writers. The sound is encoded into memory (libsndfile's virtual I/O) and then written with
+// the engine's atomic file writer, so the game never finds a half-written sound. libsndfile gives each
+// Ogg stream a random serial number, which would make every run's music file differ; before writing we
+// set our own serial on every page and redo the page checksums, so the file depends only on its samples.
 #include "synth/output/audio_file.hpp"
 
 #include <sndfile.h>
@@ -8,12 +9,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "engine/atomic_file_writer.hpp"
 
 namespace synth {
 namespace {
@@ -23,15 +25,63 @@ struct CloseFile {
 };
 using SoundFile = std::unique_ptr<SNDFILE, CloseFile>;
 
-SoundFile Open(const std::filesystem::path& path, SF_INFO& info) {
+/// A file in memory for libsndfile's virtual I/O: it writes, seeks back to fill in headers, reads.
+struct MemoryFile {
+    std::vector<unsigned char> bytes;
+    sf_count_t at = 0;
+
+    static MemoryFile& Of(void* user) { return *static_cast<MemoryFile*>(user); }
+    static sf_count_t Length(void* user) { return static_cast<sf_count_t>(Of(user).bytes.size()); }
+    static sf_count_t Seek(sf_count_t offset, int whence, void* user) {
+        MemoryFile& m = Of(user);
+        const sf_count_t base = whence == SEEK_CUR ? m.at : whence == SEEK_END ? Length(user) : 0;
+        if (base + offset < 0)
+            return -1;
+        m.at = base + offset;
+        return m.at;
+    }
+    static sf_count_t Read(void* ptr, sf_count_t count, void* user) {
+        MemoryFile& m = Of(user);
+        const sf_count_t left = std::max<sf_count_t>(0, Length(user) - m.at);
+        const sf_count_t n = std::min(count, left);
+        if (n > 0)
+            std::memcpy(ptr, m.bytes.data() + m.at, static_cast<std::size_t>(n));
+        m.at += n;
+        return n;
+    }
+    static sf_count_t Write(const void* ptr, sf_count_t count, void* user) {
+        MemoryFile& m = Of(user);
+        const auto end = static_cast<std::size_t>(m.at + count);
+        if (end > m.bytes.size())
+            m.bytes.resize(end);
+        std::memcpy(m.bytes.data() + m.at, ptr, static_cast<std::size_t>(count));
+        m.at += count;
+        return count;
+    }
+    static sf_count_t Tell(void* user) { return Of(user).at; }
+};
+
+SF_VIRTUAL_IO MemoryIo() {
+    return {MemoryFile::Length, MemoryFile::Seek, MemoryFile::Read, MemoryFile::Write, MemoryFile::Tell};
+}
+
+SoundFile Open(const std::filesystem::path& path, SF_INFO& info, MemoryFile& memory, SF_VIRTUAL_IO& io) {
+    SoundFile file(sf_open_virtual(&io, SFM_WRITE, &info, &memory));
+    if (!file) {
+        throw std::runtime_error(path.string() + ": cannot encode: " + sf_strerror(nullptr));
+    }
+    return file;
+}
+
+void Save(const std::filesystem::path& path, const std::vector<unsigned char>& bytes) {
     if (!path.parent_path().empty()) {
         std::filesystem::create_directories(path.parent_path());
     }
-    SoundFile file(sf_open(path.string().c_str(), SFM_WRITE, &info));
-    if (!file) {
-        throw std::runtime_error(path.string() + ": cannot write: " + sf_strerror(nullptr));
+    const std::string error = engine::WriteFileAtomically(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!error.empty()) {
+        throw std::runtime_error(error);
     }
-    return file;
 }
 
 void CheckWritten(const std::filesystem::path& path, SNDFILE* file, sf_count_t wanted, sf_count_t written) {
@@ -66,12 +116,7 @@ void PutLe32(std::vector<unsigned char>& data, std::size_t at, std::uint32_t val
     }
 }
 
-void SetOggSerial(const std::filesystem::path& path, std::uint32_t serial) {
-    std::vector<unsigned char> data;
-    {
-        std::ifstream in(path, std::ios::binary);
-        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+void SetOggSerial(const std::filesystem::path& path, std::vector<unsigned char>& data, std::uint32_t serial) {
     std::size_t page = 0;
     while (page < data.size()) {
         constexpr std::size_t header = 27;
@@ -94,11 +139,6 @@ void SetOggSerial(const std::filesystem::path& path, std::uint32_t serial) {
         PutLe32(data, page + 22, OggCrc(data, page, end));
         page = end;
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    if (!out) {
-        throw std::runtime_error(path.string() + ": cannot rewrite");
-    }
 }
 
 }  // namespace
@@ -113,21 +153,28 @@ void WriteWav(const std::filesystem::path& path, const Samples& samples) {
     info.samplerate = kSampleRate;
     info.channels = 1;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    const SoundFile file = Open(path, info);
-    std::vector<short> pcm(samples.size());
-    std::transform(samples.begin(), samples.end(), pcm.begin(), ToPcm16);
-    const auto count = static_cast<sf_count_t>(pcm.size());
-    CheckWritten(path, file.get(), count, sf_write_short(file.get(), pcm.data(), count));
+    MemoryFile memory;
+    SF_VIRTUAL_IO io = MemoryIo();
+    {
+        const SoundFile file = Open(path, info, memory, io);
+        std::vector<short> pcm(samples.size());
+        std::transform(samples.begin(), samples.end(), pcm.begin(), ToPcm16);
+        const auto count = static_cast<sf_count_t>(pcm.size());
+        CheckWritten(path, file.get(), count, sf_write_short(file.get(), pcm.data(), count));
+    }  // closing fills in the header
+    Save(path, memory.bytes);
 }
 
 void WriteOgg(const std::filesystem::path& path, const StereoSamples& samples, double quality,
               std::uint32_t serial) {
+    MemoryFile memory;
+    SF_VIRTUAL_IO io = MemoryIo();
     {
         SF_INFO info{};
         info.samplerate = kSampleRate;
         info.channels = 2;
         info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
-        const SoundFile file = Open(path, info);
+        const SoundFile file = Open(path, info, memory, io);
         sf_command(file.get(), SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof(quality));
         std::vector<float> interleaved(samples.size() * 2);
         for (std::size_t i = 0; i < samples.size(); ++i) {
@@ -142,7 +189,8 @@ void WriteOgg(const std::filesystem::path& path, const StereoSamples& samples, d
                          sf_writef_float(file.get(), interleaved.data() + 2 * at, frames));
         }
     }
-    SetOggSerial(path, serial);
+    SetOggSerial(path, memory.bytes, serial);
+    Save(path, memory.bytes);
 }
 
 }  // namespace synth

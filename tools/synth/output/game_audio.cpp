@@ -2,9 +2,9 @@
 #include "synth/output/game_audio.hpp"
 
 #include <cmath>
-#include <fstream>
 #include <stdexcept>
 
+#include "engine/atomic_file_writer.hpp"
 #include "synth/core/mastering.hpp"
 #include "synth/effects/board_sounds.hpp"
 #include "synth/effects/cat_sounds.hpp"
@@ -37,11 +37,11 @@ double ToDb(double level) {
     return level > 0.0 ? 20.0 * std::log10(level) : -200.0;
 }
 
+// Catalogues are replaced whole, as the game's other data files are.
 void WriteText(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out) {
-        throw std::runtime_error(path.string() + ": cannot write");
+    const std::string error = engine::WriteFileAtomically(path, text);
+    if (!error.empty()) {
+        throw std::runtime_error(error);
     }
 }
 

@@ -1,0 +1,136 @@
+// Painting pieces into textures with a software renderer of their own, and blitting them.
+#include "app/render/sprite_cache.hpp"
+
+#include <cmath>
+#include <cstring>
+
+namespace app {
+
+SpriteKey& SpriteKey::Add(std::uint64_t v) {
+    // splitmix64 over the running hash: cheap, and keys that differ in one field stay apart.
+    std::uint64_t z = hash_ + 0x9E3779B97F4A7C15ull + v;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    hash_ = z ^ (z >> 31);
+    return *this;
+}
+
+SpriteKey& SpriteKey::Add(float v) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return Add(std::uint64_t(bits));
+}
+
+SpriteKey& SpriteKey::Add(Rgba c) {
+    return Add(std::uint64_t(c.r) | std::uint64_t(c.g) << 8 | std::uint64_t(c.b) << 16 |
+               std::uint64_t(c.a) << 24);
+}
+
+SpriteCache::SpriteCache(SDL_Renderer* target, std::size_t byteBudget)
+    : target_(target), budget_(byteBudget) {}
+
+SpriteCache::~SpriteCache() {
+    Clear();
+}
+
+void SpriteCache::Clear() {
+    for (auto& [key, e] : entries_) {
+        if (e.texture)
+            SDL_DestroyTexture(e.texture);
+    }
+    entries_.clear();
+    recent_.clear();
+    bytes_ = 0;
+}
+
+SpriteCache::Entry SpriteCache::Paint(engine::Vec2 paintedAnchor, const std::function<void(DrawList&)>& paint,
+                                      bool opaque) {
+    Entry e;
+    scratch_.Clear();
+    paint(scratch_);
+    // The anchor's pixel becomes the origin; the piece keeps its fraction of a pixel.
+    scratch_.Translate(-engine::Vec2(std::floor(paintedAnchor.x + 0.5f), std::floor(paintedAnchor.y + 0.5f)));
+    engine::Vec2 lo, hi;
+    if (!scratch_.Bounds(lo, hi)) {
+        scratch_.Clear();
+        return e;
+    }
+    e.x = int(std::floor(lo.x)) - 1;
+    e.y = int(std::floor(lo.y)) - 1;
+    e.w = int(std::ceil(hi.x)) + 1 - e.x;
+    e.h = int(std::ceil(hi.y)) + 1 - e.y;
+    scratch_.Translate(engine::Vec2(float(-e.x), float(-e.y)));
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, e.w, e.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* painter = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!painter) {
+        if (surface)
+            SDL_FreeSurface(surface);
+        scratch_.Clear();
+        e.w = e.h = 0;
+        return e;
+    }
+    SDL_SetRenderDrawBlendMode(painter, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(painter, 0, 0, 0, 0);
+    SDL_RenderClear(painter);
+    scratch_.Flush(painter);
+    SDL_RenderFlush(painter);
+    SDL_DestroyRenderer(painter);
+    // Blending onto transparent black leaves colours multiplied by their coverage; undo that so the
+    // texture blends like the shapes it came from.
+    for (int y = 0; y < e.h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < e.w; ++x) {
+            const Uint32 p = row[x];
+            const Uint32 a = p >> 24;
+            if (a == 0 || a == 255)
+                continue;
+            auto un = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
+            row[x] = a << 24 | un((p >> 16) & 255) << 16 | un((p >> 8) & 255) << 8 | un(p & 255);
+        }
+    }
+    e.texture = SDL_CreateTextureFromSurface(target_, surface);
+    SDL_FreeSurface(surface);
+    if (e.texture)
+        SDL_SetTextureBlendMode(e.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    e.bytes = std::size_t(e.w) * std::size_t(e.h) * 4;
+    return e;
+}
+
+void SpriteCache::Draw(std::uint64_t key, engine::Vec2 anchor, engine::Vec2 paintedAnchor, DrawList& pending,
+                       const std::function<void(DrawList&)>& paint, bool opaque) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) {
+        Entry e = Paint(paintedAnchor, paint, opaque);
+        ++painted_;
+        recent_.push_front(key);
+        e.use = recent_.begin();
+        bytes_ += e.bytes;
+        it = entries_.emplace(key, e).first;
+    } else {
+        ++copied_;
+        recent_.splice(recent_.begin(), recent_, it->second.use);
+    }
+    const Entry& e = it->second;
+    if (!e.texture)
+        return;
+    pending.Flush(target_);
+    const SDL_Rect dst{int(std::floor(anchor.x + 0.5f)) + e.x, int(std::floor(anchor.y + 0.5f)) + e.y, e.w,
+                       e.h};
+    SDL_RenderCopy(target_, e.texture, nullptr, &dst);
+}
+
+void SpriteCache::EndFrame() {
+    while (bytes_ > budget_ && !recent_.empty()) {
+        const std::uint64_t key = recent_.back();
+        recent_.pop_back();
+        auto it = entries_.find(key);
+        if (it == entries_.end())
+            continue;
+        if (it->second.texture)
+            SDL_DestroyTexture(it->second.texture);
+        bytes_ -= it->second.bytes;
+        entries_.erase(it);
+    }
+}
+
+}  // namespace app

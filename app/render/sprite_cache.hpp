@@ -1,0 +1,82 @@
+// Pieces of the picture painted once and then copied. Rasterising many small translucent triangles
+// is what costs most with SDL's software renderer; a piece that looks the same from frame to frame
+// (the board, a crate at rest, a cat in a given pose at a given scale) is painted once into a texture
+// and blitted after that. The caller names a piece by a key that holds everything its look depends
+// on, and says where its anchor goes; on a miss the painter draws it once into a private list.
+//
+// The texture is painted with the same shapes and the same rasteriser as a direct draw, onto a
+// transparent surface, then turned from SDL's premultiplied result back into plain alpha, so a blit
+// gives the same pixels as drawing the shapes there (to rounding, and to the anchor's pixel: a piece
+// lands on whole pixels). Pieces not drawn for a while are dropped once the cache holds more than
+// its budget.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <unordered_map>
+
+#include "app/render/draw_list.hpp"
+
+namespace app {
+
+/// Builds cache keys: every value the look of a piece depends on goes in.
+class SpriteKey {
+public:
+    explicit SpriteKey(std::uint64_t kind) : hash_(kind * 0x9E3779B97F4A7C15ull) {}
+    SpriteKey& Add(std::uint64_t v);
+    SpriteKey& Add(int v) { return Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(v))); }
+    SpriteKey& Add(bool v) { return Add(std::uint64_t(v ? 1 : 0)); }
+    SpriteKey& Add(float v);
+    SpriteKey& Add(Rgba c);
+    std::uint64_t value() const { return hash_; }
+
+private:
+    std::uint64_t hash_;
+};
+
+class SpriteCache {
+public:
+    /// Pieces are blitted onto `target`; `byteBudget` bounds the textures kept.
+    explicit SpriteCache(SDL_Renderer* target, std::size_t byteBudget = std::size_t{48} << 20);
+    ~SpriteCache();
+    SpriteCache(const SpriteCache&) = delete;
+    SpriteCache& operator=(const SpriteCache&) = delete;
+
+    /// Draws the piece `key` with its anchor at `anchor` (SDL pixels). On a miss `paint` draws the
+    /// piece into the list it is given, in its own coordinates, with the anchor at `paintedAnchor`.
+    /// `pending` is the caller's batch: it is flushed first so the order of drawing is kept. An
+    /// `opaque` piece replaces what is under it (a background).
+    void Draw(std::uint64_t key, engine::Vec2 anchor, engine::Vec2 paintedAnchor, DrawList& pending,
+              const std::function<void(DrawList&)>& paint, bool opaque = false);
+    /// Drops the least recently drawn pieces while over budget; call once per frame.
+    void EndFrame();
+    void Clear();
+
+    std::size_t size() const { return entries_.size(); }
+    std::size_t bytes() const { return bytes_; }
+    /// Pieces painted (misses) and pieces copied (hits) since the cache was made.
+    std::uint64_t painted() const { return painted_; }
+    std::uint64_t copied() const { return copied_; }
+
+private:
+    struct Entry {
+        SDL_Texture* texture = nullptr;  // null: the piece drew nothing
+        int x = 0, y = 0, w = 0, h = 0;  // placement relative to the anchor's pixel
+        std::size_t bytes = 0;
+        std::list<std::uint64_t>::iterator use;
+    };
+    Entry Paint(engine::Vec2 paintedAnchor, const std::function<void(DrawList&)>& paint, bool opaque);
+
+    SDL_Renderer* target_;
+    std::size_t budget_;
+    std::size_t bytes_ = 0;
+    std::unordered_map<std::uint64_t, Entry> entries_;
+    std::list<std::uint64_t> recent_;  // most recently drawn first
+    DrawList scratch_;
+    std::uint64_t painted_ = 0, copied_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,97 @@
+// Drawing with SDL's software renderer: a frame of level 40 (the game step, the drawing and the
+// present, dummy video driver) at 540 x 960 and at 1080 x 1920, with the sprite cache and without it
+// (every shape rasterised every frame, as the game drew before the cache). The two are measured in
+// alternating rounds of the same run after a warm-up; the figures are medians of per-frame times.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/game_app.hpp"
+#include "app/render/scene_renderer.hpp"
+#include "bench_table.hpp"
+
+namespace {
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+struct Result {
+    double cached = 0, uncached = 0;
+    std::size_t pieces = 0, bytes = 0;
+};
+
+Result Measure(int w, int h, int level, int rounds, int framesPerRound) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("catnap_frame_bench_" + std::to_string(getpid()));
+    app::AppOptions o;
+    o.windowWidth = w;
+    o.windowHeight = h;
+    o.levelNumber = level;
+    o.dataDir = dir;
+    o.assetsDir = app::DefaultAssetsDir();
+    o.screenshot = dir / "unused.png";  // headless: the software renderer, nothing shown
+    app::GameApp game(o);
+    Result r;
+    if (!game.Open()) {
+        std::fprintf(stderr, "frame_bench: %s\n", game.error().c_str());
+        return r;
+    }
+    auto frames = [&](int n, std::vector<double>* times) {
+        for (int i = 0; i < n; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            game.HandleEvents();
+            game.Frame(1.0f / 60.0f, true);
+            if (times)
+                times->push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+    };
+    frames(240, nullptr);  // the level comes in, the cache fills
+    std::vector<double> cached, uncached;
+    for (int round = 0; round < rounds; ++round) {
+        game.sceneRenderer().useSpriteCache = false;
+        frames(framesPerRound, &uncached);
+        game.sceneRenderer().useSpriteCache = true;
+        frames(framesPerRound, &cached);
+    }
+    r.cached = Median(cached);
+    r.uncached = Median(uncached);
+    r.pieces = game.sceneRenderer().sprites().size();
+    r.bytes = game.sceneRenderer().sprites().bytes();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool quick = argc > 1 && std::string(argv[1]).rfind("--benchmark_min_time", 0) == 0;
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    struct Size {
+        int w, h;
+        double goal;
+    };
+    for (const Size s : {Size{540, 960, 6.0}, Size{1080, 1920, 16.0}}) {
+        const Result r = Measure(s.w, s.h, 40, quick ? 2 : 5, quick ? 30 : 60);
+        if (r.cached <= 0)
+            return 1;
+        std::printf("%dx%d: cached %.2f ms, uncached %.2f ms (%zu pieces, %.1f MB of textures)\n", s.w, s.h,
+                    r.cached, r.uncached, r.pieces, double(r.bytes) / (1 << 20));
+        bench::TableRow(
+            "frame, level 40, " + std::to_string(s.w) + "x" + std::to_string(s.h) + " software",
+            bench::Format(r.cached, 2, "ms"), "without the cache " + bench::Format(r.uncached, 2, "ms"),
+            bench::Format(r.uncached / r.cached, 2, "x faster"), "<= " + bench::Format(s.goal, 0, "ms"));
+    }
+    return 0;
+}

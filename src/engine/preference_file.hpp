@@ -1,0 +1,41 @@
+// The preference file's own rules: a flat JSON object of 32-bit integers, parsed so that every value
+// still valid is kept and each one dropped is named (one damaged entry never costs the player the
+// rest); where the bytes behind a linked prefs.json live; and setting a damaged file aside.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct PreferenceParse {
+    std::map<std::string, std::int32_t> values;
+    /// One line per dropped key: what is wrong with its value.
+    std::vector<std::string> dropped;
+    /// Why the whole document was refused; empty when it is an object.
+    std::string fault;
+
+    bool damaged() const { return !fault.empty() || !dropped.empty(); }
+};
+
+/// Parses the text of a preference file. Never throws.
+PreferenceParse ParsePreferences(std::string_view text);
+
+/// The preference file is tiny; anything bigger than this is not one.
+inline constexpr std::size_t kMaxPreferenceFileBytes = 64 * 1024;
+
+/// Where the bytes behind `path` live: its final target when `path` is a link to a regular file (or to
+/// a file not made yet in an existing folder), otherwise `path` itself (a save then replaces the link,
+/// never a device or folder it points at).
+std::filesystem::path ResolvePreferenceTarget(const std::filesystem::path& path);
+
+/// Moves `path` aside to `path.damaged-<time>[-n]`, a name no earlier copy has; returns the new name,
+/// or empty with the reason in `error`.
+std::filesystem::path SetAside(const std::filesystem::path& path, std::string& error);
+
+}  // namespace engine

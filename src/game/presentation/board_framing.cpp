@@ -1,0 +1,37 @@
+// Framing rules by orientation, through the engine's ground-rectangle framing.
+#include "game/presentation/board_framing.hpp"
+
+#include "engine/camera.hpp"
+#include "engine/camera_framing.hpp"
+#include "engine/runtime.hpp"
+#include "engine/screen.hpp"
+
+namespace game {
+
+void BoardFraming::Frame() {
+    const auto& screen = runtime().Service<engine::Screen>();
+    framedWidth_ = screen.width();
+    framedHeight_ = screen.height();
+    landscape_ = framedWidth_ > framedHeight_;
+    if (!cam)
+        return;
+    if (landscape_) {
+        // The HUD sits in the corners beside the board: the board may use the full height.
+        engine::GroundFraming framing;
+        framing.margin = 0.04f;
+        engine::FrameGroundRectangle(*cam, engine::Vec3(0, 0, 0),
+                                     engine::Vec2(boardSize.x + kRim, boardSize.y + kRim), framing);
+    } else {
+        // Half the HUD's room is taken from the far side, so the board sits a little low.
+        engine::FrameGroundRectangle(*cam, engine::Vec3(0, 0, kPortraitHudRoom * 0.25f),
+                                     engine::Vec2(boardSize.x + kRim, boardSize.y + kRim + kPortraitHudRoom));
+    }
+}
+
+void BoardFraming::LateUpdate() {
+    const auto& screen = runtime().Service<engine::Screen>();
+    if (screen.width() != framedWidth_ || screen.height() != framedHeight_)
+        Frame();
+}
+
+}  // namespace game

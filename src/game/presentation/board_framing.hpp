@@ -1,0 +1,39 @@
+// Keeps the game camera framing the board for the current screen: in a portrait screen the board fills
+// the width with room above it for the HUD; in a landscape or wide one the HUD moves to the corners and
+// the board takes the whole height. It frames again whenever the screen changes size, so a window that
+// is resized or turned keeps the board whole and as large as the screen allows.
+#pragma once
+
+#include "engine/component.hpp"
+#include "engine/math.hpp"
+
+namespace engine {
+class Camera;
+}
+
+namespace game {
+
+class BoardFraming : public engine::Component {
+public:
+    engine::Camera* cam = nullptr;
+    /// The board's columns and rows.
+    engine::Vec2 boardSize{1, 1};
+
+    /// Frames the board for the screen as it is now.
+    void Frame();
+    /// Whether the last framing was for a landscape (wider than tall) screen.
+    bool landscape() const { return landscape_; }
+
+    /// Room around the board, in cells: the rim, and in portrait the HUD above it.
+    static constexpr float kRim = 0.8f;
+    static constexpr float kPortraitHudRoom = 0.6f;
+
+protected:
+    void LateUpdate() override;
+
+private:
+    int framedWidth_ = 0, framedHeight_ = 0;
+    bool landscape_ = false;
+};
+
+}  // namespace game

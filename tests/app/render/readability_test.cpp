@@ -1,0 +1,440 @@
+// Readability of shipped levels as a player sees them, measured on the pixels the app draws headless:
+// each kind's symbol shows on every cat, the kinds' colours stay apart under colour-vision-deficiency
+// simulations, badge counts are tall enough and badges never cover each other, the hint shows on every
+// cat, and a night preset darkens the board itself, not only the sky.
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <set>
+
+#include "app/render/palette.hpp"
+#include "app/render/scene_renderer.hpp"
+#include "app_fixture.hpp"
+#include "content/level_file.hpp"
+#include "content/level_list.hpp"
+#include "content/lighting_presets.hpp"
+#include "engine/game_object.hpp"
+#include "engine/ui/text_label.hpp"
+#include "game/flow/game_settings.hpp"
+#include "game/presentation/box_ui.hpp"
+#include "game/presentation/lighting_settings.hpp"
+#include "game/rules/box.hpp"
+#include "game/rules/cat.hpp"
+
+namespace app_testing {
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+
+/// The shipped level with the most cells (the one where everything is smallest on screen), or with
+/// the most kinds of cat.
+int LargestShippedLevel(bool byKinds = false) {
+    content::LevelList list;
+    std::string error;
+    const auto assets = app::DefaultAssetsDir();
+    EXPECT_TRUE(content::LoadLevelList(assets / "levels" / "levels.json", list, error)) << error;
+    int best = 1, bestCells = 0;
+    for (std::size_t i = 0; i < list.levels.size(); ++i) {
+        const auto parsed = content::LoadLevelFile((assets / list.levels[i].scene).string());
+        if (!parsed.ok())
+            continue;
+        std::set<int> kinds;
+        for (const auto& c : parsed.level->cats)
+            kinds.insert(c.id);
+        const int score = byKinds ? int(kinds.size()) : parsed.level->columns * parsed.level->rows;
+        if (score > bestCells) {
+            bestCells = score;
+            best = int(i) + 1;
+        }
+    }
+    return best;
+}
+
+// ---- colour science -----------------------------------------------------------------------------
+
+float Linear(float c) {
+    c /= 255.0f;
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
+float Encoded(float l) {
+    l = std::clamp(l, 0.0f, 1.0f);
+    return 255.0f * (l <= 0.0031308f ? 12.92f * l : 1.055f * std::pow(l, 1 / 2.4f) - 0.055f);
+}
+
+using Matrix = std::array<std::array<float, 3>, 3>;
+
+// Full-severity (1.0) simulation matrices for linear RGB from G. M. Machado, M. M. Oliveira and
+// L. A. F. Fernandes, "A Physiologically-based Model for Simulation of Color Vision Deficiency",
+// IEEE Transactions on Visualization and Computer Graphics 15(6), 2009, table of severity 1.0.
+struct Deficiency {
+    const char* name;
+    Matrix m;
+};
+const Deficiency kDeficiencies[] = {
+    {"protanopia",
+     {{{0.152286f, 1.052583f, -0.204868f},
+       {0.114503f, 0.786281f, 0.099216f},
+       {-0.003882f, -0.048116f, 1.051998f}}}},
+    {"deuteranopia",
+     {{{0.367322f, 0.860646f, -0.227968f},
+       {0.280085f, 0.672501f, 0.047413f},
+       {-0.011820f, 0.042940f, 0.968881f}}}},
+    {"tritanopia",
+     {{{1.255528f, -0.076749f, -0.178779f},
+       {-0.078411f, 0.930809f, 0.147602f},
+       {0.004733f, 0.691367f, 0.303900f}}}},
+};
+
+std::array<float, 3> Simulate(SDL_Color c, const Matrix& m) {
+    const float l[3] = {Linear(c.r), Linear(c.g), Linear(c.b)};
+    std::array<float, 3> out{};
+    for (int i = 0; i < 3; ++i)
+        out[i] = Encoded(m[i][0] * l[0] + m[i][1] * l[1] + m[i][2] * l[2]);
+    return out;
+}
+
+/// CIELAB (D65) of an sRGB colour given as floats 0..255.
+std::array<float, 3> Lab(const std::array<float, 3>& rgb) {
+    const float r = Linear(rgb[0]), g = Linear(rgb[1]), b = Linear(rgb[2]);
+    const float x = (0.4124f * r + 0.3576f * g + 0.1805f * b) / 0.95047f;
+    const float y = 0.2126f * r + 0.7152f * g + 0.0722f * b;
+    const float z = (0.0193f * r + 0.1192f * g + 0.9505f * b) / 1.08883f;
+    auto f = [](float t) { return t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.0f / 116.0f; };
+    return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+/// Colour difference (CIE76 delta E) of two colours as seen with a deficiency.
+float DeltaE(SDL_Color a, SDL_Color b, const Matrix& m) {
+    const auto la = Lab(Simulate(a, m)), lb = Lab(Simulate(b, m));
+    return std::sqrt((la[0] - lb[0]) * (la[0] - lb[0]) + (la[1] - lb[1]) * (la[1] - lb[1]) +
+                     (la[2] - lb[2]) * (la[2] - lb[2]));
+}
+
+float Luminance(SDL_Color c) {
+    return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b);
+}
+
+// ---- the fixture --------------------------------------------------------------------------------
+
+class ReadabilityTest : public AppTest {
+protected:
+    void OpenLevel(int level, int w = 540, int h = 960) {
+        app::AppOptions o;
+        o.levelNumber = level;
+        o.windowWidth = w;
+        o.windowHeight = h;
+        OpenApp(o);
+        RunFrames(3);
+    }
+
+    /// Draws the current state again without moving the game on.
+    void Redraw() { app_->Frame(0.0f, false); }
+
+    std::vector<SDL_Color> Capture() {
+        const int w = app_->pixelWidth(), h = app_->pixelHeight();
+        std::vector<SDL_Color> px(std::size_t(w) * std::size_t(h));
+        EXPECT_EQ(SDL_RenderReadPixels(app_->renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4),
+                  0)
+            << SDL_GetError();
+        return px;
+    }
+
+    void Save(const std::string& name) {
+        const char* dir = std::getenv("CATNAP_SCREENSHOT_DIR");
+        if (!dir)
+            return;
+        std::string error;
+        EXPECT_TRUE(app_->SaveScreenshot(std::filesystem::path(dir) / name, error)) << error;
+    }
+
+    /// The screen rectangle around a cat (SDL pixels), clipped to the screen.
+    SDL_Rect AreaOf(const game::Cat& cat) {
+        const app::View& v = app_->sceneRenderer().view();
+        const Vec3 feet = cat.transform()->position();
+        const float ppu = v.PixelsPerUnit(feet);
+        const Vec2 c = v.Project(feet + Vec3(0, 0.35f, 0)).screen;
+        SDL_Rect r{int(c.x - 0.6f * ppu), int(c.y - 0.7f * ppu), int(1.2f * ppu), int(1.2f * ppu)};
+        const int w = app_->pixelWidth(), h = app_->pixelHeight();
+        r.x = std::clamp(r.x, 0, w - 1);
+        r.y = std::clamp(r.y, 0, h - 1);
+        r.w = std::min(r.w, w - r.x);
+        r.h = std::min(r.h, h - r.y);
+        return r;
+    }
+
+    /// Pixels in `r` that differ by more than `threshold` between two captures.
+    int Changed(const std::vector<SDL_Color>& a, const std::vector<SDL_Color>& b, SDL_Rect r, int threshold) {
+        const int w = app_->pixelWidth();
+        int n = 0;
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                const std::size_t i = std::size_t(y) * std::size_t(w) + std::size_t(x);
+                n += ColorDistance(a[i], b[i]) > threshold;
+            }
+        }
+        return n;
+    }
+
+    /// Counts, per kind, the pixels its symbol adds on the least visible cat of the kind.
+    void MeasureSymbols(int level, int w, int h, int minPixels, std::set<int>& seen);
+
+    /// The free cats of the level, grouped by kind.
+    std::map<int, std::vector<game::Cat*>> CatsByKind() {
+        std::map<int, std::vector<game::Cat*>> out;
+        for (game::Cat* c : app_->runtime().FindObjectsOfType<game::Cat>()) {
+            if (!c->IsLocked())
+                out[c->ID].push_back(c);
+        }
+        return out;
+    }
+};
+
+struct KindCase {
+    int id;
+    app::KindSymbol symbol;
+};
+
+// Every kind the shipped levels use, with the symbol it wears.
+const KindCase kKinds[] = {{1, app::KindSymbol::Circle}, {2, app::KindSymbol::Triangle},
+                           {3, app::KindSymbol::Square}, {4, app::KindSymbol::Star},
+                           {5, app::KindSymbol::Heart},  {6, app::KindSymbol::Diamond}};
+
+TEST_F(ReadabilityTest, EveryKindsSymbolShowsOnEveryCat) {
+    struct Size {
+        int w, h, minPixels;
+    } sizes[] = {{540, 960, 40}, {320, 480, 14}};
+    // The smallest cats, and the board with the most kinds.
+    const int levels[] = {LargestShippedLevel(), LargestShippedLevel(true)};
+    std::set<int> seen;
+    for (const Size& size : sizes) {
+        for (const int level : levels) {
+            SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h) + " level " +
+                         std::to_string(level));
+            MeasureSymbols(level, size.w, size.h, size.minPixels, seen);
+        }
+    }
+    EXPECT_EQ(seen.size(), std::size(kKinds)) << "every kind was measured on a shipped board";
+}
+
+void ReadabilityTest::MeasureSymbols(int level, int w, int h, int minPixels, std::set<int>& seen) {
+    {
+        OpenLevel(level, w, h);
+        Redraw();
+        const auto with = Capture();
+        app_->sceneRenderer().drawKindSymbols = false;
+        Redraw();
+        const auto without = Capture();
+        app_->sceneRenderer().drawKindSymbols = true;
+        auto byKind = CatsByKind();
+        for (const KindCase& k : kKinds) {
+            SCOPED_TRACE("kind " + std::to_string(k.id));
+            EXPECT_EQ(app::KindStyle(k.id).symbol, k.symbol);
+            auto it = byKind.find(k.id);
+            if (it == byKind.end())
+                continue;  // not on this board
+            int fewest = 1 << 30;
+            for (game::Cat* cat : it->second)
+                fewest = std::min(fewest, Changed(with, without, AreaOf(*cat), 60));
+            RecordProperty("symbol_pixels_" + std::to_string(w) + "x" + std::to_string(h) + "_level_" +
+                               std::to_string(level) + "_kind_" + std::to_string(k.id),
+                           fewest);
+            EXPECT_GE(fewest, minPixels) << "symbol pixels on the least visible cat of the kind";
+            seen.insert(k.id);
+        }
+        app_.reset();
+    }
+}
+
+TEST_F(ReadabilityTest, KindColoursStayApartUnderColourVisionDeficiencies) {
+    // The shipped board with the most kinds.
+    OpenLevel(LargestShippedLevel(true));
+    auto byKind = CatsByKind();
+    std::map<int, SDL_Color> fur;
+    Redraw();
+    const auto with = Capture();
+    for (auto& [id, cats] : byKind) {
+        // The fur is the colour the cat adds most of: the commonest colour among the pixels that change
+        // when the cat goes.
+        game::Cat* cat = cats.front();
+        cat->gameObject()->SetActive(false);
+        Redraw();
+        const auto without = Capture();
+        cat->gameObject()->SetActive(true);
+        const SDL_Rect r = AreaOf(*cat);
+        std::map<Uint32, int> counts;
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                const std::size_t i = std::size_t(y) * std::size_t(app_->pixelWidth()) + std::size_t(x);
+                if (ColorDistance(with[i], without[i]) > 30)
+                    ++counts[Uint32(with[i].r) << 16 | Uint32(with[i].g) << 8 | with[i].b];
+            }
+        }
+        ASSERT_FALSE(counts.empty());
+        const auto top = std::max_element(counts.begin(), counts.end(),
+                                          [](const auto& a, const auto& b) { return a.second < b.second; });
+        fur[id] = {Uint8(top->first >> 16), Uint8(top->first >> 8), Uint8(top->first), 255};
+    }
+    EXPECT_GE(fur.size(), 5u) << "a shipped board shows most kinds";
+    for (const Deficiency& d : kDeficiencies) {
+        for (auto a = fur.begin(); a != fur.end(); ++a) {
+            for (auto b = std::next(a); b != fur.end(); ++b) {
+                const float e = DeltaE(a->second, b->second, d.m);
+                EXPECT_GE(e, 15.0f) << d.name << ": kinds " << a->first << " and " << b->first;
+            }
+        }
+    }
+    // The palette itself, every kind the app has a look for, not only those on this board.
+    for (const Deficiency& d : kDeficiencies) {
+        for (int a = 1; a <= app::kKindStyleCount; ++a) {
+            for (int b = a + 1; b <= app::kKindStyleCount; ++b) {
+                const app::Rgba ca = app::KindStyle(a).fur, cb = app::KindStyle(b).fur;
+                EXPECT_GE(DeltaE({ca.r, ca.g, ca.b, 255}, {cb.r, cb.g, cb.b, 255}, d.m), 15.0f)
+                    << d.name << ": palette kinds " << a << " and " << b;
+            }
+        }
+    }
+}
+
+TEST_F(ReadabilityTest, BadgeCountsAreTallAndBadgesNeverCoverEachOther) {
+    struct Size {
+        int w, h;
+        int minDigit;
+    } sizes[] = {{540, 960, 12}, {1080, 1920, 24}, {1280, 720, 12}, {320, 480, 8}};
+    const int level = LargestShippedLevel();
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        OpenLevel(level, size.w, size.h);
+        Redraw();
+        const auto px = Capture();
+        const auto& badges = app_->sceneRenderer().badges();
+        ASSERT_FALSE(badges.empty());
+        int shortest = 1 << 30, counted = 0;
+        for (const app::BadgeLayout& b : badges) {
+            if (!b.showsCount)
+                continue;
+            // Rows of the count area holding ink: the drawn digit's height.
+            int first = -1, last = -1;
+            // Only the middle of the count: the pill's rounded ends may show a dark cat behind them.
+            const int x0 = std::max(0, int(b.count.x - b.countPx * 0.3f));
+            const int x1 = std::min(app_->pixelWidth(), int(b.count.x + b.countPx * 0.3f));
+            const int y0 = std::max(0, int(b.rect.y) + 2);
+            const int y1 = std::min(app_->pixelHeight(), int(b.rect.y + b.rect.h) - 2);
+            for (int y = y0; y < y1; ++y) {
+                for (int x = x0; x < x1; ++x) {
+                    const SDL_Color c = px[std::size_t(y) * std::size_t(app_->pixelWidth()) + std::size_t(x)];
+                    if (ColorDistance(c, {62, 48, 44, 255}) < 120) {
+                        first = first < 0 ? y : first;
+                        last = y;
+                        break;
+                    }
+                }
+            }
+            ASSERT_GE(first, 0) << "no count drawn in its badge";
+            shortest = std::min(shortest, last - first + 1);
+            ++counted;
+        }
+        ASSERT_GT(counted, 0);
+        RecordProperty("digit_height_" + std::to_string(size.w) + "x" + std::to_string(size.h), shortest);
+        EXPECT_GE(shortest, size.minDigit);
+        for (std::size_t i = 0; i < badges.size(); ++i) {
+            for (std::size_t j = i + 1; j < badges.size(); ++j) {
+                const SDL_FRect &a = badges[i].rect, &b = badges[j].rect;
+                const bool overlap = a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+                EXPECT_FALSE(overlap) << "badges " << i << " and " << j;
+            }
+        }
+        app_.reset();
+    }
+}
+
+TEST_F(ReadabilityTest, LargerBadgesMakeTheCountsBigger) {
+    const int level = LargestShippedLevel();
+    OpenLevel(level);
+    Redraw();
+    const float normal = app_->sceneRenderer().badges().front().countPx;
+    game::GameSettings::SetLargerBadgesOn(true);
+    Redraw();
+    EXPECT_GT(app_->sceneRenderer().badges().front().countPx, normal * 1.2f);
+}
+
+TEST_F(ReadabilityTest, TheHintShowsPlainlyOnEveryKind) {
+    OpenLevel(LargestShippedLevel());
+    game::GameSettings::SetReduceMotionOn(true);  // keeps the idle cats still between the two frames
+    Redraw();
+    const auto before = Capture();
+    auto byKind = CatsByKind();
+    for (auto& [id, cats] : byKind)
+        cats.front()->BlinkHint(false, 5.0f);
+    RunFrames(12);  // 0.2 s into the blink
+    const auto during = Capture();
+    for (auto& [id, cats] : byKind) {
+        SCOPED_TRACE("kind " + std::to_string(id));
+        // A strong change (not a faint glow) around the hinted cat.
+        const int strong = Changed(before, during, AreaOf(*cats.front()), 150);
+        const SDL_Rect r = AreaOf(*cats.front());
+        EXPECT_GE(strong, r.w * r.h / 10) << "pixels changed strongly by the hint";
+    }
+}
+
+TEST_F(ReadabilityTest, NightDarkensTheBoardNotOnlyTheSky) {
+    OpenLevel(LargestShippedLevel());
+    std::vector<game::SceneLightSettings> presets;
+    std::string error;
+    ASSERT_TRUE(content::LoadLightingPresets(app::DefaultAssetsDir() / "lighting.json", presets, error))
+        << error;
+    const game::SceneLightSettings* night = content::FindPreset(presets, "Night");
+    ASSERT_NE(night, nullptr);
+    auto lights = app_->runtime().FindObjectsOfType<game::LightingAndEnvironmentSettings>();
+    ASSERT_EQ(lights.size(), 1u);
+    ASSERT_EQ(lights[0]->baseSettings->name, "Default");
+
+    // What the board shows: the grass in the middle of the board, a cat, a box.
+    const app::View& v = app_->sceneRenderer().view();
+    game::Cat* cat = CatsByKind().begin()->second.front();
+    game::Box* box = app_->runtime().FindObjectsOfType<game::Box>().front();
+    struct Probe {
+        const char* what;
+        Vec3 at;
+    };
+    const Probe probes[] = {{"cat", cat->transform()->position() + Vec3(0, 0.3f, 0)},
+                            {"box", box->transform()->position() + Vec3(0, 0.3f, -0.45f)}};
+    Redraw();
+    Save("lighting-default.png");
+    const auto day = Capture();
+    lights[0]->baseSettings = night;
+    lights[0]->SetFromBase();
+    Redraw();
+    Save("lighting-night.png");
+    const auto dark = Capture();
+    const int w = app_->pixelWidth(), h = app_->pixelHeight();
+    auto at = [&](const std::vector<SDL_Color>& px, Vec2 p) {
+        return px[std::size_t(std::clamp(int(p.y), 0, h - 1)) * std::size_t(w) +
+                  std::size_t(std::clamp(int(p.x), 0, w - 1))];
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(p.what);
+        const Vec2 s = v.Project(p.at).screen;
+        EXPECT_LT(Luminance(at(dark, s)), Luminance(at(day, s)) * 0.75f);
+    }
+    // The whole board area: its mean brightness drops, and so does the sky's.
+    double dayBoard = 0, nightBoard = 0;
+    int n = 0;
+    for (int y = h / 4; y < h * 3 / 4; y += 4) {
+        for (int x = w / 4; x < w * 3 / 4; x += 4) {
+            dayBoard += Luminance(at(day, {float(x), float(y)}));
+            nightBoard += Luminance(at(dark, {float(x), float(y)}));
+            ++n;
+        }
+    }
+    EXPECT_LT(nightBoard / n, dayBoard / n * 0.7);
+    EXPECT_LT(Luminance(at(dark, {2, 2})), Luminance(at(day, {2, 2})) * 0.7f) << "the sky darkens too";
+}
+
+}  // namespace
+}  // namespace app_testing

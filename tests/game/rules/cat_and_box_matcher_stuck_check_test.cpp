@@ -1,0 +1,185 @@
+// The search for a possible move (hint and stuck check) against its literal form on random boards: one
+// path search per box cell per fitting cat, with the grid rebuilt around every box. Same answer, same
+// pair blinking, and the cells and the grid left in the same state, with full boxes, vanished boxes and
+// cats whose cells are already free on the boards.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+
+#include "engine/anim/animator.hpp"
+#include "engine/game_object.hpp"
+#include "game/board/grid_cell.hpp"
+#include "game/board/grid_manager.hpp"
+#include "game/board/map_controller.hpp"
+#include "game/board/pathfinding.hpp"
+#include "game/fixtures/level_fixture.hpp"
+#include "game/rules/box.hpp"
+#include "game/rules/cat.hpp"
+#include "game/rules/cat_and_box_matcher.hpp"
+
+namespace {
+
+/// A random valid level: boxes of one or two cells taking one or two kinds, the cats they need, rocks.
+std::string RandomLevel(std::mt19937& random) {
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    const int columns = uniform(2, 7), rows = uniform(2, 7);
+    std::vector<std::string> cells(static_cast<std::size_t>(rows),
+                                   std::string(static_cast<std::size_t>(columns), '.'));
+    std::vector<std::vector<bool>> used(static_cast<std::size_t>(columns),
+                                        std::vector<bool>(static_cast<std::size_t>(rows)));
+    auto freeCell = [&](int& c, int& r) {
+        for (int tries = 0; tries < 50; ++tries) {
+            c = uniform(0, columns - 1);
+            r = uniform(0, rows - 1);
+            if (!used[c][r])
+                return true;
+        }
+        return false;
+    };
+    std::ostringstream boxes, cats;
+    int boxCount = 0, catCount = 0;
+    for (int b = uniform(1, 3); b > 0; --b) {
+        int c = 0, r = 0;
+        if (!freeCell(c, r))
+            break;
+        used[c][r] = true;
+        std::string cellList = "[" + std::to_string(c) + ", " + std::to_string(r) + "]";
+        if (c + 1 < columns && !used[c + 1][r] && uniform(0, 1) == 1) {
+            used[c + 1][r] = true;
+            cellList += ", [" + std::to_string(c + 1) + ", " + std::to_string(r) + "]";
+        }
+        std::string accepts;
+        const int first = uniform(1, 3);
+        for (int k = 0, kinds = uniform(1, 2); k < kinds; ++k) {
+            const int id = first + k, count = uniform(1, 2);
+            accepts += std::string(k ? ", " : "") + "{\"id\": " + std::to_string(id) +
+                       ", \"count\": " + std::to_string(count) + "}";
+            for (int n = 0; n < count; ++n) {
+                int cc = 0, cr = 0;
+                if (!freeCell(cc, cr))
+                    return {};
+                used[cc][cr] = true;
+                cats << (catCount++ ? ", " : "") << "{\"id\": " << id << ", \"at\": [" << cc << ", " << cr
+                     << "]}";
+            }
+        }
+        boxes << (boxCount++ ? ", " : "") << "{\"cells\": [" << cellList << "], \"accepts\": [" << accepts
+              << "]}";
+    }
+    const int rockPercent = uniform(0, 40);
+    for (int c = 0; c < columns; ++c) {
+        for (int r = 0; r < rows; ++r) {
+            if (!used[c][r] && uniform(0, 99) < rockPercent)
+                cells[static_cast<std::size_t>(rows - 1 - r)][static_cast<std::size_t>(c)] = '#';
+        }
+    }
+    std::ostringstream level;
+    level << "{\"version\": 1, \"board\": {\"columns\": " << columns << ", \"rows\": " << rows
+          << "}, \"cells\": [";
+    for (int r = 0; r < rows; ++r)
+        level << (r ? ", " : "") << '"' << cells[static_cast<std::size_t>(r)] << '"';
+    level << "], \"cats\": [" << cats.str() << "], \"boxes\": [" << boxes.str() << "]}";
+    return level.str();
+}
+
+class StuckCheckTest : public testing_support::LevelFixture {
+protected:
+    /// The search as the rules read it; returns the pair found (cat, box), or (-1, -1).
+    std::pair<int, int> Literal() {
+        game::Pathfinding* search = matcher->pathfinding;
+        std::pair<int, int> pair{-1, -1};
+        board->SetInTransitionBoxesWalkable(true);
+        for (std::size_t b = 0; b < boxes.size() && pair.first < 0; ++b) {
+            game::Box* box = boxes[b];
+            if (box->IsLocked)
+                continue;
+            box->SetParentsWalkable(true);
+            board->UpdateGrid();
+            for (std::size_t c = 0; c < cats.size(); ++c) {
+                engine::Transform* marker = nullptr;
+                if (cats[c]->IsLocked() || !box->HasPlaceForCat(cats[c]->ID, marker))
+                    continue;
+                bool any = false;
+                for (const game::GridCell* cell : box->parentCells) {
+                    any |= !search->GetPath(cats[c]->GetCachedPosition(), cell->transform()->position(), true)
+                                .empty();
+                    search->ResetPath();
+                }
+                if (any) {
+                    pair = {static_cast<int>(c), static_cast<int>(b)};
+                    break;
+                }
+            }
+            search->ResetPath();
+            box->SetParentsWalkable(false);
+            board->UpdateGrid();
+        }
+        board->SetInTransitionBoxesWalkable(false);
+        return pair;
+    }
+    std::vector<bool> CellStates() const {
+        std::vector<bool> out;
+        for (const game::GridCell* cell : board->grid.elements())
+            out.push_back(cell->IsWalkable);
+        return out;
+    }
+    void SetCellStates(const std::vector<bool>& states) {
+        for (std::size_t i = 0; i < states.size(); ++i)
+            board->grid.elements()[i]->IsWalkable = states[i];
+    }
+};
+
+TEST_F(StuckCheckTest, MatchesOnePathSearchPerCellOnRandomBoards) {
+    std::mt19937 random(20261224);
+    auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
+    int found = 0, stuck = 0, boards = 0;
+    for (int round = 0; round < 600; ++round) {
+        const std::string text = RandomLevel(random);
+        if (text.empty())
+            continue;
+        MakeRuntime();
+        Load(text);
+        ++boards;
+        // Full boxes, vanished boxes and freed cat cells, as play leaves them.
+        for (game::Box* box : boxes) {
+            if (chance(25))
+                box->IsLocked = true;
+            if (chance(15))
+                box->gameObject()->SetActive(false);
+        }
+        for (game::Cat* cat : cats) {
+            if (chance(15))
+                cat->SetParentCellFree();
+        }
+        board->UpdateGrid();
+        const std::vector<bool> start = CellStates();
+        const auto expected = Literal();
+        const std::vector<bool> literalEnd = CellStates();
+        const std::vector<std::uint8_t> literalNodes(board->gridManager->NodeWalkability().begin(),
+                                                     board->gridManager->NodeWalkability().end());
+        SetCellStates(start);
+        board->UpdateGrid();
+
+        std::vector<int> blinksBefore;
+        for (game::Cat* cat : cats)
+            blinksBefore.push_back(cat->_animator->CountTrigger("Blink"));
+        const bool answer = matcher->FindACatBoxPairWithActivePath(true);
+        const std::string where = "round " + std::to_string(round) + ": " + text;
+        ASSERT_EQ(answer, expected.first >= 0) << where;
+        EXPECT_EQ(CellStates(), literalEnd) << where;
+        const std::vector<std::uint8_t> nodes(board->gridManager->NodeWalkability().begin(),
+                                              board->gridManager->NodeWalkability().end());
+        EXPECT_EQ(nodes, literalNodes) << "the grid is left as the per-box rebuilds leave it; " << where;
+        for (std::size_t c = 0; c < cats.size(); ++c) {
+            const int blinked = cats[c]->_animator->CountTrigger("Blink") - blinksBefore[c];
+            EXPECT_EQ(blinked, static_cast<int>(c) == expected.first ? 1 : 0) << "cat " << c << "; " << where;
+        }
+        (answer ? found : stuck)++;
+    }
+    EXPECT_GT(boards, 400);
+    EXPECT_GT(found, 150);
+    EXPECT_GT(stuck, 50);
+}
+
+}  // namespace
