@@ -20,6 +20,7 @@
 #include "engine/screen.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/flow/app_manager.hpp"
+#include "solver/solver.hpp"
 
 namespace app {
 
@@ -117,7 +118,11 @@ void GameApp::StartRuntime() {
 
     content::GameSetupOptions setup;
     setup.assetsDir = options_.assetsDir;
-    setup.dataDir = ro.prefsDirectory;  // the analytics file lives beside the preferences
+    setup.dataDir =
+        ro.prefsDirectory;  // the analytics file and the level snapshot live beside the preferences
+    setup.provesSolvable = [](const content::LevelData& board) {
+        return solver::Solve(board, {.analyseFirstMoves = false}).verdict == solver::Verdict::Solvable;
+    };
     if (!content::StartGame(*runtime_, setup))
         runtime_->log().Error("The game could not start: the start-up scene did not load.");
 }

@@ -1,10 +1,15 @@
 // The pair check and the stuck check on a 20 by 20 board with 60 cats and 10 boxes of 4 cells where no
 // move is left: a wall of rocks keeps every cat away from every box. Also the same stuck check done the
-// plain way (one path search per box cell per fitting cat), for comparison.
+// plain way (one path search per box cell per fitting cat), for comparison. After the google-benchmark
+// cases the program times the stuck check and its plain form in alternating rounds and prints the
+// medians, their ratio and the pair check's time as summary-table rows (bench/bench_table.hpp).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
 
+#include "bench_table.hpp"
 #include "content/level_scene_builder.hpp"
 #include "engine/runtime.hpp"
 #include "game/board/grid_cell.hpp"
@@ -69,18 +74,48 @@ struct Board {
     game::Pathfinding* search = nullptr;
 };
 
-void BM_PairCheckWithoutPath(benchmark::State& state) {
-    Board b;
+/// A tap on a cat and then on a box that takes it: both search passes run and find nothing.
+void TapPair(Board& b) {
     game::Cat* cat = b.board->GetCats().front();
     game::Box* box = nullptr;
     for (game::Box* x : b.board->GetBoxes()) {
         if (x->acceptedCatIDs.front().id == cat->ID)
             box = x;
     }
-    for (auto _ : state) {
-        b.touch->onClickCat.Invoke(cat);
-        b.touch->onClickBox.Invoke(box);  // both search passes run and find nothing
+    b.touch->onClickCat.Invoke(cat);
+    b.touch->onClickBox.Invoke(box);
+}
+
+/// The stuck check as the rules read it: one path search per box cell per fitting cat, the grid
+/// rebuilt around every box.
+bool PerCellStuckCheck(Board& b) {
+    bool found = false;
+    b.board->SetInTransitionBoxesWalkable(true);
+    for (game::Box* box : b.board->GetBoxes()) {
+        box->SetParentsWalkable(true);
+        b.board->UpdateGrid();
+        for (game::Cat* cat : b.board->GetCats()) {
+            engine::Transform* marker = nullptr;
+            if (cat->IsLocked() || !box->HasPlaceForCat(cat->ID, marker))
+                continue;
+            for (game::GridCell* cell : box->parentCells) {
+                if (!b.search->GetPath(cat->GetCachedPosition(), cell->transform()->position(), true).empty())
+                    found = true;
+                b.search->ResetPath();
+            }
+        }
+        box->SetParentsWalkable(false);
+        b.board->UpdateGrid();
     }
+    b.board->SetInTransitionBoxesWalkable(false);
+    return found;
+}
+
+void BM_PairCheckWithoutPath(benchmark::State& state) {
+    Board b;
+    game::Cat* cat = b.board->GetCats().front();
+    for (auto _ : state)
+        TapPair(b);
     if (cat->IsLocked())
         state.SkipWithError("the board was meant to have no move");
 }
@@ -99,32 +134,50 @@ BENCHMARK(BM_StuckCheck)->Unit(benchmark::kMicrosecond);
 // The same question answered with one path search per box cell per fitting cat.
 void BM_StuckCheckPerCellSearch(benchmark::State& state) {
     Board b;
-    for (auto _ : state) {
-        bool found = false;
-        b.board->SetInTransitionBoxesWalkable(true);
-        for (game::Box* box : b.board->GetBoxes()) {
-            box->SetParentsWalkable(true);
-            b.board->UpdateGrid();
-            for (game::Cat* cat : b.board->GetCats()) {
-                engine::Transform* marker = nullptr;
-                if (cat->IsLocked() || !box->HasPlaceForCat(cat->ID, marker))
-                    continue;
-                for (game::GridCell* cell : box->parentCells) {
-                    if (!b.search->GetPath(cat->GetCachedPosition(), cell->transform()->position(), true)
-                             .empty())
-                        found = true;
-                    b.search->ResetPath();
-                }
-            }
-            box->SetParentsWalkable(false);
-            b.board->UpdateGrid();
-        }
-        b.board->SetInTransitionBoxesWalkable(false);
-        benchmark::DoNotOptimize(found);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PerCellStuckCheck(b));
 }
 BENCHMARK(BM_StuckCheckPerCellSearch)->Unit(benchmark::kMicrosecond);
 
+template <class Fn>
+double MicrosecondsEach(int times, Fn&& fn) {
+    const auto begin = std::chrono::steady_clock::now();
+    for (int i = 0; i < times; ++i)
+        fn();
+    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - begin;
+    return took.count() / times;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void SideBySide() {
+    Board b;
+    std::vector<double> fast, plain, pair;
+    for (int round = 0; round < 21; ++round) {
+        fast.push_back(MicrosecondsEach(
+            400, [&] { benchmark::DoNotOptimize(b.matcher->FindACatBoxPairWithActivePath(false)); }));
+        plain.push_back(MicrosecondsEach(4, [&] { benchmark::DoNotOptimize(PerCellStuckCheck(b)); }));
+        pair.push_back(MicrosecondsEach(400, [&] { TapPair(b); }));
+    }
+    const double f = Median(fast), p = Median(plain), t = Median(pair);
+    bench::TableRow("stuck check 20x20, 60 cats, 10 boxes, no move", bench::Format(f, 2, "us"),
+                    "one search per box cell " + bench::Format(p, 0, "us"),
+                    bench::Format(p / f, 0, "x faster"), "<= 20 us, >= 100x faster");
+    bench::TableRow("pair check, one tap (both passes, no way)", bench::Format(t, 2, "us"), "goal 20 us",
+                    bench::Format(t / 20.0, 2, "of the goal"), "<= 20 us");
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    SideBySide();
+    return 0;
+}

@@ -1,16 +1,27 @@
-// Path search speed on a 20 by 20 board, open and with walls, corner to corner: the game's search, its
-// plain reference form, GetPath as the pair check calls it (refresh, search, positions), and
-// Boost.Graph's astar_search on the same grid as an outside yardstick. The "steps" counter is the
-// length of the path found; Boost returns a shortest one, the game's rule may not.
+// Path search speed against Boost.Graph's astar_search on the same boards and queries: 20 by 20,
+// 64 by 64 and 256 by 256 boards with about 20% rocks, a few hundred random queries between walkable
+// cells each. The game's search runs as the pair check runs it (FindPath on a built grid); Boost gets
+// the same walkable cells as a graph built once, side steps of cost 10, the same octile estimate, and
+// every property map (predecessors, distances, costs, colours) as buffers made once and reused. Boost's
+// documented way to stop at the goal is an exception from the visitor; it is part of its time.
+//
+// The google-benchmark cases time each side alone; after them the program times both sides over all
+// queries in alternating rounds and prints the medians and their ratio as summary-table rows
+// (bench/bench_table.hpp). The game's rule does not always return a shortest path, so the rows also say
+// how many queries found a way on each side (these must agree) and the mean path lengths.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/astar_search.hpp>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "bench_table.hpp"
 #include "content/board_builder.hpp"
 #include "engine/game_object.hpp"
 #include "engine/runtime.hpp"
@@ -22,78 +33,72 @@
 
 namespace {
 
-constexpr int kSize = 20;
+constexpr int kRockPercent = 20;
 
-/// A board in a scene of its own, made by the game's board builder and initialised as at level start.
+struct Query {
+    content::CellRef from, to;
+};
+
+// ---- the game's side ------------------------------------------------------------------------------
+
+/// A size by size board with random rocks in a scene of its own, made by the game's board builder and
+/// initialised as at level start, with random queries between walkable cells.
 struct Board {
-    explicit Board(bool walls) {
+    Board(int size, int queryCount) : size(size) {
         engine::RuntimeOptions options;
         options.consoleLog = false;
         runtime = std::make_unique<engine::Runtime>(options);
         runtime->scenes().Register("Bench", "Bench", [](engine::Scene&, std::string&) { return true; });
         runtime->scenes().LoadSceneNow("Bench");
         engine::Scene& scene = *runtime->scenes().GetActiveScene();
-        content::BoardLayout layout = content::BoardLayout::Free(kSize, kSize);
-        for (int j = 0; j < kSize; ++j) {
-            for (int i = 0; i < kSize; ++i) {
-                if (walls && IsWall(j, i))
-                    layout.starts[i][j] = content::CellStart::Rock;
+        std::mt19937 random(static_cast<unsigned>(size) * 7919u);
+        content::BoardLayout layout = content::BoardLayout::Free(size, size);
+        open.assign(static_cast<std::size_t>(size * size), true);
+        for (int row = 0; row < size; ++row) {
+            for (int column = 0; column < size; ++column) {
+                if (static_cast<int>(random() % 100) < kRockPercent) {
+                    layout.starts[row][column] = content::CellStart::Rock;
+                    open[Vertex(column, row)] = false;
+                }
             }
         }
         const content::BuiltBoard built = content::BuildBoard(scene, layout);
         built.board->Initialize();
         grid = built.gridManager;
         search = built.pathfinding;
+        while (static_cast<int>(queries.size()) < queryCount) {
+            const content::CellRef a{static_cast<int>(random() % size), static_cast<int>(random() % size)};
+            const content::CellRef b{static_cast<int>(random() % size), static_cast<int>(random() % size)};
+            if (open[Vertex(a.column, a.row)] && open[Vertex(b.column, b.row)])
+                queries.push_back({a, b});
+        }
+    }
+    std::size_t Vertex(int column, int row) const { return static_cast<std::size_t>(column * size + row); }
+    engine::Vec3 Position(content::CellRef c) const { return content::CellPosition(size, size, c); }
+
+    /// Runs one query; returns the path length, or -1 when there is none.
+    int Find(const Query& q, bool reference = false) {
+        search->ResetPath();
+        bool stuck = false;
+        const auto onStuck = [&stuck] { stuck = true; };
+        if (reference) {
+            search->FindPathReference(Position(q.from), Position(q.to), true, onStuck);
+        } else {
+            search->FindPath(Position(q.from), Position(q.to), true, onStuck);
+        }
+        return stuck ? -1 : static_cast<int>(grid->path.size());
     }
 
-    /// Walls across every fourth column with a gap at alternate ends: a long winding way.
-    static bool IsWall(int j, int i) {
-        if (j % 4 != 2)
-            return false;
-        const bool gapAtTop = (j / 4) % 2 == 0;
-        return gapAtTop ? i != kSize - 1 : i != 0;
-    }
-    static engine::Vec3 Position(int j, int i) { return content::CellPosition(kSize, kSize, {j, i}); }
-
+    int size;
+    std::vector<bool> open;  ///< by Vertex(column, row)
+    std::vector<Query> queries;
     std::unique_ptr<engine::Runtime> runtime;
     game::GridManager* grid = nullptr;
     game::Pathfinding* search = nullptr;
 };
 
-const engine::Vec3 kStart = Board::Position(0, 0);
-const engine::Vec3 kTarget = Board::Position(kSize - 1, kSize - 1);
+// ---- Boost.Graph's side ---------------------------------------------------------------------------
 
-void BM_FindPath(benchmark::State& state) {
-    Board board(state.range(0) != 0);
-    for (auto _ : state) {
-        board.search->FindPath(kStart, kTarget, true);
-        benchmark::DoNotOptimize(board.grid->path.data());
-    }
-    state.counters["steps"] = static_cast<double>(board.grid->path.size());
-}
-BENCHMARK(BM_FindPath)->ArgName("walls")->Arg(0)->Arg(1);
-
-void BM_FindPathReference(benchmark::State& state) {
-    Board board(state.range(0) != 0);
-    for (auto _ : state) {
-        board.search->FindPathReference(kStart, kTarget, true);
-        benchmark::DoNotOptimize(board.grid->path.data());
-    }
-    state.counters["steps"] = static_cast<double>(board.grid->path.size());
-}
-BENCHMARK(BM_FindPathReference)->ArgName("walls")->Arg(0)->Arg(1);
-
-void BM_GetPath(benchmark::State& state) {
-    Board board(state.range(0) != 0);
-    for (auto _ : state) {
-        auto positions = board.search->GetPath(kStart, kTarget, true);
-        benchmark::DoNotOptimize(positions.data());
-        board.search->ResetPath();
-    }
-}
-BENCHMARK(BM_GetPath)->ArgName("walls")->Arg(0)->Arg(1);
-
-// Boost.Graph on the same walkable cells and side steps of cost 10, with the octile estimate.
 using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS, boost::no_property,
                                     boost::property<boost::edge_weight_t, int>>;
 using Vertex = Graph::vertex_descriptor;
@@ -114,51 +119,166 @@ private:
 
 class Octile : public boost::astar_heuristic<Graph, int> {
 public:
-    explicit Octile(Vertex goal) : goal_(goal) {}
+    Octile(Vertex goal, int size) : goal_(goal), size_(size) {}
     int operator()(Vertex v) const {
-        const int dx = std::abs(static_cast<int>(v / kSize) - static_cast<int>(goal_ / kSize));
-        const int dy = std::abs(static_cast<int>(v % kSize) - static_cast<int>(goal_ % kSize));
+        const int dx = std::abs(static_cast<int>(v) / size_ - static_cast<int>(goal_) / size_);
+        const int dy = std::abs(static_cast<int>(v) % size_ - static_cast<int>(goal_) % size_);
         const int low = std::min(dx, dy), high = std::max(dx, dy);
         return 14 * low + 10 * (high - low);
     }
 
 private:
     Vertex goal_;
+    int size_;
 };
 
-void BM_BoostAstar(benchmark::State& state) {
-    const bool walls = state.range(0) != 0;
-    Graph graph(kSize * kSize);
-    auto open = [&](int j, int i) { return !walls || !Board::IsWall(j, i); };
-    for (int j = 0; j < kSize; ++j) {
-        for (int i = 0; i < kSize; ++i) {
-            if (!open(j, i))
-                continue;
-            if (j + 1 < kSize && open(j + 1, i))
-                boost::add_edge(j * kSize + i, (j + 1) * kSize + i, 10, graph);
-            if (i + 1 < kSize && open(j, i + 1))
-                boost::add_edge(j * kSize + i, j * kSize + i + 1, 10, graph);
+/// The same board as a Boost graph, built once, with its search buffers.
+struct BoostBoard {
+    explicit BoostBoard(const Board& board) : size(board.size), graph(static_cast<std::size_t>(size * size)) {
+        for (int column = 0; column < size; ++column) {
+            for (int row = 0; row < size; ++row) {
+                if (!board.open[board.Vertex(column, row)])
+                    continue;
+                if (column + 1 < size && board.open[board.Vertex(column + 1, row)])
+                    boost::add_edge(board.Vertex(column, row), board.Vertex(column + 1, row), 10, graph);
+                if (row + 1 < size && board.open[board.Vertex(column, row + 1)])
+                    boost::add_edge(board.Vertex(column, row), board.Vertex(column, row + 1), 10, graph);
+            }
         }
+        const std::size_t n = boost::num_vertices(graph);
+        predecessor.resize(n);
+        distance.resize(n);
+        cost.resize(n);
+        color.resize(n);
     }
-    const Vertex start = 0, goal = kSize * kSize - 1;
-    std::vector<Vertex> predecessor(boost::num_vertices(graph));
-    std::vector<int> distance(boost::num_vertices(graph));
-    int steps = 0;
-    for (auto _ : state) {
+
+    /// Runs one query; returns the number of steps of the path, or -1 when there is none.
+    int Find(const Query& q) {
+        const Vertex start = static_cast<Vertex>(q.from.column * size + q.from.row);
+        const Vertex goal = static_cast<Vertex>(q.to.column * size + q.to.row);
         try {
-            boost::astar_search(graph, start, Octile(goal),
+            boost::astar_search(graph, start, Octile(goal, size),
                                 boost::predecessor_map(predecessor.data())
                                     .distance_map(distance.data())
+                                    .rank_map(cost.data())
+                                    .color_map(color.data())
                                     .visitor(StopAtGoal(goal)));
         } catch (const FoundGoal&) {
+            return distance[goal] / 10;
         }
-        steps = distance[goal] / 10;
-        benchmark::DoNotOptimize(predecessor.data());
+        return -1;
     }
-    state.counters["steps"] = steps;
+
+    int size;
+    Graph graph;
+    std::vector<Vertex> predecessor;
+    std::vector<int> distance;
+    std::vector<int> cost;
+    std::vector<boost::default_color_type> color;
+};
+
+// ---- google-benchmark cases: one query per iteration, cycling through the queries ------------------
+
+int QueriesFor(int size) {
+    return size >= 256 ? 100 : 300;
 }
-BENCHMARK(BM_BoostAstar)->ArgName("walls")->Arg(0)->Arg(1);
+
+void BM_FindPath(benchmark::State& state) {
+    Board board(static_cast<int>(state.range(0)), QueriesFor(static_cast<int>(state.range(0))));
+    std::size_t k = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(board.Find(board.queries[k++ % board.queries.size()]));
+}
+BENCHMARK(BM_FindPath)->ArgName("size")->Arg(20)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
+
+void BM_FindPathReference(benchmark::State& state) {
+    Board board(static_cast<int>(state.range(0)), QueriesFor(static_cast<int>(state.range(0))));
+    std::size_t k = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(board.Find(board.queries[k++ % board.queries.size()], true));
+}
+BENCHMARK(BM_FindPathReference)->ArgName("size")->Arg(20)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+void BM_GetPath(benchmark::State& state) {
+    // As the pair check calls it: walkability refresh, search, positions.
+    Board board(static_cast<int>(state.range(0)), QueriesFor(static_cast<int>(state.range(0))));
+    std::size_t k = 0;
+    for (auto _ : state) {
+        const Query& q = board.queries[k++ % board.queries.size()];
+        auto positions = board.search->GetPath(board.Position(q.from), board.Position(q.to), true);
+        benchmark::DoNotOptimize(positions.data());
+        board.search->ResetPath();
+    }
+}
+BENCHMARK(BM_GetPath)->ArgName("size")->Arg(20)->Unit(benchmark::kMicrosecond);
+
+void BM_BoostAstar(benchmark::State& state) {
+    Board board(static_cast<int>(state.range(0)), QueriesFor(static_cast<int>(state.range(0))));
+    BoostBoard boost(board);
+    std::size_t k = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(boost.Find(board.queries[k++ % board.queries.size()]));
+}
+BENCHMARK(BM_BoostAstar)->ArgName("size")->Arg(20)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
+
+// ---- side by side --------------------------------------------------------------------------------
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+template <class Fn>
+double MicrosecondsPerQuery(const std::vector<Query>& queries, Fn&& find) {
+    const auto begin = std::chrono::steady_clock::now();
+    for (const Query& q : queries)
+        benchmark::DoNotOptimize(find(q));
+    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - begin;
+    return took.count() / static_cast<double>(queries.size());
+}
+
+void SideBySide(int size, int rounds) {
+    Board board(size, QueriesFor(size));
+    BoostBoard boost(board);
+    // The same queries must find a way on both sides.
+    int found = 0, agree = 0;
+    double ourSteps = 0, boostSteps = 0;
+    for (const Query& q : board.queries) {
+        const int ours = board.Find(q), theirs = boost.Find(q);
+        agree += (ours >= 0) == (theirs >= 0);
+        if (ours >= 0 && theirs >= 0) {
+            ++found;
+            ourSteps += ours;
+            boostSteps += theirs;
+        }
+    }
+    std::vector<double> ours, theirs;
+    for (int r = 0; r < rounds; ++r) {
+        ours.push_back(MicrosecondsPerQuery(board.queries, [&](const Query& q) { return board.Find(q); }));
+        theirs.push_back(MicrosecondsPerQuery(board.queries, [&](const Query& q) { return boost.Find(q); }));
+    }
+    const double a = Median(ours), b = Median(theirs);
+    const std::string name = std::to_string(size) + "x" + std::to_string(size);
+    std::printf(
+        "path search %s: %zu queries, %d with a way, %d of %zu agree on whether there is one; mean "
+        "steps %.1f (game's rule) vs %.1f (shortest)\n",
+        name.c_str(), board.queries.size(), found, agree, board.queries.size(),
+        found ? ourSteps / found : 0.0, found ? boostSteps / found : 0.0);
+    bench::TableRow("path search " + name + " (per query)", bench::Format(a, 2, "us"),
+                    "Boost astar_search " + bench::Format(b, 2, "us"), bench::Format(b / a, 2, "x faster"),
+                    ">= 6x faster");
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    SideBySide(20, 15);
+    SideBySide(64, 11);
+    SideBySide(256, 7);
+    return 0;
+}

@@ -1,10 +1,36 @@
-// Solver speed on generated levels of the largest size the game ships: 8 x 10 boards with 40 cats.
+// Solver and generator speed. The solver proves shipped levels (level_035 was the slowest) and big
+// generated ones, with the analysis of every first move as `catnap-levels check` runs it; the plain
+// search (string keys, the move list re-derived by one flood per cat and box) runs on the same levels
+// in the same run as the yardstick. The generator makes proven levels on every board size the plan
+// uses, for each difficulty preset; one iteration is one level, and median_ms is the median level.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "bench_table.hpp"
+#include "content/level_file.hpp"
 #include "solver/level_generator.hpp"
+#include "solver/reference_search.hpp"
 #include "solver/solver.hpp"
 
 namespace {
+
+// Shipped levels by number; a negative number names a level of the set shipped before the 200-level
+// journey, kept in bench/data (its level_035 was the slowest to prove, its level_042 the next).
+content::LevelData ShippedLevel(int number) {
+    const int n = number < 0 ? -number : number;
+    const std::string name = std::string(n < 10 ? "00" : n < 100 ? "0" : "") + std::to_string(n);
+    const std::string path = number < 0
+                                 ? std::string(CATNAP_BENCH_DATA_DIR) + "/level_" + name + "_before_200.json"
+                                 : std::string(CATNAP_BENCH_ASSETS_DIR) + "/levels/level_" + name + ".json";
+    const auto loaded = content::LoadLevelFile(path);
+    return loaded.ok() ? *loaded.level : content::LevelData{};
+}
 
 // A hard 8 x 10 level with exactly 40 cats: 10 boxes of 4 cats over 5 cat IDs.
 content::LevelData BigLevel(std::uint64_t seed) {
@@ -20,6 +46,39 @@ content::LevelData BigLevel(std::uint64_t seed) {
     return generated.level;
 }
 
+template <typename SolveFn>
+void RunSolve(benchmark::State& state, const content::LevelData& level, SolveFn solve) {
+    if (level.cats.empty()) {
+        state.SkipWithError("level not available");
+        return;
+    }
+    std::size_t states = 0;
+    for (auto _ : state) {
+        const solver::SolveResult result = solve(level);
+        if (result.verdict != solver::Verdict::Solvable)
+            state.SkipWithError("not proven solvable");
+        states = result.statesExpanded;
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["states"] = static_cast<double>(states);
+}
+
+// Arguments: the shipped level's number, whether every first move is analysed as well.
+void BM_SolveShipped(benchmark::State& state) {
+    solver::SolveOptions options;
+    options.analyseFirstMoves = state.range(1) != 0;
+    RunSolve(state, ShippedLevel(static_cast<int>(state.range(0))),
+             [&](const content::LevelData& l) { return solver::Solve(l, options); });
+}
+void BM_SolveShippedPlain(benchmark::State& state) {
+    RunSolve(state, ShippedLevel(static_cast<int>(state.range(0))),
+             [](const content::LevelData& l) { return solver::ReferenceSolve(l); });
+}
+// -35 and -42: the earlier set's level_035 and level_042; 168, 50 and 200: the slowest of the 200.
+BENCHMARK(BM_SolveShipped)->ArgsProduct({{-35, -42, 168, 50, 200}, {1, 0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolveShippedPlain)->Arg(-35)->Arg(-42)->Arg(168)->Unit(benchmark::kMillisecond);
+
+// Arguments: generator seed, whether every first move is analysed as well.
 void BM_Solve8x10With40Cats(benchmark::State& state) {
     const content::LevelData level = BigLevel(static_cast<std::uint64_t>(state.range(0)));
     if (level.cats.size() != 40) {
@@ -28,26 +87,104 @@ void BM_Solve8x10With40Cats(benchmark::State& state) {
     }
     solver::SolveOptions options;
     options.analyseFirstMoves = state.range(1) != 0;
-    std::size_t states = 0;
-    for (auto _ : state) {
-        const auto result = solver::Solve(level, options);
-        if (result.verdict != solver::Verdict::Solvable)
-            state.SkipWithError("not proven solvable");
-        states = result.statesExpanded;
-        benchmark::DoNotOptimize(result);
-    }
-    state.counters["states"] = static_cast<double>(states);
+    RunSolve(state, level, [&](const content::LevelData& l) { return solver::Solve(l, options); });
 }
-// Arguments: generator seed, whether every first move is analysed as well.
 BENCHMARK(BM_Solve8x10With40Cats)->ArgsProduct({{1, 2, 3, 4}, {0, 1}})->Unit(benchmark::kMillisecond);
 
-void BM_Generate8x10Hard(benchmark::State& state) {
-    std::uint64_t seed = 100;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(BigLevel(seed++));
+// Arguments: columns, rows, preset (0 easy, 1 medium, 2 hard). Seeds run on from one iteration to
+// the next, so the figure is a mean over many levels; the counters say how many met the target.
+void BM_GenerateLevel(benchmark::State& state) {
+    const auto preset = static_cast<solver::DifficultyPreset>(state.range(2));
+    const solver::GeneratorSettings settings =
+        solver::PresetSettings(preset, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    std::uint64_t seed = 1;
+    int made = 0;
+    int met = 0;
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const solver::GeneratedLevel level = solver::GenerateLevel(seed++, settings);
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        made += level.ok() ? 1 : 0;
+        met += level.ok() && level.metTarget ? 1 : 0;
+        benchmark::DoNotOptimize(level);
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms.empty() ? 0.0 : ms[ms.size() / 2];
+    state.counters["levels"] = static_cast<double>(ms.size());
+    state.counters["metTarget"] = met;
+    state.counters["made"] = made;
 }
-BENCHMARK(BM_Generate8x10Hard)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateLevel)
+    ->ArgsProduct({{4}, {5}, {0, 1, 2}})
+    ->ArgsProduct({{5}, {7}, {0, 1, 2}})
+    ->ArgsProduct({{6}, {9}, {0, 1, 2}})
+    ->ArgsProduct({{7}, {10}, {0, 1, 2}})
+    ->ArgsProduct({{8}, {11}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+// Median wall time of `runs` calls, in milliseconds.
+template <typename Fn>
+double MedianMs(int runs, Fn fn) {
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        fn(i);
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+// The rows of the summary table: proving the slowest levels against the plain search, and the median
+// time per generated level on every size and preset against the 100 ms goal.
+void SummaryRows() {
+    struct Level {
+        int number;
+        const char* figure;
+    };
+    for (const Level& l : {Level{-35, "prove level_035 (set before the 200)"},
+                           Level{168, "prove level_168 (slowest of the 200)"}}) {
+        const content::LevelData level = ShippedLevel(l.number);
+        if (level.cats.empty())
+            continue;
+        const double ours = MedianMs(5, [&](int) { benchmark::DoNotOptimize(solver::Solve(level)); });
+        const double plain =
+            MedianMs(1, [&](int) { benchmark::DoNotOptimize(solver::ReferenceSolve(level)); });
+        bench::TableRow(l.figure, bench::Format(ours, 1, "ms"),
+                        "plain search " + bench::Format(plain, 0, "ms"),
+                        bench::Format(plain / ours, 1, "x faster"), "<= 20 ms");
+    }
+    const char* names[] = {"easy", "medium", "hard"};
+    const std::pair<int, int> sizes[] = {{4, 5}, {5, 7}, {6, 9}, {7, 10}, {8, 11}};
+    for (const auto& [columns, rows] : sizes) {
+        for (int preset = 0; preset < 3; ++preset) {
+            const auto settings =
+                solver::PresetSettings(static_cast<solver::DifficultyPreset>(preset), columns, rows);
+            int met = 0;
+            const double ms = MedianMs(9, [&](int i) {
+                met +=
+                    solver::GenerateLevel(1000 + static_cast<std::uint64_t>(i), settings).metTarget ? 1 : 0;
+            });
+            bench::TableRow(fmt::format("generate {}x{} {} (median of 9, {} met the target)", columns, rows,
+                                        names[preset], met),
+                            bench::Format(ms, 1, "ms"), "goal 100 ms",
+                            bench::Format(ms / 100.0, 2, "of goal"), "<= 100 ms");
+        }
+    }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    SummaryRows();
+    return 0;
+}

@@ -47,9 +47,30 @@ void DrawList::Clear() {
 }
 
 void DrawList::Flush(SDL_Renderer* renderer) {
-    if (!indices_.empty())
+    if (indices_.empty()) {
+        Clear();
+        return;
+    }
+    // Runs of opaque triangles go without blending: the same pixels, but SDL's software rasteriser
+    // then writes them straight out instead of through a blended scratch surface per triangle.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawBlendMode(renderer, &mode);
+    auto opaque = [this](std::size_t t) {
+        return vertices_[indices_[t]].color.a == 255 && vertices_[indices_[t + 1]].color.a == 255 &&
+               vertices_[indices_[t + 2]].color.a == 255;
+    };
+    std::size_t start = 0;
+    while (start < indices_.size()) {
+        const bool solid = mode == SDL_BLENDMODE_BLEND && opaque(start);
+        std::size_t end = start + 3;
+        while (end < indices_.size() && (mode == SDL_BLENDMODE_BLEND && opaque(end)) == solid)
+            end += 3;
+        SDL_SetRenderDrawBlendMode(renderer, solid ? SDL_BLENDMODE_NONE : mode);
         SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
-                           indices_.data(), static_cast<int>(indices_.size()));
+                           indices_.data() + start, static_cast<int>(end - start));
+        start = end;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, mode);
     Clear();
 }
 

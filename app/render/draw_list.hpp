@@ -35,6 +35,9 @@ public:
     void Flush(SDL_Renderer* renderer);
     /// Moves everything in the batch by `offset` pixels.
     void Translate(engine::Vec2 offset);
+    /// The batch as SDL_RenderGeometry takes it.
+    const std::vector<SDL_Vertex>& vertices() const { return vertices_; }
+    const std::vector<int>& indices() const { return indices_; }
     /// The smallest box around every vertex; false when the batch is empty.
     bool Bounds(engine::Vec2& min, engine::Vec2& max) const;
 

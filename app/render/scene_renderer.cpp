@@ -2,6 +2,8 @@
 #include "app/render/scene_renderer.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "app/render/actor_painter.hpp"
 #include "app/render/actor_sprites.hpp"
@@ -9,6 +11,7 @@
 #include "app/render/badge_sprites.hpp"
 #include "app/render/board_painter.hpp"
 #include "app/render/effects_painter.hpp"
+#include "app/render/gradient_strip.hpp"
 #include "app/render/palette.hpp"
 #include "app/render/world_painter.hpp"
 #include "engine/anim/particle_effect.hpp"
@@ -31,11 +34,18 @@ namespace app {
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextRenderer& text)
     : renderer_(renderer), text_(text), sprites_(renderer) {}
 
-void SceneRenderer::DrawSky(DrawList& list, const engine::RenderSettings* settings, int w, int h) {
+void SceneRenderer::DrawSky(SDL_Renderer* renderer, const engine::RenderSettings* settings, int w, int h) {
+    // Two gradients, top to middle over the upper 55 % and middle to bottom below.
     const SkyColors sky = SkyFor(settings);
-    const SDL_FRect full{0, 0, float(w), float(h)};
-    list.VerticalGradient({0, 0, full.w, full.h * 0.55f}, sky.top, sky.middle);
-    list.VerticalGradient({0, full.h * 0.55f - 0.5f, full.w, full.h * 0.45f + 0.5f}, sky.middle, sky.bottom);
+    const float split = float(h) * 0.55f;
+    DrawVerticalStrip(
+        renderer, {0, 0, w, h},
+        [&](float y) {
+            if (y < split - 0.5f)
+                return sky.top.Mix(sky.middle, y / split);
+            return sky.middle.Mix(sky.bottom, (y - (split - 0.5f)) / (float(h) - split + 0.5f));
+        },
+        false);
 }
 
 void SceneRenderer::LightScene(const engine::RenderSettings* settings, int w, int h) {
@@ -63,17 +73,32 @@ void SceneRenderer::LightScene(const engine::RenderSettings* settings, int w, in
             (d - settings->fogStartDistance) / (settings->fogEndDistance - settings->fogStartDistance), 0.0f,
             1.0f);
     };
-    float top = 0, fTop = amount(0);
-    for (int i = 1; i <= bands; ++i) {
-        const float bottom = float(h) * float(i) / float(bands), fBottom = amount(bottom);
-        if (fTop > 0.004f || fBottom > 0.004f)
-            list_.GradientPolygon(
-                {{0, top}, {float(w), top}, {float(w), bottom}, {0, bottom}},
-                {fog.WithAlpha(fTop), fog.WithAlpha(fTop), fog.WithAlpha(fBottom), fog.WithAlpha(fBottom)});
-        top = bottom;
-        fTop = fBottom;
+    // Each band shades from its top's fog to its bottom's, drawn as one stretched column (see
+    // gradient_strip.hpp); bands without fog are left out.
+    std::vector<Uint8> alpha(bands + 1);
+    for (int i = 0; i <= bands; ++i)
+        alpha[i] = fog.WithAlpha(amount(float(h) * float(i) / float(bands))).a;
+    int first = bands, last = -1;
+    for (int i = 0; i < bands; ++i) {
+        if (alpha[i] > 1 || alpha[i + 1] > 1) {
+            first = std::min(first, i);
+            last = i;
+        }
     }
-    list_.Flush(renderer_);
+    if (last < first)
+        return;
+    const float bandH = float(h) / float(bands);
+    const int y0 = int(std::floor(float(first) * bandH)), y1 = int(std::ceil(float(last + 1) * bandH));
+    DrawVerticalStrip(
+        renderer_, {0, y0, w, std::min(h, y1) - y0},
+        [&](float y) {
+            const int i = std::clamp(int(y / bandH), 0, bands - 1);
+            const float t = (y - float(i) * bandH) / bandH;
+            Rgba c = fog;
+            c.a = Uint8(std::lround(float(alpha[i]) + (float(alpha[i + 1]) - float(alpha[i])) * t));
+            return c;
+        },
+        true);
 }
 
 void SceneRenderer::Draw(engine::Runtime& runtime, int w, int h) {
@@ -185,10 +210,11 @@ void SceneRenderer::DrawBackground(WorldPainter& painter, const engine::RenderSe
     auto paint = [&](DrawList& list) {
         WorldPainter p(view_, list);
         p.style = style_;
-        DrawSky(list, settings, w, h);
         PaintBoard(p, cells, bounds);
     };
+    auto drawSky = [&](SDL_Renderer* r) { DrawSky(r, settings, w, h); };
     if (!useSpriteCache) {
+        drawSky(renderer_);
         paint(painter.list());
         return;
     }
@@ -206,10 +232,11 @@ void SceneRenderer::DrawBackground(WorldPainter& painter, const engine::RenderSe
     const bool still = key.value() == lastBackground_;
     lastBackground_ = key.value();
     if (!still) {
+        drawSky(renderer_);
         paint(painter.list());
         return;
     }
-    sprites_.Draw(key.value(), {0, 0}, {0, 0}, painter.list(), paint, true);
+    sprites_.Draw(key.value(), {0, 0}, {0, 0}, painter.list(), paint, true, drawSky, {w, h});
 }
 
 }  // namespace app

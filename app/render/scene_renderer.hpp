@@ -46,7 +46,7 @@ public:
     const PaintStyle& style() const { return style_; }
 
 private:
-    static void DrawSky(DrawList& list, const engine::RenderSettings* settings, int w, int h);
+    static void DrawSky(SDL_Renderer* renderer, const engine::RenderSettings* settings, int w, int h);
     /// The sky and the board, as one opaque piece while neither changes.
     void DrawBackground(WorldPainter& painter, const engine::RenderSettings* settings,
                         const std::vector<game::GridCell*>& cells, const BoardBounds& bounds, int w, int h);

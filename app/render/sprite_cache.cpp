@@ -44,14 +44,20 @@ void SpriteCache::Clear() {
 }
 
 SpriteCache::Entry SpriteCache::Paint(engine::Vec2 paintedAnchor, const std::function<void(DrawList&)>& paint,
-                                      bool opaque) {
+                                      bool opaque, const std::function<void(SDL_Renderer*)>& under,
+                                      SDL_Point underSize) {
     Entry e;
     scratch_.Clear();
     paint(scratch_);
     // The anchor's pixel becomes the origin; the piece keeps its fraction of a pixel.
     scratch_.Translate(-engine::Vec2(std::floor(paintedAnchor.x + 0.5f), std::floor(paintedAnchor.y + 0.5f)));
     engine::Vec2 lo, hi;
-    if (!scratch_.Bounds(lo, hi)) {
+    const bool shapes = scratch_.Bounds(lo, hi);
+    if (under && underSize.x > 0 && underSize.y > 0) {
+        const engine::Vec2 size(float(underSize.x), float(underSize.y));
+        lo = shapes ? glm::min(lo, engine::Vec2(1, 1)) : engine::Vec2(1, 1);
+        hi = shapes ? glm::max(hi, size - 1.0f) : size - 1.0f;
+    } else if (!shapes) {
         scratch_.Clear();
         return e;
     }
@@ -72,6 +78,13 @@ SpriteCache::Entry SpriteCache::Paint(engine::Vec2 paintedAnchor, const std::fun
     SDL_SetRenderDrawBlendMode(painter, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(painter, 0, 0, 0, 0);
     SDL_RenderClear(painter);
+    if (under) {
+        // Drawn with the anchor's pixel at the origin, as the shapes are.
+        SDL_Rect view{-e.x, -e.y, e.w, e.h};
+        SDL_RenderSetViewport(painter, &view);
+        under(painter);
+        SDL_RenderSetViewport(painter, nullptr);
+    }
     scratch_.Flush(painter);
     SDL_RenderFlush(painter);
     SDL_DestroyRenderer(painter);
@@ -97,10 +110,11 @@ SpriteCache::Entry SpriteCache::Paint(engine::Vec2 paintedAnchor, const std::fun
 }
 
 void SpriteCache::Draw(std::uint64_t key, engine::Vec2 anchor, engine::Vec2 paintedAnchor, DrawList& pending,
-                       const std::function<void(DrawList&)>& paint, bool opaque) {
+                       const std::function<void(DrawList&)>& paint, bool opaque,
+                       const std::function<void(SDL_Renderer*)>& under, SDL_Point underSize) {
     auto it = entries_.find(key);
     if (it == entries_.end()) {
-        Entry e = Paint(paintedAnchor, paint, opaque);
+        Entry e = Paint(paintedAnchor, paint, opaque, under, underSize);
         ++painted_;
         recent_.push_front(key);
         e.use = recent_.begin();

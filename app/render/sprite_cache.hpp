@@ -48,9 +48,12 @@ public:
     /// Draws the piece `key` with its anchor at `anchor` (SDL pixels). On a miss `paint` draws the
     /// piece into the list it is given, in its own coordinates, with the anchor at `paintedAnchor`.
     /// `pending` is the caller's batch: it is flushed first so the order of drawing is kept. An
-    /// `opaque` piece replaces what is under it (a background).
+    /// `opaque` piece replaces what is under it (a background). `under`, when given, draws first onto
+    /// the piece's own renderer, whose target then spans at least `underSize` from the anchor (for a
+    /// background drawn other than by shapes, such as the sky).
     void Draw(std::uint64_t key, engine::Vec2 anchor, engine::Vec2 paintedAnchor, DrawList& pending,
-              const std::function<void(DrawList&)>& paint, bool opaque = false);
+              const std::function<void(DrawList&)>& paint, bool opaque = false,
+              const std::function<void(SDL_Renderer*)>& under = {}, SDL_Point underSize = {0, 0});
     /// Drops the least recently drawn pieces while over budget; call once per frame.
     void EndFrame();
     void Clear();
@@ -68,7 +71,8 @@ private:
         std::size_t bytes = 0;
         std::list<std::uint64_t>::iterator use;
     };
-    Entry Paint(engine::Vec2 paintedAnchor, const std::function<void(DrawList&)>& paint, bool opaque);
+    Entry Paint(engine::Vec2 paintedAnchor, const std::function<void(DrawList&)>& paint, bool opaque,
+                const std::function<void(SDL_Renderer*)>& under, SDL_Point underSize);
 
     SDL_Renderer* target_;
     std::size_t budget_;

@@ -1,11 +1,15 @@
 // The start-up scene and the level scene registry.
 #include "content/game_setup.hpp"
 
+#include <system_error>
+
 #include "content/audio_catalogue.hpp"
 #include "content/level_file.hpp"
 #include "content/level_list.hpp"
 #include "content/level_scene_builder.hpp"
+#include "content/level_snapshot.hpp"
 #include "content/lighting_presets.hpp"
+#include "content/snapshot_keeper.hpp"
 #include "content/template_keeper.hpp"
 #include "engine/debug_panel.hpp"
 #include "engine/game_object.hpp"
@@ -14,11 +18,14 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text_label.hpp"
+#include "game/board/map_controller.hpp"
 #include "game/devtools/test_benches.hpp"
 #include "game/flow/app_manager.hpp"
+#include "game/flow/game_controller.hpp"
 #include "game/flow/level_controller.hpp"
 #include "game/presentation/flying_text_ui.hpp"
 #include "game/presentation/fx_controller.hpp"
+#include "game/rules/cat_and_box_matcher.hpp"
 #include "game/services/olvane_sdk_tracking.hpp"
 #include "game/services/stand_in_advert.hpp"
 
@@ -78,6 +85,17 @@ bool BuildStartupScene(engine::Scene& scene, const GameSetupOptions& options, st
     return true;
 }
 
+namespace {
+
+template <class T>
+T* FirstOfType(engine::Scene& scene) {
+    std::vector<T*> found;
+    scene.FindObjectsOfType(found, true);
+    return found.empty() ? nullptr : found.front();
+}
+
+}  // namespace
+
 bool BuildLevelSceneFromFile(engine::Scene& scene, const GameSetupOptions& options, const std::string& path,
                              std::string& error, const std::shared_ptr<const Presets>& presets) {
     // A broken level is reported with every fault; nothing of the player's progress changes.
@@ -86,7 +104,54 @@ bool BuildLevelSceneFromFile(engine::Scene& scene, const GameSetupOptions& optio
         error = parsed.DescribeErrors();
         return false;
     }
-    BuildLevelScene(scene, *parsed.level, presets.get());
+    const LevelData& original = *parsed.level;
+    SnapshotKeeper* keeper = nullptr;
+    LevelData board = original;
+    if (!options.dataDir.empty()) {
+        const std::filesystem::path file = options.dataDir / kSnapshotFile;
+        const int number = game::AppManager::Level();
+        const std::string fingerprint = LevelFingerprint(original);
+        bool restored = false;
+        if (const SnapshotReadResult read = ReadSnapshot(file); read.found) {
+            std::error_code ec;
+            if (!read.snapshot) {
+                engine::log::Warning("Level snapshot: " + read.error + "; the level starts fresh.");
+                std::filesystem::remove(file, ec);
+            } else if (read.snapshot->levelNumber != number || read.snapshot->scene != path) {
+                std::filesystem::remove(file, ec);  // another level: the player has moved on
+            } else if (read.snapshot->levelFingerprint != fingerprint) {
+                engine::log::Warning("Level snapshot " + file.string() + " was saved for an older " + path +
+                                     "; the level starts fresh.");
+                std::filesystem::remove(file, ec);
+            } else {
+                // The board as it was left; everything else (lighting, hints, intro) from the level file.
+                // A tutorial is not replayed halfway through.
+                board = original;
+                board.cats = read.snapshot->board.cats;
+                board.boxes = read.snapshot->board.boxes;
+                board.blocked = read.snapshot->board.blocked;
+                board.tutorial = false;
+                restored = true;
+                engine::log::Info("Level " + std::to_string(number) + " continues from where it was left.");
+            }
+        }
+        BuildLevelScene(scene, board, presets.get());
+        engine::GameObject* object = scene.CreateObject("LevelSnapshot");
+        keeper = object->AddComponent<SnapshotKeeper>();
+        keeper->file = file;
+        keeper->level = original;
+        keeper->levelNumber = number;
+        keeper->scene = path;
+        keeper->levelFingerprint = fingerprint;
+        keeper->shuffleAtStart = restored && !(options.provesSolvable && options.provesSolvable(board));
+    } else {
+        BuildLevelScene(scene, board, presets.get());
+    }
+    if (keeper) {
+        keeper->game = FirstOfType<game::controllers::GameController>(scene);
+        keeper->board = FirstOfType<game::controllers::MapController>(scene);
+        keeper->matcher = FirstOfType<game::CatAndBoxMatcher>(scene);
+    }
     return true;
 }
 

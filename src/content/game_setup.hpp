@@ -4,8 +4,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
+#include "content/level_data.hpp"
 #include "engine/runtime.hpp"
 #include "game/presentation/lighting_settings.hpp"
 
@@ -16,8 +18,13 @@ struct GameSetupOptions {
     std::filesystem::path assetsDir = CATNAP_ASSETS_DIR;
     /// The level list, relative to the assets folder.
     std::string levelList = "levels/levels.json";
-    /// The player's data folder; when set, reports are appended to analytics.jsonl there.
+    /// The player's data folder; when set, reports are appended to analytics.jsonl there, and the level
+    /// snapshot (level_snapshot.json) is kept there so a level survives quitting.
     std::filesystem::path dataDir;
+    /// Whether a board restored from a snapshot is proven solvable without a shuffle (the solver, given
+    /// by the program; the content layer cannot prove it). Unset or false: the restored board is
+    /// shuffled by the game's own rule when the level starts.
+    std::function<bool(const LevelData&)> provesSolvable;
 };
 
 /// The analytics file in the player's data folder.

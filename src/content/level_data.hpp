@@ -59,6 +59,9 @@ struct LevelData {
     bool tutorial = false;
     HintTiming hints;
     std::string lighting = "Default";
+    /// The card that introduces something new in this level ("bigBox", "rocks", ...), shown once per
+    /// player at the level's start; empty for none.
+    std::string intro;
 
     bool IsRock(CellRef c) const { return blocked[c.row][c.column]; }
     bool Contains(CellRef c) const {

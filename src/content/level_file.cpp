@@ -218,7 +218,8 @@ LevelParseResult ReadLevel(JsonDocument& doc) {
     LevelParseResult result;
     LevelData level;
     const JsonField root = doc.root();
-    if (root.Fields({"version", "board", "cells", "cats", "boxes"}, {"tutorial", "hints", "lighting"})) {
+    if (root.Fields({"version", "board", "cells", "cats", "boxes"},
+                    {"tutorial", "hints", "lighting", "intro"})) {
         if (const auto version = root["version"].Int(1)) {
             level.version = *version;
             if (level.version != 1)
@@ -250,6 +251,11 @@ LevelParseResult ReadLevel(JsonDocument& doc) {
             level.lighting = *lighting;
             if (level.lighting.empty())
                 root["lighting"].Fault("must name a lighting preset");
+        }
+        if (const auto intro = root["intro"].String()) {
+            level.intro = *intro;
+            if (level.intro.empty())
+                root["intro"].Fault("must name an intro card (leave the field out for none)");
         }
         CheckPlacement(doc, level);
         CheckBalance(doc, level);
@@ -338,7 +344,12 @@ std::string LevelToJson(const LevelData& level) {
     out += fmt::format(
         "  \"hints\": {{ \"hintFrequency\": {}, \"continuesHintFrequencyForTheSamePair\": {} }},\n",
         Number(level.hints.hintFrequency), Number(level.hints.continuesHintFrequencyForTheSamePair));
-    out += fmt::format("  \"lighting\": {}\n", json(level.lighting).dump());
+    if (level.intro.empty()) {
+        out += fmt::format("  \"lighting\": {}\n", json(level.lighting).dump());
+    } else {
+        out += fmt::format("  \"lighting\": {},\n", json(level.lighting).dump());
+        out += fmt::format("  \"intro\": {}\n", json(level.intro).dump());
+    }
     out += "}\n";
     return out;
 }

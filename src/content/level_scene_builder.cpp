@@ -83,6 +83,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level,
     game->uiController = ui.controller;
     game->catAndBoxMatcher = rules.matcher;
     game->isTutorial = level.tutorial;
+    game->intro = level.intro;
     ui.restartButton->onClick.Subscribe([game] { game->OnClickRestart(); });
 }
 

@@ -16,6 +16,7 @@
 #include "engine/ui/toggle.hpp"
 #include "game/audio/ui_sound_player.hpp"
 #include "game/ui/hud_layout.hpp"
+#include "game/ui/intro_card.hpp"
 #include "game/ui/result_panel.hpp"
 #include "game/ui/safe_area.hpp"
 #include "game/ui/settings_panel.hpp"
@@ -149,7 +150,8 @@ LevelUi BuildLevelUi(engine::Scene& scene, engine::Camera* camera) {
     ui.Label(card, "SuccessLevelCaption", Text(UiText::SuccessLevelCaption), 44, kInk, {0, 0.56f},
              {1, 0.68f});
     successPanel->levelText =
-        ui.Label(card, "SuccessLevelNumber", std::to_string(1), 140, kAccent, {0, 0.32f}, {1, 0.56f});
+        ui.Label(card, "SuccessLevelNumber", std::to_string(1), 140, kAccent, {0, 0.34f}, {1, 0.56f});
+    successPanel->movesText = ui.Label(card, "SuccessMoves", "", 44, kInk, {0, 0.24f}, {1, 0.33f});
     out.successCloseButton = ui.MakeButton(card, "SuccessCloseButton", "button", Text(UiText::SuccessNext),
                                            {0.5f, 0.14f}, {520, 140}, {0, 0});
     out.successCloseButton->onClick.Subscribe([successPanel] { successPanel->OnClickClose(); });
@@ -176,6 +178,22 @@ LevelUi BuildLevelUi(engine::Scene& scene, engine::Camera* camera) {
     tutorial->cam = camera;
     tutorial->handTransform = hand->transform();
     tutorialRoot->SetActive(false);
+
+    // Intro card: a line about what is new in this level, closed by a tap anywhere on the screen.
+    GameObject* intro = ui.Element("IntroCard", canvas, {0, 0}, {1, 1});
+    ui.Picture(intro, "", kDim);
+    auto* introCard = intro->AddComponent<game::ui::IntroCard>();
+    GameObject* introFace = ui.Element("IntroCardFace", intro, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 420});
+    ui.Picture(introFace, "card", kCream, false);
+    introCard->lineText = ui.Label(introFace, "IntroCardLine", "", 58, kInk, {0.05f, 0.4f}, {0.95f, 0.9f});
+    ui.Label(introFace, "IntroCardHint", Text(UiText::IntroTapToClose), 40, kAccentInk, {0, 0.08f},
+             {1, 0.3f});
+    // The whole screen is the tap target, above the face, so a tap anywhere closes the card.
+    GameObject* introTap = ui.Element(kIntroCardButton, intro, {0, 0}, {1, 1});
+    ui.Picture(introTap, "", Color{0, 0, 0, 0});
+    out.introCardButton = introTap->AddComponent<engine::Button>();
+    out.introCardButton->onClick.Subscribe([introCard] { introCard->OnTap(); });
+    intro->SetActive(false);
 
     // Settings.
     GameObject* settings = ui.Element("SettingsPanel", canvas, {0, 0}, {1, 1});
@@ -208,6 +226,7 @@ LevelUi BuildLevelUi(engine::Scene& scene, engine::Camera* camera) {
     controller->tutorial = tutorial;
     controller->levelText = levelText;
     controller->noPossibleMoveTransform = banner->transform();
+    controller->introCard = introCard;
     out.controller = controller;
     return out;
 }

@@ -24,6 +24,7 @@ struct LevelUi {
     engine::Button* restartButton = nullptr;
     engine::Button* settingsButton = nullptr;
     engine::Button* successCloseButton = nullptr;
+    engine::Button* introCardButton = nullptr;
     game::SettingsPanel* settingsPanel = nullptr;
 };
 
@@ -33,6 +34,7 @@ LevelUi BuildLevelUi(engine::Scene& scene, engine::Camera* camera);
 inline constexpr const char* kRestartButton = "RestartButton";
 inline constexpr const char* kSettingsButton = "SettingsButton";
 inline constexpr const char* kSuccessCloseButton = "SuccessCloseButton";
+inline constexpr const char* kIntroCardButton = "IntroCardButton";
 inline constexpr const char* kSettingsCloseButton = "SettingsCloseButton";
 inline constexpr const char* kSoundToggle = "SoundToggle";
 inline constexpr const char* kVibrationToggle = "VibrationToggle";

@@ -50,7 +50,16 @@ void Transform::DetachFromParent() {
     if (parent_) {
         std::erase(parent_->children_, this);
         parent_ = nullptr;
+        MarkStale();
     }
+}
+
+void Transform::MarkStale() {
+    if (!worldFresh_)
+        return;  // its descendants are stale already: a fresh matrix is only made from a fresh parent
+    worldFresh_ = false;
+    for (Transform* c : children_)
+        c->MarkStale();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -67,6 +76,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         store->RemoveRoot(owner_);
     DetachFromParent();
     parent_ = parent;
+    MarkStale();
     if (parent_) {
         parent_->children_.push_back(this);
     } else if (store) {
@@ -79,14 +89,19 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localScale_ = Vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
                            parentScale.y != 0 ? worldScale.y / parentScale.y : 0,
                            parentScale.z != 0 ? worldScale.z / parentScale.z : 0);
+        MarkStale();
     }
     owner_->OnParentChanged();
 }
 
 Mat4 Transform::localToWorldMatrix() const {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    if (!worldFresh_) {
+        const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                           glm::scale(Mat4(1.0f), localScale_);
+        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        worldFresh_ = true;
+    }
+    return world_;
 }
 
 Vec3 Transform::position() const {
@@ -98,9 +113,10 @@ Vec3 Transform::position() const {
 void Transform::SetPosition(Vec3 worldPosition) {
     if (!parent_) {
         localPosition_ = worldPosition;
-        return;
+    } else {
+        localPosition_ = Vec3(glm::inverse(parent_->localToWorldMatrix()) * Vec4(worldPosition, 1.0f));
     }
-    localPosition_ = Vec3(glm::inverse(parent_->localToWorldMatrix()) * Vec4(worldPosition, 1.0f));
+    MarkStale();
 }
 
 Quat Transform::rotation() const {
@@ -109,6 +125,7 @@ Quat Transform::rotation() const {
 
 void Transform::SetRotation(Quat worldRotation) {
     localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation;
+    MarkStale();
 }
 
 Vec3 Transform::lossyScale() const {

@@ -1,6 +1,9 @@
 // Placement of a scene object: local position, rotation and scale relative to its parent, the parent and
-// the children in sibling order. World values are derived from the parent chain on demand; boards are
-// small, so nothing is cached.
+// the children in sibling order. World values are derived from the parent chain on demand, and the
+// local-to-world matrix is kept until the transform or one of its ancestors changes: every change marks
+// the transform and its descendants stale (stopping at one already stale, since a fresh matrix needs a
+// fresh parent). Board cells never move, so the navigation grid reads their positions without walking
+// the chain each time.
 #pragma once
 
 #include <string_view>
@@ -37,12 +40,21 @@ public:
 
     // Local placement.
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        MarkStale();
+    }
     Quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat q) { localRotation_ = q; }
+    void SetLocalRotation(Quat q) {
+        localRotation_ = q;
+        MarkStale();
+    }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
-    void SetLocalScale(float s) { localScale_ = Vec3(s); }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        MarkStale();
+    }
+    void SetLocalScale(float s) { SetLocalScale(Vec3(s)); }
 
     // World placement.
     Vec3 position() const;
@@ -65,6 +77,8 @@ private:
     friend class GameObject;
     friend class ObjectStore;
     void DetachFromParent();
+    /// Forgets the cached matrix of this transform and of every descendant.
+    void MarkStale();
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -72,6 +86,8 @@ private:
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_ = IdentityQuat();
     Vec3 localScale_{1, 1, 1};
+    mutable Mat4 world_{1.0f};  ///< local-to-world, valid while worldFresh_
+    mutable bool worldFresh_ = false;
 };
 
 }  // namespace engine

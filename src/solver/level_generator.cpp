@@ -237,21 +237,23 @@ GeneratorSettings PresetSettings(DifficultyPreset preset, int columns, int rows)
             s.kinds = 3;
             s.minCatsPerBox = 2;
             s.maxCatsPerBox = 4;
-            s.boxes = boxesFor(0.4, 3.0);
+            s.boxes = boxesFor(area <= 60 ? 0.5 : 0.4, 3.0);  // small boards need crowding for a trap
             s.rockShare = 0.04;
-            s.mixedBoxShare = 0.15;
-            s.middleBoxShare = 0.1;
+            s.mixedBoxShare = 0.3;
+            s.middleBoxShare = 0.3;
             s.target.minBoxedInCats = area / 8;
+            s.target.minDeadFirstMoves = 1;  // a trap: one first move that loses the level
             break;
         case DifficultyPreset::Hard:
             s.kinds = 4;
             s.minCatsPerBox = 3;
             s.maxCatsPerBox = 4;
-            s.boxes = boxesFor(0.5, 3.5);
+            s.boxes = boxesFor(area <= 60 ? 0.55 : 0.5, 3.5);
             s.rockShare = 0.06;
-            s.mixedBoxShare = 0.3;
-            s.middleBoxShare = 0.3;
+            s.mixedBoxShare = 0.4;
+            s.middleBoxShare = 0.4;
             s.target.minBoxedInCats = area / 4;
+            s.target.minDeadFirstMoves = 2;  // at least two first moves that lose the level
             break;
     }
     s.kinds = std::min(s.kinds, s.boxes);
@@ -290,6 +292,17 @@ std::string CheckSettings(const GeneratorSettings& s) {
     return {};
 }
 
+// Cats that cannot move at the start: the one figure known without a search.
+static int BoxedInCats(const content::LevelData& level) {
+    LevelModel model(level);
+    std::vector<Move> moves;
+    model.AvailableMoves(moves);
+    std::vector<bool> canMove(model.CatCount(), false);
+    for (const Move& m : moves)
+        canMove[m.cat] = true;
+    return static_cast<int>(std::count(canMove.begin(), canMove.end(), false));
+}
+
 GeneratedLevel GenerateLevel(std::uint64_t seed, const GeneratorSettings& settings) {
     GeneratedLevel best;
     best.error = CheckSettings(settings);
@@ -297,16 +310,28 @@ GeneratedLevel GenerateLevel(std::uint64_t seed, const GeneratorSettings& settin
         return best;
     best.error = "no solvable layout was found; try another seed or fewer cats";
     double bestDistance = 1e18;
+    bool bestPartial = false;
     Draw draw(seed);
+    const DifficultyRange& target = settings.target;
+
+    SolveOptions options;
+    options.stateBudget = 200'000;
+    options.firstMoveBudget = 20'000;
+    // Past the most dead first moves wanted the exact count no longer matters.
+    if (target.maxDeadFirstMoves < (1 << 30))
+        options.stopAfterDeadFirstMoves = target.maxDeadFirstMoves + 1;
 
     for (int attempt = 1; attempt <= settings.attempts; ++attempt) {
         best.attempts = attempt;
         content::LevelData level = MakeLayout(draw, settings);
         if (level.boxes.empty())
             continue;
-        SolveOptions options;
-        options.stateBudget = 200'000;
-        options.firstMoveBudget = 20'000;
+        // A layout whose cats at the start already lie further from the target than the best level so
+        // far cannot beat it: skip the search (most layouts of a board that misses its target end here).
+        auto outside = [](double v, double lo, double hi) { return v < lo ? lo - v : v > hi ? v - hi : 0.0; };
+        const int boxedIn = BoxedInCats(level);
+        if (outside(boxedIn, target.minBoxedInCats, target.maxBoxedInCats) * 0.5 >= bestDistance)
+            continue;
         SolveResult solved = Solve(level, options);
         // Repair: a layout that is stuck often only needs two cats of different IDs swapped.
         for (int repair = 0; repair < 8 && solved.verdict != Verdict::Solvable && level.cats.size() >= 2;
@@ -320,16 +345,22 @@ GeneratedLevel GenerateLevel(std::uint64_t seed, const GeneratorSettings& settin
         }
         if (solved.verdict != Verdict::Solvable)
             continue;
-        const double distance = Distance(settings.target, solved.figures);
+        const double distance = Distance(target, solved.figures);
         if (distance < bestDistance) {
             bestDistance = distance;
             best.level = std::move(level);
+            bestPartial = solved.figures.deadFirstMoves >= options.stopAfterDeadFirstMoves;
             best.solve = std::move(solved);
             best.error.clear();
-            best.metTarget = settings.target.Contains(best.solve.figures);
+            best.metTarget = target.Contains(best.solve.figures);
         }
         if (best.metTarget)
             break;
+    }
+    // The analysis of first moves stopped early on the level kept: count them all for its figures.
+    if (best.ok() && bestPartial) {
+        options.stopAfterDeadFirstMoves = 1 << 30;
+        best.solve = Solve(best.level, options);
     }
     return best;
 }

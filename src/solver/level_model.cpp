@@ -50,6 +50,17 @@ LevelModel::LevelModel(const content::LevelData& level) {
             entryInitial_.push_back({kindOf[a.id], a.count});
         entryBegin_.push_back(static_cast<int>(entryInitial_.size()));
     }
+    // Lookup tables for the move list: a box's entry for a kind, and the cats a box may ever take.
+    boxKindEntry_.assign(boxCells_.size() * kindIds_.size(), -1);
+    boxCats_.resize(boxCells_.size());
+    for (int b = 0; b < BoxCount(); ++b) {
+        for (int e = entryBegin_[b]; e < entryBegin_[b + 1]; ++e)
+            boxKindEntry_[b * KindCount() + entryInitial_[e].id] = e;
+        for (int c = 0; c < CatCount(); ++c) {
+            if (boxKindEntry_[b * KindCount() + catKind_[c]] >= 0)
+                boxCats_[b].push_back(c);
+        }
+    }
     rock_.assign(cells_, false);
     for (int column = 0; column < level.columns; ++column) {
         for (int row = 0; row < level.rows; ++row) {
@@ -90,6 +101,10 @@ LevelModel::LevelModel(const content::LevelData& level) {
         }
         boxParts_.push_back(std::move(in));
     }
+    std::vector<int> used(catPart_.begin(), catPart_.end());
+    for (const auto& in : boxParts_)
+        used.insert(used.end(), in.begin(), in.end());
+    partsMatter_ = std::any_of(used.begin(), used.end(), [&](int p) { return p != used.front(); });
     canEver_.assign(catCell_.size() * boxCells_.size(), false);
     for (int c = 0; c < CatCount(); ++c) {
         for (int b = 0; b < BoxCount(); ++b) {
@@ -104,6 +119,10 @@ LevelModel::LevelModel(const content::LevelData& level) {
 }
 
 bool LevelModel::MayStillBeSolvable() const {
+    // With every cat and box in one part the condition always holds: the cats of an ID still on the
+    // board always equal the open demand for that ID.
+    if (!partsMatter_)
+        return true;
     need_.assign(static_cast<std::size_t>(KindCount()) * parts_, 0);
     for (int c = 0; c < CatCount(); ++c) {
         if (CatRemains(c))
@@ -134,14 +153,12 @@ void LevelModel::Reset() {
         for (int e = entryBegin_[b]; e < entryBegin_[b + 1]; ++e)
             openDemand_[b] += demand_[e].count;
     }
+    FreeCellsNow(free_);
+    reach_.Build(shape_, free_);
 }
 
 int LevelModel::DemandEntry(int box, int kind) const {
-    for (int e = entryBegin_[box]; e < entryBegin_[box + 1]; ++e) {
-        if (demand_[e].id == kind)
-            return e;
-    }
-    return -1;
+    return boxKindEntry_[box * KindCount() + kind];
 }
 
 int LevelModel::Demand(int box, int kind) const {
@@ -167,16 +184,20 @@ bool LevelModel::HasRoom(int box, int kind) const {
 
 void LevelModel::AvailableMoves(std::vector<Move>& out) const {
     out.clear();
-    // The parts of the free cells are labelled once; each open box then opens its own cells and is
-    // asked about every cat it has room for.
-    FreeCellsNow(free_);
-    reach_.Build(shape_, free_);
+    // The reach keeps the free cells of the position; each open box opens its own cells and is asked
+    // about every cat of an ID it takes that it has room for.
     for (int b = 0; b < BoxCount(); ++b) {
         if (openDemand_[b] == 0)
             continue;
-        reach_.Ask(boxCells_[b], boxCells_[b]);
-        for (int c = 0; c < CatCount(); ++c) {
-            if (CatRemains(c) && HasRoom(b, catKind_[c]) && reach_.CanWalkIn(catCell_[c]))
+        bool asked = false;
+        for (int c : boxCats_[b]) {
+            if (!CatRemains(c) || demand_[DemandEntry(b, catKind_[c])].count == 0)
+                continue;
+            if (!asked) {
+                reach_.Ask(boxCells_[b], boxCells_[b]);
+                asked = true;
+            }
+            if (reach_.CanWalkIn(catCell_[c]))
                 out.push_back({c, b});
         }
     }
@@ -187,26 +208,35 @@ bool LevelModel::IsAllowed(Move move) const {
         return false;
     if (!CatRemains(move.cat) || !HasRoom(move.box, catKind_[move.cat]))
         return false;
+    // Built afresh from the position, apart from the reach the move list keeps up to date.
     FreeCellsNow(free_);
-    reach_.Build(shape_, free_);
-    reach_.Ask(boxCells_[move.box], boxCells_[move.box]);
-    return reach_.CanWalkIn(catCell_[move.cat]);
+    plainReach_.Build(shape_, free_);
+    plainReach_.Ask(boxCells_[move.box], boxCells_[move.box]);
+    return plainReach_.CanWalkIn(catCell_[move.cat]);
 }
 
 void LevelModel::Apply(Move move) {
     remaining_[move.cat >> 6] &= ~(std::uint64_t{1} << (move.cat & 63));
     --remainingCount_;
     catAtCell_[catCell_[move.cat]] = -1;
+    reach_.SetFree(catCell_[move.cat], CellFree(catCell_[move.cat]));
     --demand_[DemandEntry(move.box, catKind_[move.cat])].count;
-    --openDemand_[move.box];
+    if (--openDemand_[move.box] == 0) {
+        for (int cell : boxCells_[move.box])
+            reach_.SetFree(cell, CellFree(cell));
+    }
 }
 
 void LevelModel::Undo(Move move) {
     remaining_[move.cat >> 6] |= std::uint64_t{1} << (move.cat & 63);
     ++remainingCount_;
     catAtCell_[catCell_[move.cat]] = move.cat;
+    reach_.SetFree(catCell_[move.cat], false);
     ++demand_[DemandEntry(move.box, catKind_[move.cat])].count;
-    ++openDemand_[move.box];
+    if (openDemand_[move.box]++ == 0) {
+        for (int cell : boxCells_[move.box])
+            reach_.SetFree(cell, false);
+    }
 }
 
 void LevelModel::Key(std::string& out) const {

@@ -104,8 +104,11 @@ private:
     std::vector<int> cellBox_;     // box covering a cell, -1 for none
     std::vector<int> entryBegin_;  // demand entries of box b: [entryBegin_[b], entryBegin_[b + 1])
     std::vector<game::CatIdCountPair> entryInitial_;  // id: compact kind
+    std::vector<int> boxKindEntry_;          // box * KindCount() + kind: its demand entry, -1 for none
+    std::vector<std::vector<int>> boxCats_;  // per box: the cats of the IDs it takes, in level order
     std::vector<bool> canEver_;
-    int parts_ = 0;  // parts of the board that rocks wall off
+    int parts_ = 0;             // parts of the board that rocks wall off
+    bool partsMatter_ = false;  // whether the cats and boxes lie in more than one part
     std::vector<int> catPart_;
     std::vector<std::vector<int>> boxParts_;  // the parts a box's cells lie in
     mutable std::vector<int> need_;           // scratch: kind * parts_ + part
@@ -116,10 +119,13 @@ private:
     std::vector<game::CatIdCountPair> demand_;  // per entry; id: compact kind, count: open demand
     std::vector<int> openDemand_;               // per box: sum of its entries
 
-    // Scratch for the move search, reused between calls.
+    // The free cells of the position in the board-rules core's reach, kept up to date by Apply and
+    // Undo (a cell changes only when a cat leaves it or a box is finished), so the move list only
+    // labels the parts again.
     mutable std::vector<int> stack_;
     mutable game::board_core::FreeCells free_;
     mutable game::board_core::Reach reach_;
+    mutable game::board_core::Reach plainReach_;  // IsAllowed's own, built afresh for every question
 };
 
 }  // namespace solver

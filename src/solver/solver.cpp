@@ -3,9 +3,9 @@
 #include "solver/solver.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <set>
-#include <string>
-#include <unordered_set>
 #include <utility>
 
 namespace solver {
@@ -14,9 +14,153 @@ namespace {
 
 enum class Outcome { Solved, Dead, OutOfBudget };
 
+/// A position packed into a few 64-bit words: one bit per cat still on the board, then every open
+/// demand of every box in a field just wide enough for its starting count (no field straddles two
+/// words). Moves change the words in place, so a key costs nothing to make.
+class PackedKey {
+public:
+    explicit PackedKey(const LevelModel& model) : kinds_(model.KindCount()) {
+        int bit = 0;
+        auto place = [&](int width) {
+            if (bit % 64 + width > 64)
+                bit = (bit / 64 + 1) * 64;
+            const int at = bit;
+            bit += width;
+            return at;
+        };
+        for (int c = 0; c < model.CatCount(); ++c)
+            catBit_.push_back(place(1));
+        entryBit_.assign(static_cast<std::size_t>(model.BoxCount()) * kinds_, -1);
+        for (int b = 0; b < model.BoxCount(); ++b) {
+            for (int k = 0; k < kinds_; ++k) {
+                const int d = model.Demand(b, k);
+                if (d > 0)
+                    entryBit_[b * kinds_ + k] = place(std::bit_width(static_cast<unsigned>(d)));
+            }
+        }
+        words_.assign(static_cast<std::size_t>(bit + 63) / 64, 0);
+        for (int c = 0; c < model.CatCount(); ++c) {
+            if (model.CatRemains(c))
+                Word(catBit_[c]) |= Bit(catBit_[c]);
+        }
+        for (int b = 0; b < model.BoxCount(); ++b) {
+            for (int k = 0; k < kinds_; ++k) {
+                const int at = entryBit_[b * kinds_ + k];
+                if (at >= 0)
+                    Word(at) += Bit(at) * static_cast<std::uint64_t>(model.Demand(b, k));
+            }
+        }
+    }
+
+    void Apply(Move m, int kind) {
+        Word(catBit_[m.cat]) &= ~Bit(catBit_[m.cat]);
+        const int at = entryBit_[m.box * kinds_ + kind];
+        Word(at) -= Bit(at);
+    }
+    void Undo(Move m, int kind) {
+        Word(catBit_[m.cat]) |= Bit(catBit_[m.cat]);
+        const int at = entryBit_[m.box * kinds_ + kind];
+        Word(at) += Bit(at);
+    }
+    const std::vector<std::uint64_t>& Words() const { return words_; }
+
+private:
+    std::uint64_t& Word(int bit) { return words_[bit / 64]; }
+    static std::uint64_t Bit(int bit) { return std::uint64_t{1} << (bit % 64); }
+
+    int kinds_;
+    std::vector<int> catBit_;
+    std::vector<int> entryBit_;
+    std::vector<std::uint64_t> words_;
+};
+
+/// The positions proven dead: an open-addressing hash set of fixed-width keys stored flat.
+class DeadSet {
+public:
+    explicit DeadSet(std::size_t width) : width_(std::max<std::size_t>(1, width)) { Grow(1024); }
+
+    bool Contains(const std::vector<std::uint64_t>& key) const {
+        for (std::size_t i = Hash(key) & mask_;; i = (i + 1) & mask_) {
+            if (!used_[i])
+                return false;
+            if (Equal(key, i))
+                return true;
+        }
+    }
+    void Insert(const std::vector<std::uint64_t>& key) {
+        if ((count_ + 1) * 2 > used_.size())
+            Grow(used_.size() * 2);
+        if (Place(key))
+            ++count_;
+    }
+
+private:
+    std::size_t Hash(const std::vector<std::uint64_t>& key) const {
+        std::uint64_t h = 0x9e3779b97f4a7c15ull;
+        for (std::uint64_t w : key) {
+            h ^= w + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+            h *= 0xff51afd7ed558ccdull;
+        }
+        return static_cast<std::size_t>(h ^ (h >> 33));
+    }
+    bool Place(const std::vector<std::uint64_t>& key) {
+        for (std::size_t i = Hash(key) & mask_;; i = (i + 1) & mask_) {
+            if (!used_[i]) {
+                used_[i] = 1;
+                std::copy(key.begin(), key.end(), keys_.begin() + i * width_);
+                return true;
+            }
+            if (Equal(key, i))
+                return false;
+        }
+    }
+    bool Equal(const std::vector<std::uint64_t>& key, std::size_t slot) const {
+        const std::uint64_t* stored = keys_.data() + slot * width_;
+        for (std::size_t w = 0; w < width_; ++w) {
+            if (stored[w] != key[w])
+                return false;
+        }
+        return true;
+    }
+    void Grow(std::size_t slots) {
+        std::vector<std::uint8_t> oldUsed = std::move(used_);
+        std::vector<std::uint64_t> oldKeys = std::move(keys_);
+        used_.assign(slots, 0);
+        keys_.assign(slots * width_, 0);
+        mask_ = slots - 1;
+        std::vector<std::uint64_t> key(width_);
+        for (std::size_t i = 0; i < oldUsed.size(); ++i) {
+            if (!oldUsed[i])
+                continue;
+            std::copy(oldKeys.begin() + i * width_, oldKeys.begin() + (i + 1) * width_, key.begin());
+            Place(key);
+        }
+    }
+
+    std::size_t width_;
+    std::size_t mask_ = 0;
+    std::size_t count_ = 0;
+    std::vector<std::uint8_t> used_;
+    std::vector<std::uint64_t> keys_;
+};
+
 class Search {
 public:
-    explicit Search(LevelModel& model) : model_(model) {}
+    explicit Search(LevelModel& model) : model_(model), key_(model), dead_(key_.Words().size()) {
+        // The boxes each cat could ever reach (rule 3 counts those that still want its ID).
+        everBoxes_.resize(model.CatCount());
+        for (int c = 0; c < model.CatCount(); ++c) {
+            for (int b = 0; b < model.BoxCount(); ++b) {
+                if (model.CanEverReach(c, b) && model.Demand(b, model.CatKind(c)) > 0)
+                    everBoxes_[c].push_back(b);
+            }
+        }
+        openDemand_.resize(model.BoxCount());
+        for (int b = 0; b < model.BoxCount(); ++b) {
+            for (int k = 0; k < model.KindCount(); ++k)
+                openDemand_[b] += model.Demand(b, k);
+        }
+    }
 
     /// Searches from the model's current position; on Solved, Path() holds the moves from there. The
     /// model is back in the same position afterwards.
@@ -27,15 +171,32 @@ public:
         return Visit(0);
     }
 
+    /// Plays a move on the model and the search's own bookkeeping (for moves made outside Run).
+    void Apply(Move m) {
+        model_.Apply(m);
+        key_.Apply(m, model_.CatKind(m.cat));
+        --openDemand_[m.box];
+    }
+    void Undo(Move m) {
+        model_.Undo(m);
+        key_.Undo(m, model_.CatKind(m.cat));
+        ++openDemand_[m.box];
+    }
+
     const std::vector<Move>& Path() const { return path_; }
     std::size_t Expanded() const { return total_; }
 
 private:
+    struct Ranked {
+        int rank;
+        int index;
+        bool operator<(const Ranked& o) const { return rank < o.rank; }
+    };
+
     Outcome Visit(std::size_t depth) {
         if (model_.Solved())
             return Outcome::Solved;
-        model_.Key(key_);
-        if (dead_.count(key_))
+        if (dead_.Contains(key_.Words()))
             return Outcome::Dead;
         if (used_ >= budget_)
             return Outcome::OutOfBudget;
@@ -44,79 +205,70 @@ private:
         if (!model_.MayStillBeSolvable())
             return MarkDead();
 
-        if (moves_.size() <= depth)
+        if (moves_.size() <= depth) {
             moves_.resize(depth + 1);
+            ranked_.resize(depth + 1);
+        }
         std::vector<Move>& moves = moves_[depth];
         model_.AvailableMoves(moves);
         if (moves.empty())
             return MarkDead();
 
         // Rule 3: a cat with a single possible box that it can reach now goes there, alone.
-        ranked_.clear();
+        std::vector<Ranked>& ranked = ranked_[depth];
+        ranked.clear();
         for (const Move& m : moves) {
+            const int kind = model_.CatKind(m.cat);
             int possible = 0;
-            for (int b = 0; b < model_.BoxCount(); ++b) {
-                if (model_.Demand(b, model_.CatKind(m.cat)) > 0 && model_.CanEverReach(m.cat, b))
-                    ++possible;
-            }
+            for (int b : everBoxes_[m.cat])
+                possible += model_.Demand(b, kind) > 0 ? 1 : 0;
             if (possible == 1) {
                 moves.assign(1, m);
-                ranked_.clear();
+                ranked.clear();
                 break;
             }
             // Rule 5: completing moves first, then cats with the fewest possible boxes.
-            const bool completes = model_.Demand(m.box, model_.CatKind(m.cat)) == 1 && OpenDemand(m.box) == 1;
-            ranked_.push_back({(completes ? 0 : 1000) + possible, static_cast<int>(ranked_.size())});
+            const bool completes = openDemand_[m.box] == 1;
+            ranked.push_back({(completes ? 0 : 1000) + possible, static_cast<int>(ranked.size())});
         }
-        if (!ranked_.empty()) {
-            std::stable_sort(ranked_.begin(), ranked_.end());
-            std::vector<Move> ordered;
-            ordered.reserve(moves.size());
-            for (const auto& r : ranked_)
-                ordered.push_back(moves[r.second]);
-            moves = std::move(ordered);
+        if (!ranked.empty()) {
+            std::stable_sort(ranked.begin(), ranked.end());
+            for (Ranked& r : ranked)
+                r.index = Pack(moves[r.index]);
+            for (std::size_t i = 0; i < ranked.size(); ++i)
+                moves[i] = Unpack(ranked[i].index);
         }
 
-        bool outOfBudget = false;
         for (std::size_t i = 0; i < moves_[depth].size(); ++i) {
             const Move m = moves_[depth][i];
-            model_.Apply(m);
+            Apply(m);
             path_.push_back(m);
             const Outcome o = Visit(depth + 1);
-            model_.Undo(m);
-            if (o == Outcome::Solved) {
-                // Path holds the moves from the root; this frame's move sits at index depth.
-                return o;
-            }
+            Undo(m);
+            if (o == Outcome::Solved)
+                return o;  // Path holds the moves from the root; this frame's move sits at index depth.
             path_.pop_back();
-            if (o == Outcome::OutOfBudget) {
-                outOfBudget = true;
-                break;
-            }
+            if (o == Outcome::OutOfBudget)
+                return o;
         }
-        if (outOfBudget)
-            return Outcome::OutOfBudget;
-        model_.Key(key_);
         return MarkDead();
     }
 
+    int Pack(Move m) const { return m.cat * model_.BoxCount() + m.box; }
+    Move Unpack(int v) const { return {v / model_.BoxCount(), v % model_.BoxCount()}; }
+
     Outcome MarkDead() {
-        dead_.insert(key_);
+        dead_.Insert(key_.Words());
         return Outcome::Dead;
     }
 
-    int OpenDemand(int box) const {
-        int sum = 0;
-        for (int k = 0; k < model_.KindCount(); ++k)
-            sum += model_.Demand(box, k);
-        return sum;
-    }
-
     LevelModel& model_;
-    std::unordered_set<std::string> dead_;
-    std::string key_;
+    PackedKey key_;
+    DeadSet dead_;
+    std::vector<std::vector<int>> everBoxes_;
+    std::vector<int> openDemand_;
     std::vector<std::vector<Move>> moves_;
-    std::vector<std::pair<int, int>> ranked_;
+    std::vector<std::vector<Ranked>> ranked_;
     std::vector<Move> path_;
     std::size_t budget_ = 0;
     std::size_t used_ = 0;
@@ -170,10 +322,24 @@ SolveResult Solve(const content::LevelData& level, const SolveOptions& options) 
         result.solution = search.Path();
 
     if (options.analyseFirstMoves && result.verdict != Verdict::Unknown) {
+        // Rule 6: a first move that some solution found so far makes (the same cat to the same box)
+        // is not dead, by rule 3's argument: moving that send to the front keeps the solution valid.
+        std::vector<bool> inSolution(static_cast<std::size_t>(model.CatCount()) * model.BoxCount(), false);
+        auto note = [&](const std::vector<Move>& moves) {
+            for (const Move& s : moves)
+                inSolution[s.cat * model.BoxCount() + s.box] = true;
+        };
+        note(result.solution);
         for (const Move& m : first) {
-            model.Apply(m);
+            if (f.deadFirstMoves >= options.stopAfterDeadFirstMoves)
+                break;
+            if (inSolution[m.cat * model.BoxCount() + m.box])
+                continue;
+            search.Apply(m);
             const Outcome o = search.Run(options.firstMoveBudget);
-            model.Undo(m);
+            search.Undo(m);
+            if (o == Outcome::Solved)
+                note(search.Path());
             if (o == Outcome::Dead)
                 ++f.deadFirstMoves;
             if (o == Outcome::OutOfBudget)

@@ -23,6 +23,9 @@
 //    position is dead (LevelModel::MayStillBeSolvable).
 // 5. Move order (speed only): moves that complete a box come first, then cats with the fewest possible
 //    boxes, so the search usually dives straight to a solution.
+// 6. First moves need no analysis of their own when a solution already found makes the same move
+//    (the same cat to the same box) later on: by the argument of rule 3, that send moved to the front
+//    keeps the solution valid, so the first move is not dead.
 #pragma once
 
 #include <cstddef>
@@ -48,6 +51,9 @@ struct SolveOptions {
     bool analyseFirstMoves = true;
     /// Search states each first-move analysis may expand.
     std::size_t firstMoveBudget = 200'000;
+    /// The first-move analysis stops once this many dead first moves are found (the generator only
+    /// needs to know that a level has too many); the figure is then a lower bound.
+    int stopAfterDeadFirstMoves = 1 << 30;
 };
 
 /// How hard a level is. Step figures are measured along the solution found, in its order.

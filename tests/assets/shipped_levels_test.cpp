@@ -2,11 +2,15 @@
 // a shuffle, and the list loops the way the level controller plays it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <set>
 
 #include "content/level_file.hpp"
 #include "content/level_list.hpp"
 #include "game/flow/level_controller.hpp"
+#include "levels/level_curve.hpp"
 #include "solver/solver.hpp"
 
 namespace {
@@ -24,7 +28,7 @@ content::LevelList ShippedList() {
 
 TEST(ShippedLevelsTest, EveryListedLevelLoadsAndIsSolvable) {
     const content::LevelList list = ShippedList();
-    ASSERT_GE(list.levels.size(), 40u);
+    ASSERT_GE(list.levels.size(), 200u);
     for (std::size_t i = 0; i < list.levels.size(); ++i) {
         const auto& entry = list.levels[i];
         SCOPED_TRACE(entry.scene);
@@ -63,6 +67,74 @@ TEST(ShippedLevelsTest, ListLoopsFromTheNinthLevelAfterTheLast) {
     EXPECT_EQ(game::LevelController::PickIndex(n + 2, n, 8), 9);
     EXPECT_EQ(game::LevelController::PickIndex(2 * n - 8, n, 8), n - 1);
     EXPECT_EQ(game::LevelController::PickIndex(2 * n - 7, n, 8), 8);  // one full cycle of n - 8 later
+}
+
+// The curve over the whole list: rising per block of 10, a breather at least every 10 levels, no two
+// hard levels in a row early, and every new element first met on an easy level with its intro card.
+TEST(ShippedLevelsTest, CurveKeepsItsShapeAndNewThingsComeOneAtATime) {
+    const content::LevelList list = ShippedList();
+    std::vector<levels::LevelFigures> figures;
+    std::vector<content::LevelData> loadedLevels;
+    for (const auto& entry : list.levels) {
+        const auto loaded = content::LoadLevelFile((fs::path(CATNAP_TEST_ASSETS_DIR) / entry.scene).string());
+        ASSERT_TRUE(loaded.ok()) << loaded.DescribeErrors();
+        // Fewer random plays than the tool's table keeps the suite quick; the shape must hold anyway.
+        figures.push_back(levels::MeasureLevel(*loaded.level, entry.scene, 100));
+        loadedLevels.push_back(*loaded.level);
+    }
+    for (const std::string& fault : levels::CheckCurveShape(figures))
+        ADD_FAILURE() << fault;
+
+    // Elements a player can see on the board, each with the card that introduces it.
+    struct Element {
+        const char* intro;
+        std::function<bool(const content::LevelData&)> present;
+    };
+    auto kinds = [](const content::LevelData& l) {
+        std::set<int> ids;
+        for (const auto& c : l.cats)
+            ids.insert(c.id);
+        return static_cast<int>(ids.size());
+    };
+    const Element elements[] = {
+        {"twoCellBox",
+         [](const content::LevelData& l) {
+             return std::any_of(l.boxes.begin(), l.boxes.end(),
+                                [](const auto& b) { return !b.big && b.cells.size() == 2; });
+         }},
+        {"bigBox",
+         [](const content::LevelData& l) {
+             return std::any_of(l.boxes.begin(), l.boxes.end(), [](const auto& b) { return b.big; });
+         }},
+        {"rocks",
+         [](const content::LevelData& l) {
+             for (int r = 0; r < l.rows; ++r) {
+                 for (int c = 0; c < l.columns; ++c) {
+                     if (l.blocked[r][c])
+                         return true;
+                 }
+             }
+             return false;
+         }},
+        {"mixedBox",
+         [](const content::LevelData& l) {
+             return std::any_of(l.boxes.begin(), l.boxes.end(),
+                                [](const auto& b) { return b.accepts.size() > 1; });
+         }},
+        {"kind4", [&](const content::LevelData& l) { return kinds(l) >= 4; }},
+        {"kind5", [&](const content::LevelData& l) { return kinds(l) >= 5; }},
+        {"kind6", [&](const content::LevelData& l) { return kinds(l) >= 6; }},
+    };
+    for (const Element& e : elements) {
+        SCOPED_TRACE(e.intro);
+        std::size_t first = 0;
+        while (first < loadedLevels.size() && !e.present(loadedLevels[first]))
+            ++first;
+        ASSERT_LT(first, loadedLevels.size()) << "the element never appears";
+        EXPECT_EQ(loadedLevels[first].intro, e.intro) << "level " << first + 1 << " shows it first";
+        EXPECT_FALSE(figures[first].Hard()) << "level " << first + 1;
+        EXPECT_EQ(figures[first].deadFirstMoves, 0) << "an intro level has no trap: level " << first + 1;
+    }
 }
 
 }  // namespace

@@ -47,12 +47,20 @@ void Optional(const JsonField& v, std::optional<T>& out) {
 void ReadLevel(const JsonField& v, PlannedLevel& level) {
     if (!v.Fields({"seed"}, {"note", "difficulty", "tutorial", "columns", "rows", "kinds", "boxes", "minCats",
                              "maxCats", "attempts", "bigShare", "rocks", "twoCellShare", "mixedShare",
-                             "middleShare", "target"}))
+                             "middleShare", "target", "lighting", "intro", "allowClosest"}))
         return;
     GenerateRequest& r = level.request;
     r.seed = v["seed"].Unsigned().value_or(r.seed);
     level.note = v["note"].String().value_or(level.note);
     r.tutorial = v["tutorial"].Bool().value_or(r.tutorial);
+    level.allowClosest = v["allowClosest"].Bool().value_or(level.allowClosest);
+    for (const char* name : {"lighting", "intro"}) {
+        if (const auto text = v[name].String()) {
+            if (text->empty())
+                v[name].Fault("must not be empty (leave the field out instead)");
+            (std::string_view(name) == "lighting" ? r.lighting : r.intro) = *text;
+        }
+    }
     r.columns = v["columns"].Int().value_or(r.columns);
     r.rows = v["rows"].Int().value_or(r.rows);
     Optional(v["kinds"], r.kinds);

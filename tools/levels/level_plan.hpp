@@ -7,7 +7,9 @@
 //
 // Every field of a level but "seed" is optional and falls back to the difficulty preset. A "target"
 // object ({ "minDeadFirstMoves": 1, "maxBoxedInCats": 4, ... }) replaces the preset's target; the
-// bounds it leaves out are open.
+// bounds it leaves out are open. "lighting" names the level's lighting preset, "intro" the card that
+// introduces something new at the level's start, and "allowClosest": true lets the level closest to the
+// target stand in when no layout meets it (the plan fails otherwise).
 #pragma once
 
 #include <string>
@@ -20,6 +22,8 @@ namespace levels {
 struct PlannedLevel {
     std::string note;  ///< what the level is for; shown by `plan`
     GenerateRequest request;
+    /// Whether the closest level may stand in when no layout meets the target ("allowClosest").
+    bool allowClosest = false;
 };
 
 struct LevelPlan {

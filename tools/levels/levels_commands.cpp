@@ -4,8 +4,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <ostream>
+#include <sstream>
+#include <thread>
 
 #include "content/level_file.hpp"
 #include "content/level_list.hpp"
@@ -90,20 +93,33 @@ int RunGenerate(const GenerateRequest& request, std::ostream& out, std::ostream&
     }
     solver::GeneratedLevel generated = solver::GenerateLevel(request.seed, *settings);
     generated.level.tutorial = request.tutorial;
+    if (!request.lighting.empty())
+        generated.level.lighting = request.lighting;
+    generated.level.intro = request.intro;
     if (!generated.ok()) {
         err << fmt::format("generate: seed {}: {}\n", request.seed, generated.error);
         return 1;
+    }
+    const std::string figures =
+        fmt::format("{} x {}, {} boxes, solvable; {}", generated.level.columns, generated.level.rows,
+                    generated.level.boxes.size(), DescribeFigures(generated.solve));
+    if (!generated.metTarget && !request.writeClosest) {
+        err << fmt::format(
+            "generate: seed {}: none of {} layouts met the {} target; the closest was {}\n"
+            "generate: nothing written (--write-closest writes it anyway)\n",
+            request.seed, generated.attempts, request.difficulty, figures);
+        return 2;
     }
     const std::string written = content::WriteLevelFile(generated.level, request.out);
     if (!written.empty()) {
         err << "generate: " << written << "\n";
         return 1;
     }
-    out << fmt::format("{}: {} x {}, {} boxes, solvable; {}\n", request.out, generated.level.columns,
-                       generated.level.rows, generated.level.boxes.size(), DescribeFigures(generated.solve));
+    out << fmt::format("{}: {}\n", request.out, figures);
     if (!generated.metTarget) {
-        out << fmt::format("note: none of {} layouts met the {} target; wrote the closest\n",
+        err << fmt::format("generate: none of {} layouts met the {} target; wrote the closest\n",
                            generated.attempts, request.difficulty);
+        return 2;
     }
     return 0;
 }
@@ -213,7 +229,8 @@ int RunList(const ListRequest& request, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
-int RunPlan(const std::string& planFile, const std::string& dir, std::ostream& out, std::ostream& err) {
+int RunPlan(const std::string& planFile, const std::string& dir, std::ostream& out, std::ostream& err,
+            int jobs) {
     LevelPlan plan;
     std::string error;
     if (!LoadLevelPlan(planFile, plan, error)) {
@@ -222,16 +239,44 @@ int RunPlan(const std::string& planFile, const std::string& dir, std::ostream& o
     }
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    for (std::size_t i = 0; i < plan.levels.size(); ++i) {
-        GenerateRequest request = plan.levels[i].request;
-        request.out = (std::filesystem::path(dir) / fmt::format("level_{:03}.json", i + 1)).string();
-        if (!plan.levels[i].note.empty())
-            out << fmt::format("level {}: {}\n", i + 1, plan.levels[i].note);
-        if (RunGenerate(request, out, err) != 0) {
+    // Levels are independent: each is made from its own seed and settings, so any number may be made at
+    // once and the files stay the same. Output is collected per level and printed in plan order.
+    const std::size_t n = plan.levels.size();
+    std::vector<std::string> outs(n), errs(n);
+    std::vector<int> status(n, 0);
+    std::atomic<std::size_t> next{0};
+    auto work = [&]() {
+        for (std::size_t i = next++; i < n; i = next++) {
+            GenerateRequest request = plan.levels[i].request;
+            request.writeClosest = plan.levels[i].allowClosest;
+            request.out = (std::filesystem::path(dir) / fmt::format("level_{:03}.json", i + 1)).string();
+            std::ostringstream o, e;
+            if (!plan.levels[i].note.empty())
+                o << fmt::format("level {}: {}\n", i + 1, plan.levels[i].note);
+            status[i] = RunGenerate(request, o, e);
+            if (status[i] == 2 && plan.levels[i].allowClosest)
+                status[i] = 0;
+            outs[i] = o.str();
+            errs[i] = e.str();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 1; t < std::max(1, jobs); ++t)
+        threads.emplace_back(work);
+    work();
+    for (auto& t : threads)
+        t.join();
+    int result = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        out << outs[i];
+        err << errs[i];
+        if (status[i] != 0) {
             err << fmt::format("plan: {}: levels[{}] could not be generated\n", planFile, i);
-            return 1;
+            result = 1;
         }
     }
+    if (result != 0)
+        return result;
     ListRequest list;
     list.dir = dir;
     list.loopStart = plan.loopedLevelStartIndex;

@@ -35,6 +35,13 @@ struct GenerateRequest {
     std::optional<solver::DifficultyRange> target;
     /// Marks the written level as the tutorial level (does not change the board).
     bool tutorial = false;
+    /// Lighting preset named in the written level (empty: the level format's default).
+    std::string lighting;
+    /// Intro card the written level shows at its start (empty: none).
+    std::string intro;
+    /// Whether to write the level closest to the target when no layout meets it (the command still
+    /// fails).
+    bool writeClosest = false;
     std::string out;
 };
 
@@ -56,7 +63,8 @@ std::optional<solver::GeneratorSettings> SettingsFor(const GenerateRequest& requ
 /// One line of difficulty figures, as `generate` and `check` print them.
 std::string DescribeFigures(const solver::SolveResult& result);
 
-/// Generates a level and writes it to request.out. 0 on success, 1 on a failure (told on err).
+/// Generates a level and writes it to request.out. 0 on success, 1 on a failure (told on err), 2
+/// when no layout met the difficulty target (nothing written unless request.writeClosest).
 int RunGenerate(const GenerateRequest& request, std::ostream& out, std::ostream& err);
 
 /// Checks every file: valid, and proven solvable. 0 only when every file is both.
@@ -69,8 +77,10 @@ std::vector<std::string> LevelFilesIn(const std::string& dir);
 /// folder without levels, a level file that does not load, and a loop start outside the list.
 int RunList(const ListRequest& request, std::ostream& out, std::ostream& err);
 
-/// Generates every level of a plan file (level_001.json, level_002.json, ... in `dir`) and then
-/// writes the folder's level list with the plan's loop start.
-int RunPlan(const std::string& planFile, const std::string& dir, std::ostream& out, std::ostream& err);
+/// Generates every level of a plan file (level_001.json, level_002.json, ... in `dir`, `jobs` levels
+/// at a time; the files do not depend on it) and then writes the folder's level list with the plan's
+/// loop start. A level that misses its target fails the plan unless its entry allows the closest.
+int RunPlan(const std::string& planFile, const std::string& dir, std::ostream& out, std::ostream& err,
+            int jobs = 1);
 
 }  // namespace levels

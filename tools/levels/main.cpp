@@ -2,10 +2,14 @@
 //   catnap-levels generate --seed 7 --difficulty hard --out assets/levels/level_07.json
 //   catnap-levels check assets/levels/*.json
 //   catnap-levels list --dir assets/levels --loop-start 8
-//   catnap-levels plan tools/levels/plan.json --dir assets/levels
+//   catnap-levels plan tools/levels/plan.json --dir assets/levels --jobs 4
+//   catnap-levels curve assets/levels/levels.json
 #include <CLI/CLI.hpp>
+#include <functional>
 #include <iostream>
+#include <utility>
 
+#include "levels/level_curve.hpp"
 #include "levels/levels_commands.hpp"
 
 namespace {
@@ -44,6 +48,20 @@ int Run(int argc, char** argv) {
     generate->add_flag("--tutorial", request.tutorial, "mark the level as the tutorial level");
     generate->add_option("--attempts", request.attempts, "layouts to try for the difficulty target")
         ->check(CLI::PositiveNumber);
+    generate->add_option("--lighting", request.lighting, "lighting preset the level names");
+    generate->add_option("--intro", request.intro, "intro card shown at the level's start");
+    // The difficulty target: each bound replaces the preset's.
+    solver::DifficultyRange bounds;
+    generate->add_option("--min-dead-first-moves", bounds.minDeadFirstMoves, "fewest first moves that lose");
+    generate->add_option("--max-dead-first-moves", bounds.maxDeadFirstMoves, "most first moves that lose");
+    generate->add_option("--min-boxed-in", bounds.minBoxedInCats, "fewest cats without a move at the start");
+    generate->add_option("--max-boxed-in", bounds.maxBoxedInCats, "most cats without a move at the start");
+    generate->add_option("--min-forced-steps", bounds.minForcedSteps, "fewest steps with a single choice");
+    generate->add_option("--max-forced-steps", bounds.maxForcedSteps, "most steps with a single choice");
+    generate->add_option("--min-mean-classes", bounds.minMeanClasses, "fewest choices per step, on average");
+    generate->add_option("--max-mean-classes", bounds.maxMeanClasses, "most choices per step, on average");
+    generate->add_flag("--write-closest", request.writeClosest,
+                       "write the level closest to the target when none meets it (still exits 2)");
     generate->add_option("--out", request.out, "level file to write")->required();
 
     std::vector<std::string> files;
@@ -66,14 +84,55 @@ int Run(int argc, char** argv) {
     plan->add_option("plan", planFile, "plan file (JSON: seeds and settings per level)")->required();
     plan->add_option("--dir", planDir, "folder to write level_001.json, ... and levels.json into")
         ->capture_default_str();
+    int jobs = 1;
+    plan->add_option("--jobs", jobs, "levels made at once (the files do not depend on it)")
+        ->check(CLI::Range(1, 64))
+        ->capture_default_str();
+
+    std::string curveList = "assets/levels/levels.json";
+    auto* curve = app.add_subcommand(
+        "curve",
+        "Print every listed level's figures (with the stuck rate of random play) and check the curve.");
+    curve->add_option("list", curveList, "level list file")->capture_default_str();
 
     CLI11_PARSE(app, argc, argv);
-    if (generate->parsed())
+    if (generate->parsed()) {
+        // Only the bounds given on the command line replace the preset's; the rest keep it.
+        const std::pair<const char*, std::function<void(solver::DifficultyRange&)>> given[] = {
+            {"--min-dead-first-moves", [&](auto& t) { t.minDeadFirstMoves = bounds.minDeadFirstMoves; }},
+            {"--max-dead-first-moves", [&](auto& t) { t.maxDeadFirstMoves = bounds.maxDeadFirstMoves; }},
+            {"--min-boxed-in", [&](auto& t) { t.minBoxedInCats = bounds.minBoxedInCats; }},
+            {"--max-boxed-in", [&](auto& t) { t.maxBoxedInCats = bounds.maxBoxedInCats; }},
+            {"--min-forced-steps", [&](auto& t) { t.minForcedSteps = bounds.minForcedSteps; }},
+            {"--max-forced-steps", [&](auto& t) { t.maxForcedSteps = bounds.maxForcedSteps; }},
+            {"--min-mean-classes", [&](auto& t) { t.minMeanClasses = bounds.minMeanClasses; }},
+            {"--max-mean-classes", [&](auto& t) { t.maxMeanClasses = bounds.maxMeanClasses; }},
+        };
+        std::vector<std::function<void(solver::DifficultyRange&)>> apply;
+        for (const auto& [flag, set] : given) {
+            if (generate->count(flag) > 0)
+                apply.push_back(set);
+        }
+        if (!apply.empty()) {
+            std::string error;
+            const auto preset = levels::SettingsFor(request, error);
+            if (!preset) {
+                std::cerr << "generate: " << error << "\n";
+                return 1;
+            }
+            solver::DifficultyRange target = preset->target;
+            for (const auto& set : apply)
+                set(target);
+            request.target = target;
+        }
         return levels::RunGenerate(request, std::cout, std::cerr);
+    }
+    if (curve->parsed())
+        return levels::RunCurve(curveList, std::cout, std::cerr);
     if (list->parsed())
         return levels::RunList(listRequest, std::cout, std::cerr);
     if (plan->parsed())
-        return levels::RunPlan(planFile, planDir, std::cout, std::cerr);
+        return levels::RunPlan(planFile, planDir, std::cout, std::cerr, jobs);
     return levels::RunCheck(files, std::cout, std::cerr);
 }
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "content/live_level.hpp"
 #include "engine/camera.hpp"
 #include "engine/game_object.hpp"
 #include "engine/line_renderer.hpp"
@@ -157,42 +158,7 @@ json BoardState(game::controllers::MapController& board, const game::CatAndBoxMa
 }
 
 content::LevelData LiveLevel(const content::LevelData& original, game::controllers::MapController& board) {
-    content::LevelData live = original;
-    live.tutorial = false;
-    live.cats.clear();
-    live.boxes.clear();
-    // A rock under a cat or a box stops counting once the cell is left.
-    for (const auto& cat : original.cats)
-        live.blocked[cat.at.row][cat.at.column] = false;
-    for (const auto& box : original.boxes) {
-        for (const auto& c : box.cells)
-            live.blocked[c.row][c.column] = false;
-    }
-    for (const game::Cat* cat : board.GetCats()) {
-        if (!OnBoard(cat) || cat->IsLocked() || !cat->parentCell)
-            continue;
-        live.cats.push_back({cat->ID, {cat->parentCell->indexJ, cat->parentCell->indexI}, cat->moveSpeed});
-    }
-    for (const game::Box* box : board.GetBoxes()) {
-        if (Gone(*box) || box->IsSetAsDisabled())
-            continue;
-        content::BoxData data;
-        data.big = box->isBigBox;
-        for (const auto& p : box->openReservations()) {
-            if (p.count > 0)
-                data.accepts.push_back({p.id, p.count});
-        }
-        // A box with every slot reserved is as good as finished: its cells are free for planning.
-        if (data.accepts.empty())
-            continue;
-        for (const game::GridCell* c : box->parentCells) {
-            if (c)
-                data.cells.push_back({c->indexJ, c->indexI});
-        }
-        data.slots = data.AssignedCatCount();
-        live.boxes.push_back(std::move(data));
-    }
-    return live;
+    return content::LiveLevel(original, board);
 }
 
 }  // namespace sim

@@ -28,6 +28,7 @@
 #include "game/ui/tutorial.hpp"
 #include "game/ui/ui_controller.hpp"
 #include "sim/board_probe.hpp"
+#include "solver/solver.hpp"
 
 namespace sim {
 
@@ -144,6 +145,10 @@ bool Simulation::Start(std::string& error) {
     PollPreferences();
     content::GameSetupOptions setup;
     setup.assetsDir = options_.assetsDir;
+    setup.dataDir = dataDir_;  // the level snapshot lives beside the preferences, as in the game
+    setup.provesSolvable = [](const content::LevelData& board) {
+        return solver::Solve(board, {.analyseFirstMoves = false}).verdict == solver::Verdict::Solvable;
+    };
     if (!content::StartGame(*runtime_, setup)) {
         error = "the game could not start: the start-up scene did not load";
         return false;

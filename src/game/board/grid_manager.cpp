@@ -61,6 +61,7 @@ void GridManager::CreateGrid() {
         }
     }
     nodes = std::move(made);
+    _block = std::move(block);
     _nodeWalkable.resize(nodes.elements().size());
     for (std::size_t i = 0; i < _nodeWalkable.size(); ++i)
         _nodeWalkable[i] = nodes.elements()[i]->walkable ? 1 : 0;
@@ -71,6 +72,27 @@ void GridManager::UpdateNavigation() {
     for (auto& node : nodes.elements()) {
         node->UpdateNode();
         _nodeWalkable[i++] = node->walkable ? 1 : 0;
+    }
+}
+
+void GridManager::RefreshGrid() {
+    const int sizeX = gridSize.x > 0.0f ? static_cast<int>(gridSize.x) : 0;
+    const int sizeY = gridSize.y > 0.0f ? static_cast<int>(gridSize.y) : 0;
+    if (!_block || nodes.width() != sizeX || nodes.height() != sizeY || nodes.elements().empty()) {
+        CreateGrid();
+        return;
+    }
+    Node* node = _block->data();
+    std::size_t i = 0;
+    for (int x = 0; x < sizeX; ++x) {
+        for (int y = 0; y < sizeY; ++y, ++node, ++i) {
+            GridCell* cell = gridCells.Contains(x, y) ? gridCells[x][y] : nullptr;
+            node->ConnectedGridCell = cell;
+            node->walkable = cell != nullptr && cell->IsWalkable;
+            // Cell transforms keep their world matrix while nothing above them moves, so this is cheap.
+            node->worldPosition = cell != nullptr ? cell->transform()->position() : engine::Vec3(0.0f);
+            _nodeWalkable[i] = node->walkable ? 1 : 0;
+        }
     }
 }
 

@@ -49,6 +49,10 @@ public:
     void CreateGrid();
     /// Copies every cell's walkability into its node.
     void UpdateNavigation();
+    /// CreateGrid and UpdateNavigation in one pass that keeps the nodes: each node takes its cell's
+    /// position and walkability again, as fresh nodes would. Makes new nodes only when the grid's size
+    /// or cells changed. The board's grid update uses it; paths found afterwards are the same.
+    void RefreshGrid();
     /// The node under a world position; positions beyond the board give the nearest border node.
     /// Null while the grid has no nodes.
     Node* NodeFromWorldPoint(engine::Vec3 worldPosition) const;
@@ -75,7 +79,9 @@ public:
 
     /// The grid's extent; node [x][y] is cell number x * rows + y.
     board_core::BoardShape shape() const { return {nodes.width(), nodes.height()}; }
-    /// The nodes' walkable flags, one byte per node in that numbering (what the search reads).
+    /// The nodes in that numbering, one block; null while there are none.
+    Node* NodeData() const { return _block ? _block->data() : nullptr; }
+    /// The nodes' walkable flags, one byte per node in that numbering.
     board_core::FreeCellsView NodeWalkability() const { return _nodeWalkable; }
     /// The cells' own IsWalkable now, in the same numbering, without touching the nodes.
     void ReadCellWalkability(board_core::FreeCells& out) const;
@@ -92,6 +98,8 @@ public:
 
 private:
     board_core::FreeCells _nodeWalkable;  ///< mirrors every node's walkable flag
+    /// Storage of all nodes, in cell-number order; `nodes` and stored paths share it.
+    std::shared_ptr<std::vector<Node>> _block;
 };
 
 }  // namespace game

@@ -69,10 +69,9 @@ void MapController::LockAllBoxes(bool isLocked) {
 }
 
 void MapController::UpdateGrid() {
-    if (gridManager) {
-        gridManager->CreateGrid();
-        gridManager->UpdateNavigation();
-    }
+    // CreateGrid then UpdateNavigation, fused into one pass that keeps the nodes.
+    if (gridManager)
+        gridManager->RefreshGrid();
     if (_pathfinding)
         _pathfinding->ResetPath();
 }

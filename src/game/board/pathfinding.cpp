@@ -1,11 +1,12 @@
 // The A* search over the navigation grid, path retracing and the developer keys.
 //
-// Search speed. The open list keeps the game's pick rule and insertion order exactly (see OpenList for
-// why no priority queue can). The closed set is a per-node mark holding the number of the search that
-// set it, neighbours are visited in place in the same order, and the scratch is kept by the component,
-// so a warmed-up search allocates only its result. Every node visited, every cost written and every
-// entry order is the same as in FindPathReference; a randomised test checks paths, failures and the
-// costs left in the nodes against it.
+// Search speed. The open list keeps the game's pick rule and insertion order exactly, with a summary
+// tree that skips the blocks of entries that cannot change the pick (see OpenList for why no priority
+// queue can). The nodes are read in place from the grid's block, the closed set is a per-node mark
+// holding the number of the search that set it, neighbours are visited in the same order, and the
+// scratch is kept by the component, so a warmed-up search allocates only its result. Every node visited,
+// every cost written and every entry order is the same as in FindPathReference; a randomised test checks
+// paths, failures and the costs left in the nodes against it.
 #include "game/board/pathfinding.hpp"
 
 #include <algorithm>
@@ -51,40 +52,55 @@ void Pathfinding::FindPath(engine::Vec3 startPos, engine::Vec3 targetPos, bool i
             stuckAction();
         return;
     }
-    const Grid2D<std::shared_ptr<Node>>& nodes = gridManager->nodes;
-    BeginSearch(nodes.elements().size());
+    // The nodes sit in one block in cell-number order (x * height + y), so a node's number is its
+    // offset and its side neighbours are one column (height) or one row (1) away.
+    Node* const base = gridManager->NodeData();
+    const int width = gridManager->nodes.width(), height = gridManager->nodes.height();
+    const auto step = static_cast<std::ptrdiff_t>(height);
+    BeginSearch(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     const std::uint32_t closed = _searchMark;
-    auto id = [&nodes](const Node& n) { return nodes.FlatIndex(n.gridX, n.gridY); };
+    std::uint32_t* const closedMark = _closedMark.data();
 
     // The start node is taken whether or not it is walkable, with whatever costs it still has.
-    _open.Append(id(*startNode), startNode, startNode->fCost(), startNode->hCost);
+    _open.Append(static_cast<std::size_t>(startNode - base), startNode, startNode->fCost(), startNode->hCost);
 
     while (!_open.empty()) {
         Node* current = _open.TakeBest();
-        _closedMark[id(*current)] = closed;
+        const std::ptrdiff_t at = current - base;
+        closedMark[at] = closed;
 
         if (current == targetNode) {
             RetracePath(*startNode, *targetNode, includeLastMove);
             return;
         }
 
-        gridManager->ForEachNeighbour(*current, [&](Node& neighbour) {
-            const std::size_t at = id(neighbour);
-            if (!neighbour.walkable || _closedMark[at] == closed)
+        auto visit = [&](std::ptrdiff_t next) {
+            Node& neighbour = base[next];
+            if (!neighbour.walkable || closedMark[next] == closed)
                 return;
             const std::int32_t newCost = current->gCost + GetDistance(*current, neighbour);
-            const bool inOpen = _open.Contains(at);
+            const auto id = static_cast<std::size_t>(next);
+            const bool inOpen = _open.Contains(id);
             if (newCost < neighbour.gCost || !inOpen) {
                 neighbour.gCost = newCost;
                 neighbour.hCost = GetDistance(neighbour, *targetNode);
                 neighbour.parent = current;
                 if (inOpen) {
-                    _open.UpdateCosts(at, neighbour.fCost(), neighbour.hCost);
+                    _open.UpdateCosts(id, neighbour.fCost(), neighbour.hCost);
                 } else {
-                    _open.Append(at, &neighbour, neighbour.fCost(), neighbour.hCost);
+                    _open.Append(id, &neighbour, neighbour.fCost(), neighbour.hCost);
                 }
             }
-        });
+        };
+        // The grid's neighbour order: x - 1, x + 1, y - 1, y + 1.
+        if (current->gridX > 0)
+            visit(at - step);
+        if (current->gridX + 1 < width)
+            visit(at + step);
+        if (current->gridY > 0)
+            visit(at - 1);
+        if (current->gridY + 1 < height)
+            visit(at + 1);
     }
 
     if (stuckAction)

@@ -64,6 +64,26 @@ void AppManager::AddToMoney(std::int64_t delta) {
     AddAndSave(moneyKey, 0, delta);
 }
 
+std::int32_t AppManager::FewestMoves(std::int32_t level) {
+    return engine::CurrentPrefs().GetInt(fewestMovesKeyPrefix + std::to_string(level), 0);
+}
+
+std::int32_t AppManager::RecordMoves(std::int32_t level, std::int32_t moves) {
+    const std::int32_t fewest = FewestMoves(level);
+    if (moves <= 0 || (fewest > 0 && fewest <= moves))
+        return fewest;
+    StoreAndSave((fewestMovesKeyPrefix + std::to_string(level)).c_str(), moves);
+    return moves;
+}
+
+bool AppManager::IntroSeen(const std::string& intro) {
+    return engine::CurrentPrefs().GetInt(introSeenKeyPrefix + intro, 0) == 1;
+}
+
+void AppManager::SetIntroSeen(const std::string& intro) {
+    StoreAndSave((introSeenKeyPrefix + intro).c_str(), 1);
+}
+
 void AppManager::Update() {
     if (runtime().input().GetKeyDown(engine::Key::M))
         AddToMoney(100);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/component.hpp"
 
@@ -22,6 +23,14 @@ public:
     static void SetMoney(std::int32_t money);
     /// Takes `price` from the balance without checking it; callers check the balance first.
     static void SpendMoney(std::int32_t price);
+    /// The fewest moves the player has finished a level number in; 0 when never finished.
+    static std::int32_t FewestMoves(std::int32_t level);
+    /// Keeps `moves` as the level's fewest when it is fewer than the stored figure (or none is stored);
+    /// returns the fewest after the call.
+    static std::int32_t RecordMoves(std::int32_t level, std::int32_t moves);
+    /// Whether the player has closed the intro card of that name (stored, so it shows once per player).
+    static bool IntroSeen(const std::string& intro);
+    static void SetIntroSeen(const std::string& intro);
 
     /// Adds `delta` to a stored value and saves. Every change by a step goes through these: the sum is
     /// held at the 32-bit limits (with a warning) instead of overflowing.
@@ -32,6 +41,10 @@ public:
     static constexpr const char* moneyKey = "MoneySaveKey_";
     static constexpr const char* playCountKey = "PlayCountSaveKey_";
     static constexpr const char* levelKey = "LevelKey_";
+    /// Followed by the level number: "FewestMovesKey_12".
+    static constexpr const char* fewestMovesKeyPrefix = "FewestMovesKey_";
+    /// Followed by the card's name: "IntroSeenKey_bigBox".
+    static constexpr const char* introSeenKeyPrefix = "IntroSeenKey_";
 
 protected:
     /// Developer key: M adds 100 to the balance.

@@ -23,6 +23,7 @@ void GameController::Awake() {
     _levelController = LevelController::instance();
     OlvaneSDK::Tracking::TrackLevelStart(_level, "", "");
     uiController->SetLevel(_level);
+    uiController->ShowIntroCard(intro);
     if (isTutorial) {
         mapController->LockAllBoxes(true);
         uiController->ShowTutorial(mapController->GetCatTransform());
@@ -54,6 +55,7 @@ void GameController::OnLevelCompleted() {
                                     std::to_string(catAndBoxMatcher->ClickCount()), "");
     // From here on the next launch starts at the next level, even if the panel is never closed.
     AppManager::AddToLevel(1);
+    _fewestMoves = AppManager::RecordMoves(_level, catAndBoxMatcher->ClickCount());
     _isLevelCompleted = true;
     catAndBoxMatcher->SetLevelCompleted();
     runtime().tweens().DelayedCall(
@@ -70,6 +72,7 @@ void GameController::ShowSuccess() {
         if (levels)
             levels->PlayCurrentLevel();
     });
+    uiController->SetSuccessMoves(catAndBoxMatcher->ClickCount(), _fewestMoves);
 }
 
 void GameController::OnLastMatchCompleted() {
@@ -87,10 +90,12 @@ void GameController::StartShuffle() {
     uiController->ShowNoPossibleMoveLeft();
     FxController::PlaySound("Shuffle");
     catAndBoxMatcher->Shuffle();
+    onShuffled.Invoke();
 }
 
 void GameController::OnClickRestart() {
     OlvaneSDK::Tracking::TrackLevelFail(_level, "", "");
+    onReplay.Invoke();
     if (_levelController)
         _levelController->PlayCurrentLevel();
 }
@@ -99,8 +104,10 @@ void GameController::Update() {
     auto& input = runtime().input();
     if (input.GetKeyDown(engine::Key::R)) {
         // Straight through the scene manager: no play count, no report.
-        if (engine::Scene* scene = runtime().scenes().GetActiveScene())
+        if (engine::Scene* scene = runtime().scenes().GetActiveScene()) {
+            onReplay.Invoke();
             runtime().scenes().LoadScene(scene->name());
+        }
     }
     if (input.GetKeyDown(engine::Key::X))
         StartShuffle();

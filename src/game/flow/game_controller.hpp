@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/component.hpp"
+#include "engine/event.hpp"
 
 namespace game {
 
@@ -27,13 +29,24 @@ public:
     CatAndBoxMatcher* catAndBoxMatcher = nullptr;
     /// True only in the tutorial level.
     bool isTutorial = false;
+    /// The intro card of the level ("bigBox", ...), shown once per player at its start; empty for none.
+    std::string intro;
 
     /// Bound to the level's restart control: reports a failure and reloads the level.
     void OnClickRestart();
+    /// Banner, "Shuffle" sound and the shuffle itself.
+    void StartShuffle();
+
+    /// Raised after every shuffle, once the cats stand on their new cells.
+    engine::Event<> onShuffled;
+    /// Raised when the level is about to start over: the restart control or the R key.
+    engine::Event<> onReplay;
 
     // Read-only state for tests and tools.
     std::int32_t level() const { return _level; }
     std::int32_t tutorialStep() const { return _tutorialStep; }
+    /// The fewest moves kept for this level number, as of its completion (0 before).
+    std::int32_t fewestMoves() const { return _fewestMoves; }
     bool isLevelCompleted() const { return _isLevelCompleted; }
 
     /// Real-time pause between the last box completing and the success panel.
@@ -49,13 +62,12 @@ private:
     void OnLevelCompleted();
     void OnLastMatchCompleted();
     void ShowSuccess();
-    /// Banner, "Shuffle" sound and the shuffle itself.
-    void StartShuffle();
 
     std::int32_t _level = 1;
     LevelController* _levelController = nullptr;
     std::int32_t _tutorialStep = 0;
     bool _isLevelCompleted = false;
+    std::int32_t _fewestMoves = 0;
 };
 
 }  // namespace controllers

@@ -11,6 +11,7 @@
 #include "game/audio/sound_system.hpp"
 #include "game/flow/game_settings.hpp"
 #include "game/presentation/flying_text_ui.hpp"
+#include "game/ui/ui_strings.hpp"
 
 namespace game {
 
@@ -87,7 +88,7 @@ void FxController::ShowAdNotReady() {
     if (!rt)
         return;
     const auto& screen = rt->Service<engine::Screen>();
-    SpawnFlyingTextUI("Ad not ready",
+    SpawnFlyingTextUI(std::string(ui::Text(ui::UiText::AdNotReady)),
                       engine::Vec3(static_cast<float>(screen.width()) * 0.5f,
                                    static_cast<float>(screen.height()) * 0.5f, 0),
                       0.0f, 1.0f);

@@ -5,6 +5,7 @@
 
 #include "engine/game_object.hpp"
 #include "engine/ui/text_label.hpp"
+#include "game/ui/ui_strings.hpp"
 
 namespace game::ui {
 
@@ -13,6 +14,12 @@ void ResultPanel::Show(std::int32_t level, std::function<void()> onCloseCallback
         levelText->SetText(std::to_string(level));
     onClose = std::move(onCloseCallback);
     gameObject()->SetActive(true);
+}
+
+void ResultPanel::SetMoves(std::int32_t moves, std::int32_t fewest) {
+    if (movesText)
+        movesText->SetText(Text(UiText::SuccessMoves, moves) + "   " +
+                           Text(UiText::SuccessFewestMoves, fewest));
 }
 
 void ResultPanel::OnClickClose() {

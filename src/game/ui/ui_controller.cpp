@@ -5,6 +5,7 @@
 #include "engine/transform.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/flow/game_settings.hpp"
+#include "game/ui/intro_card.hpp"
 #include "game/ui/result_panel.hpp"
 #include "game/ui/tutorial.hpp"
 #include "game/ui/ui_strings.hpp"
@@ -19,6 +20,15 @@ void UIController::SetLevel(std::int32_t level) {
 void UIController::ShowSuccess(std::int32_t level, std::function<void()> onClose) {
     if (successPanel)
         successPanel->Show(level, std::move(onClose));
+}
+
+void UIController::SetSuccessMoves(std::int32_t moves, std::int32_t fewest) {
+    if (successPanel)
+        successPanel->SetMoves(moves, fewest);
+}
+
+bool UIController::ShowIntroCard(const std::string& intro) {
+    return introCard && introCard->ShowOnce(intro);
 }
 
 void UIController::ShowTutorial(engine::Transform* targetTransform) {

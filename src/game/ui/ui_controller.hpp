@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "engine/component.hpp"
 
@@ -17,6 +18,7 @@ namespace game {
 class Tutorial;
 namespace ui {
 class FailPanel;
+class IntroCard;
 class SuccessPanel;
 }  // namespace ui
 
@@ -28,10 +30,16 @@ public:
     engine::TextLabel* levelText = nullptr;
     /// Root of the no-possible-move banner; hidden by scale 0.
     engine::Transform* noPossibleMoveTransform = nullptr;
+    /// The card that introduces something new in the level (may be absent).
+    ui::IntroCard* introCard = nullptr;
 
     /// "Level {0}".
     void SetLevel(std::int32_t level);
     void ShowSuccess(std::int32_t level, std::function<void()> onClose);
+    /// The moves the level took and the fewest kept for it, on the success panel.
+    void SetSuccessMoves(std::int32_t moves, std::int32_t fewest);
+    /// Shows the level's intro card unless the player has seen it; false when nothing shows.
+    bool ShowIntroCard(const std::string& intro);
     /// Places the tutorial hand over the target's current world position.
     void ShowTutorial(engine::Transform* targetTransform);
     void HideTutorial();

@@ -20,6 +20,18 @@ constexpr UiTextEntry kTable[] = {
     {UiText::SettingsReduceMotion, "settings.reduce_motion", "Reduce motion"},
     {UiText::SettingsLargerBadges, "settings.larger_badges", "Larger badges"},
     {UiText::SettingsClose, "settings.close", "Close"},
+    {UiText::SuccessMoves, "success.moves", "Moves {0}"},
+    {UiText::SuccessFewestMoves, "success.fewest_moves", "Fewest {0}"},
+    {UiText::IntroTapToClose, "intro.tap_to_close", "Tap to play"},
+    {UiText::IntroTwoCellBox, "intro.two_cell_box", "Long boxes cover two cells"},
+    {UiText::IntroBigBox, "intro.big_box", "Big boxes take more cats"},
+    {UiText::IntroBoxInTheWay, "intro.box_in_the_way", "A box in the way blocks the cats behind it"},
+    {UiText::IntroRocks, "intro.rocks", "Rocks block the path"},
+    {UiText::IntroMixedBox, "intro.mixed_box", "Some boxes take two kinds of cats"},
+    {UiText::IntroKind4, "intro.kind4", "A fourth kind of cat joins in"},
+    {UiText::IntroKind5, "intro.kind5", "A fifth kind of cat joins in"},
+    {UiText::IntroKind6, "intro.kind6", "A sixth kind of cat joins in"},
+    {UiText::AdNotReady, "ad.not_ready", "Ad not ready"},
 };
 static_assert(sizeof(kTable) / sizeof(kTable[0]) == kUiTextCount, "one entry per UiText");
 

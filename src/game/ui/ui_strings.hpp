@@ -24,7 +24,19 @@ enum class UiText {
     SettingsReduceMotion,
     SettingsLargerBadges,
     SettingsClose,
-    Count  ///< number of texts; not a text
+    SuccessMoves,        ///< "Moves {0}": the moves the level took, on the success panel
+    SuccessFewestMoves,  ///< "Fewest {0}": the fewest moves the player has finished the level in
+    IntroTapToClose,     ///< the hint under an intro card's line
+    IntroTwoCellBox,     ///< intro cards: one line each, shown once per player
+    IntroBigBox,
+    IntroBoxInTheWay,
+    IntroRocks,
+    IntroMixedBox,
+    IntroKind4,
+    IntroKind5,
+    IntroKind6,
+    AdNotReady,  ///< the floating text when no advert can be shown
+    Count        ///< number of texts; not a text
 };
 
 struct UiTextEntry {

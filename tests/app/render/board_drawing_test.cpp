@@ -9,6 +9,7 @@
 #include "game/presentation/actor_highlighter.hpp"
 #include "game/rules/box.hpp"
 #include "game/rules/cat.hpp"
+#include "game/ui/intro_card.hpp"
 
 namespace app_testing {
 namespace {
@@ -20,6 +21,11 @@ protected:
         o.levelNumber = level;
         OpenApp(o);
         RunFrames(3);  // start-up scene, then the level scene comes to life
+        // A level that brings something new opens with its card; the player taps it away first.
+        if (auto* card = app_->runtime().FindObjectOfType<game::ui::IntroCard>(); card && card->IsShowing()) {
+            card->OnTap();
+            RunFrames(1);
+        }
     }
 
     /// SDL pixel of a world point through the scene's main camera.

@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 
+#include "app/render/actor_painter.hpp"
 #include "app/render/palette.hpp"
 #include "app/render/scene_renderer.hpp"
 #include "app_fixture.hpp"
@@ -24,6 +25,7 @@
 #include "game/presentation/lighting_settings.hpp"
 #include "game/rules/box.hpp"
 #include "game/rules/cat.hpp"
+#include "game/ui/intro_card.hpp"
 
 namespace app_testing {
 namespace {
@@ -131,6 +133,11 @@ protected:
         o.windowHeight = h;
         OpenApp(o);
         RunFrames(3);
+        // A level that brings something new opens with its card; the player taps it away first.
+        if (auto* card = app_->runtime().FindObjectOfType<game::ui::IntroCard>(); card && card->IsShowing()) {
+            card->OnTap();
+            RunFrames(1);
+        }
     }
 
     /// Draws the current state again without moving the game on.
@@ -170,10 +177,10 @@ protected:
 
     /// Pixels in `r` that differ by more than `threshold` between two captures.
     int Changed(const std::vector<SDL_Color>& a, const std::vector<SDL_Color>& b, SDL_Rect r, int threshold) {
-        const int w = app_->pixelWidth();
+        const int w = app_->pixelWidth(), h = app_->pixelHeight();
         int n = 0;
-        for (int y = r.y; y < r.y + r.h; ++y) {
-            for (int x = r.x; x < r.x + r.w; ++x) {
+        for (int y = std::max(0, r.y); y < std::min(h, r.y + r.h); ++y) {
+            for (int x = std::max(0, r.x); x < std::min(w, r.x + r.w); ++x) {
                 const std::size_t i = std::size_t(y) * std::size_t(w) + std::size_t(x);
                 n += ColorDistance(a[i], b[i]) > threshold;
             }
@@ -371,6 +378,8 @@ TEST_F(ReadabilityTest, TheHintShowsPlainlyOnEveryKind) {
     auto byKind = CatsByKind();
     for (auto& [id, cats] : byKind)
         cats.front()->BlinkHint(false, 5.0f);
+    game::Box* box = app_->runtime().FindObjectsOfType<game::Box>().front();
+    box->BlinkHint(false, 5.0f);
     RunFrames(12);  // 0.2 s into the blink
     const auto during = Capture();
     for (auto& [id, cats] : byKind) {
@@ -380,6 +389,15 @@ TEST_F(ReadabilityTest, TheHintShowsPlainlyOnEveryKind) {
         const SDL_Rect r = AreaOf(*cats.front());
         EXPECT_GE(strong, r.w * r.h / 10) << "pixels changed strongly by the hint";
     }
+    // The hinted box gets its frame: a strong change along the crate's footprint.
+    const app::View& v = app_->sceneRenderer().view();
+    const app::BoxShape shape = app::ShapeOf(*box);
+    const Vec3 c = shape.centre;
+    const float ppu = v.PixelsPerUnit(c);
+    const Vec2 at = v.Project(c).screen;
+    const float reach = (std::max(shape.size.x, shape.size.z) * 0.5f + 0.4f) * ppu;
+    const SDL_Rect around{int(at.x - reach), int(at.y - reach), int(2 * reach), int(2 * reach)};
+    EXPECT_GE(Changed(before, during, around, 150), int(ppu * 2)) << "the crate's hint frame";
 }
 
 TEST_F(ReadabilityTest, NightDarkensTheBoardNotOnlyTheSky) {
@@ -392,7 +410,11 @@ TEST_F(ReadabilityTest, NightDarkensTheBoardNotOnlyTheSky) {
     ASSERT_NE(night, nullptr);
     auto lights = app_->runtime().FindObjectsOfType<game::LightingAndEnvironmentSettings>();
     ASSERT_EQ(lights.size(), 1u);
-    ASSERT_EQ(lights[0]->baseSettings->name, "Default");
+    // Levels name their own lighting (days and evenings along the list): start from the default day.
+    const game::SceneLightSettings* defaultDay = content::FindPreset(presets, "Default");
+    ASSERT_NE(defaultDay, nullptr);
+    lights[0]->baseSettings = defaultDay;
+    lights[0]->SetFromBase();
 
     // What the board shows: the grass in the middle of the board, a cat, a box.
     const app::View& v = app_->sceneRenderer().view();

@@ -8,6 +8,7 @@
 
 #include "content/game_setup.hpp"
 #include "engine/game_object.hpp"
+#include "engine/preference_store.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/audio/sound_system.hpp"
 #include "game/flow/app_manager.hpp"
@@ -16,6 +17,7 @@
 #include "game/rules/cat.hpp"
 #include "game/rules/cat_and_box_matcher.hpp"
 #include "game/services/olvane_sdk_tracking.hpp"
+#include "game/ui/intro_card.hpp"
 #include "game/ui/result_panel.hpp"
 #include "game/ui/touch_handler.hpp"
 #include "game/ui/tutorial.hpp"
@@ -32,6 +34,10 @@ constexpr const char* kQuick = R"({"version": 1, "board": {"columns": 2, "rows":
 constexpr const char* kStuck = R"({"version": 1, "board": {"columns": 5, "rows": 1}, "cells": ["...#."],
   "cats": [{"id": 1, "at": [0, 0]}, {"id": 2, "at": [2, 0]}],
   "boxes": [{"cells": [[1, 0]], "accepts": [{"id": 1, "count": 1}]}, {"cells": [[4, 0]], "accepts": [{"id": 2, "count": 1}]}]})";
+// The quick level with an intro card.
+constexpr const char* kQuickWithCard = R"({"version": 1, "board": {"columns": 2, "rows": 1}, "cells": [".."],
+  "cats": [{"id": 1, "at": [0, 0]}], "boxes": [{"cells": [[1, 0]], "accepts": [{"id": 1, "count": 1}]}],
+  "intro": "bigBox"})";
 constexpr const char* kTutorial =
     R"({"version": 1, "board": {"columns": 3, "rows": 2}, "cells": ["...", "..."],
   "cats": [{"id": 1, "at": [0, 0]}, {"id": 1, "at": [2, 0]}],
@@ -124,6 +130,67 @@ TEST_F(GameFlowTest, AWholeLevelFromStartToTheNextLevel) {
     EXPECT_EQ(game::AppManager::PlayCount(), plays + 1);
     Refresh();
     EXPECT_EQ(controller->level(), 2);
+}
+
+TEST_F(GameFlowTest, SuccessPanelShowsTheMovesAndTheFewestIsKept) {
+    struct Case {
+        int storedFewest;  // 0: never finished
+        int expectedFewest;
+    };
+    // Each level takes 2 taps: a first finish stores 2, a better earlier figure stays, a worse one falls.
+    const Case cases[] = {{0, 2}, {1, 1}, {5, 2}};
+    for (int level = 1; level <= 3; ++level) {
+        if (cases[level - 1].storedFewest > 0)
+            engine::CurrentPrefs().SetInt("FewestMovesKey_" + std::to_string(level),
+                                          cases[level - 1].storedFewest);
+    }
+    Boot({kQuick, kQuick, kQuick});
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE(level);
+        const Case& c = cases[level - 1];
+        Tap(cats[0]);
+        Tap(boxes[0]);
+        Frames(28 + 75);
+        ASSERT_TRUE(Success()->gameObject()->activeSelf());
+        EXPECT_EQ(Success()->movesText->text, "Moves 2   Fewest " + std::to_string(c.expectedFewest));
+        EXPECT_EQ(game::AppManager::FewestMoves(level), c.expectedFewest);
+        Success()->OnClickClose();
+        Frames(1);
+        Refresh();
+    }
+}
+
+TEST_F(GameFlowTest, AnIntroCardShowsOncePerPlayerAndATapClosesIt) {
+    Boot({kQuickWithCard, kQuickWithCard});
+    auto* card = rt->FindObjectOfType<game::ui::IntroCard>(true);
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->gameObject()->activeSelf());
+    EXPECT_EQ(card->lineText->text, "Big boxes take more cats");
+    EXPECT_FALSE(game::AppManager::IntroSeen("bigBox"));
+    card->OnTap();
+    EXPECT_FALSE(card->gameObject()->activeSelf());
+    EXPECT_TRUE(game::AppManager::IntroSeen("bigBox")) << "stored with the progress";
+
+    // The next level brings the same card: the player has seen it, so it stays closed.
+    Tap(cats[0]);
+    Tap(boxes[0]);
+    Frames(28 + 75);
+    Success()->OnClickClose();
+    Frames(1);
+    EXPECT_EQ(ActiveLevel(), "levels/level_2.json");
+    card = rt->FindObjectOfType<game::ui::IntroCard>(true);
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(card->gameObject()->activeSelf());
+}
+
+TEST_F(GameFlowTest, AnUnknownIntroCardIsLoggedAndTheLevelPlays) {
+    std::string level = kQuickWithCard;
+    level.replace(level.find("bigBox"), 6, "noSuchCard");
+    Boot({level.c_str()});
+    auto* card = rt->FindObjectOfType<game::ui::IntroCard>(true);
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(card->gameObject()->activeSelf());
+    EXPECT_EQ(Count("log:Intro card 'noSuchCard' is not known; the level starts without a card."), 1);
 }
 
 TEST_F(GameFlowTest, AStuckBoardShufflesOnceInOrder) {

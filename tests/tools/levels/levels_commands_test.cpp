@@ -62,9 +62,42 @@ TEST_F(LevelsCommandsTest, GenerateRefusesBadSettingsWithTheReason) {
     EXPECT_NE(err_.str().find("easy, medium or hard"), std::string::npos);
 }
 
+TEST_F(LevelsCommandsTest, MissedTargetFailsAndWritesOnlyWhenAsked) {
+    levels::GenerateRequest r;
+    r.seed = 5;
+    r.columns = 4;
+    r.rows = 5;
+    r.attempts = 3;
+    solver::DifficultyRange impossible;
+    impossible.minDeadFirstMoves = 50;  // more traps than a 4 x 5 board has first moves
+    r.target = impossible;
+    r.out = Path("missed.json");
+    EXPECT_EQ(levels::RunGenerate(r, out_, err_), 2);
+    EXPECT_FALSE(fs::exists(Path("missed.json")));
+    EXPECT_NE(err_.str().find("none of 3 layouts met"), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find("dead "), std::string::npos) << "the closest level's figures are printed";
+
+    r.writeClosest = true;
+    EXPECT_EQ(levels::RunGenerate(r, out_, err_), 2);
+    EXPECT_TRUE(content::LoadLevelFile(Path("missed.json")).ok());
+
+    r.target.reset();
+    r.difficulty = "easy";
+    r.writeClosest = false;
+    r.lighting = "Sunset";
+    r.intro = "rocks";
+    r.out = Path("met.json");
+    EXPECT_EQ(levels::RunGenerate(r, out_, err_), 0) << err_.str();
+    const auto met = content::LoadLevelFile(Path("met.json"));
+    ASSERT_TRUE(met.ok());
+    EXPECT_EQ(met.level->lighting, "Sunset");
+    EXPECT_EQ(met.level->intro, "rocks");
+}
+
 TEST_F(LevelsCommandsTest, CheckFailsOnBrokenAndUnsolvableFilesButReportsAll) {
     levels::GenerateRequest r;
     r.seed = 3;
+    r.difficulty = "easy";
     r.out = Path("good.json");
     ASSERT_EQ(levels::RunGenerate(r, out_, err_), 0);
     Write(Path("broken.json"), "{ \"version\": 1, ");

@@ -312,6 +312,7 @@ TEST_F(SimulationTest, AutoplayFinishesEveryShippedLevel) {
     ASSERT_GE(list.levels.size(), 40u);
     // One run through the whole list from start-up: each level plays from its load to the next load.
     const int count = static_cast<int>(list.levels.size());
+    options_.maxSeconds = 20.0 * count;  // game time: a generous bound per level, however long the list
     ASSERT_EQ(Play("", &error, count), sim::kRunOk) << error;
     const auto scenes = Of("scene");
     const auto complete = Of("complete");

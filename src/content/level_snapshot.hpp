@@ -1,0 +1,50 @@
+// The level snapshot: the board of the level being played as it stands after the last finished move
+// (free cats on their cells, boxes with what they still need, vanished boxes gone), kept in the
+// player's data folder beside the progress so that a level survives quitting. It is a level of its
+// own, in the level file's form, with the level number and the level file it was played from:
+//
+//   { "version": 1, "levelNumber": 12, "scene": "levels/level_012.json",
+//     "levelFingerprint": "9c1d...", "board": { ...a level file... } }
+//
+// The fingerprint is that of the level file's contents, so a snapshot of a level that has since been
+// rebuilt counts as outdated. Writes are atomic: a kill at any moment leaves the old snapshot or the new
+// one whole.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "content/level_data.hpp"
+
+namespace content {
+
+inline constexpr const char* kSnapshotFile = "level_snapshot.json";
+inline constexpr int kSnapshotVersion = 1;
+
+struct LevelSnapshot {
+    int levelNumber = 0;
+    std::string scene;
+    std::string levelFingerprint;
+    LevelData board;
+};
+
+/// A short, stable fingerprint of a level (of its contents as the level file writes them).
+std::string LevelFingerprint(const LevelData& level);
+
+std::string SnapshotToJson(const LevelSnapshot& snapshot);
+
+struct SnapshotReadResult {
+    bool found = false;                     ///< a snapshot file is there
+    std::optional<LevelSnapshot> snapshot;  ///< set when it reads as a valid snapshot
+    std::string error;                      ///< why it does not, naming the file and the fault
+};
+
+/// Reads the snapshot file; a missing file is not an error.
+SnapshotReadResult ReadSnapshot(const std::filesystem::path& file);
+
+/// Writes the snapshot atomically; empty on success, otherwise what went wrong.
+std::string WriteSnapshot(const std::filesystem::path& file, const LevelSnapshot& snapshot);
+
+}  // namespace content

@@ -1,0 +1,67 @@
+// Saving and discarding the level snapshot as the level goes on.
+#include "content/snapshot_keeper.hpp"
+
+#include <system_error>
+
+#include "content/level_snapshot.hpp"
+#include "content/live_level.hpp"
+#include "engine/log.hpp"
+#include "game/board/map_controller.hpp"
+#include "game/flow/game_controller.hpp"
+#include "game/rules/cat_and_box_matcher.hpp"
+
+namespace content {
+
+void SnapshotKeeper::Awake() {
+    if (!game || !board || !matcher)
+        return;
+    // Subscribed after the game controller, so a stuck board is already shuffled when this runs.
+    matcher->onLastMatchCompleted.Subscribe([this] {
+        if (!_finished)
+            Save();
+    });
+    game->onShuffled.Subscribe([this] {
+        if (!_finished)
+            Save();
+    });
+    board->onAllBoxesComplete.Subscribe([this] {
+        _finished = true;
+        Discard();
+    });
+    game->onReplay.Subscribe([this] {
+        _finished = true;
+        Discard();
+    });
+}
+
+void SnapshotKeeper::Start() {
+    if (shuffleAtStart && game) {
+        engine::log::Warning("The restored board of level " + std::to_string(levelNumber) +
+                             " is not proven solvable; shuffling it.");
+        game->StartShuffle();
+    }
+}
+
+void SnapshotKeeper::Save() {
+    if (file.empty() || !board)
+        return;
+    LevelSnapshot snapshot;
+    snapshot.levelNumber = levelNumber;
+    snapshot.scene = scene;
+    snapshot.levelFingerprint = levelFingerprint;
+    snapshot.board = LiveLevel(level, *board);
+    if (snapshot.board.cats.empty())
+        return;  // nothing left to restore; the level is finishing
+    const std::string error = WriteSnapshot(file, snapshot);
+    if (!error.empty())
+        engine::log::Warning("Level snapshot not saved: " + error);
+}
+
+void SnapshotKeeper::Discard() {
+    if (file.empty())
+        return;
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+}
+
+}  // namespace content

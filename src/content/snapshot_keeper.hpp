@@ -1,0 +1,52 @@
+// Keeps the level snapshot of the level being played (content/level_snapshot.hpp): saves the board
+// after every finished move (when no match is in progress any more: a cat seated, a box gone) and after
+// every shuffle, and removes the snapshot when the level is finished or started over (restart control,
+// R key). A board restored from a snapshot that is not proven solvable is shuffled by the game's own
+// rule when the level starts.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "content/level_data.hpp"
+#include "engine/component.hpp"
+
+namespace game {
+class CatAndBoxMatcher;
+namespace controllers {
+class GameController;
+class MapController;
+}  // namespace controllers
+}  // namespace game
+
+namespace content {
+
+class SnapshotKeeper : public engine::Component {
+public:
+    game::controllers::GameController* game = nullptr;
+    game::controllers::MapController* board = nullptr;
+    game::CatAndBoxMatcher* matcher = nullptr;
+    /// The snapshot file.
+    std::filesystem::path file;
+    /// The level as its file describes it, its level number and scene path.
+    LevelData level;
+    int levelNumber = 0;
+    std::string scene;
+    std::string levelFingerprint;
+    /// Set when the board was restored and could not be proven solvable: shuffle at the start.
+    bool shuffleAtStart = false;
+
+    /// Writes the board as it stands now.
+    void Save();
+    /// Removes the snapshot file.
+    void Discard();
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    bool _finished = false;
+};
+
+}  // namespace content

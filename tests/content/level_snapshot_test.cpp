@@ -1,0 +1,196 @@
+// The level snapshot through the real start-up: saved after every finished move, restored at the next
+// start of the same level number, and dropped (the level starting fresh) when the level is finished,
+// restarted, changed, or the snapshot is damaged or outdated, the last with a warning.
+#include "content/level_snapshot.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "content/game_setup.hpp"
+#include "content/level_file.hpp"
+#include "engine/game_object.hpp"
+#include "game/board/grid_cell.hpp"
+#include "game/flow/app_manager.hpp"
+#include "game/flow/game_controller.hpp"
+#include "game/rules/box.hpp"
+#include "game/rules/cat.hpp"
+#include "game/ui/touch_handler.hpp"
+#include "support/runtime_fixture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Two cats of one kind for one box, and a second box for a third cat: three moves.
+constexpr const char* kLevel =
+    R"({"version": 1, "board": {"columns": 4, "rows": 2}, "cells": ["....", "...."],
+  "cats": [{"id": 1, "at": [0, 0]}, {"id": 1, "at": [1, 0]}, {"id": 2, "at": [3, 0]}],
+  "boxes": [{"cells": [[0, 1]], "accepts": [{"id": 1, "count": 2}]}, {"cells": [[3, 1]], "accepts": [{"id": 2, "count": 1}]}]})";
+
+class LevelSnapshotTest : public testing_support::RuntimeTest {
+protected:
+    void SetUp() override {
+        fs::create_directories(dir.path() / "levels");
+        fs::create_directories(data());
+        WriteLevels(kLevel);
+    }
+    fs::path data() const { return dir.path() / "data"; }
+    fs::path file() const { return data() / content::kSnapshotFile; }
+    void WriteLevels(const std::string& level) {
+        for (int i = 1; i <= 2; ++i)
+            std::ofstream(dir.path() / "levels" / ("level_" + std::to_string(i) + ".json")) << level;
+        std::ofstream(dir.path() / "levels" / "levels.json")
+            << R"({"version": 1, "loopedLevelStartIndex": 0, "levels": [{"scene": "levels/level_1.json"}, {"scene": "levels/level_2.json"}]})";
+    }
+    /// Starts the game as a fresh process would: a new runtime on the same data folder.
+    void Start(int storedLevel, bool solvable = true) {
+        MakeRuntime(data());
+        game::AppManager::SetLevel(storedLevel);
+        content::GameSetupOptions options;
+        options.assetsDir = dir.path();
+        options.dataDir = data();
+        options.provesSolvable = [solvable](const content::LevelData&) { return solvable; };
+        ASSERT_TRUE(content::StartGame(*rt, options));
+        Frames(2);
+        cats = rt->FindObjectsOfType<game::Cat>();
+        boxes = rt->FindObjectsOfType<game::Box>();
+        touch = rt->FindObjectOfType<game::ui::metalayer::TouchHandler>();
+        game = rt->FindObjectOfType<game::controllers::GameController>();
+    }
+    /// Sends the cat on a cell to the box on a cell and lets the move finish.
+    void Move(content::CellRef from, content::CellRef to) {
+        game::Cat* cat = nullptr;
+        for (auto* c : cats) {
+            if (c->gameObject()->activeInHierarchy() && !c->IsLocked() && c->parentCell &&
+                c->parentCell->indexJ == from.column && c->parentCell->indexI == from.row)
+                cat = c;
+        }
+        game::Box* box = nullptr;
+        for (auto* b : boxes) {
+            for (auto* cell : b->parentCells) {
+                if (cell && cell->indexJ == to.column && cell->indexI == to.row)
+                    box = b;
+            }
+        }
+        ASSERT_TRUE(cat && box);
+        touch->onClickCat.Invoke(cat);
+        touch->onClickBox.Invoke(box);
+        Frames(90);
+    }
+    std::vector<content::CatData> FreeCats() const {
+        std::vector<content::CatData> out;
+        for (auto* c : rt->FindObjectsOfType<game::Cat>()) {
+            if (c->gameObject()->activeInHierarchy() && !c->IsLocked() && c->parentCell)
+                out.push_back({c->ID, {c->parentCell->indexJ, c->parentCell->indexI}, 5});
+        }
+        return out;
+    }
+    bool Logged(const std::string& fragment) const {
+        for (const auto& line : logs->lines()) {
+            if (line.text.find(fragment) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+    testing_support::TempDir dir;
+    std::vector<game::Cat*> cats;
+    std::vector<game::Box*> boxes;
+    game::ui::metalayer::TouchHandler* touch = nullptr;
+    game::controllers::GameController* game = nullptr;
+};
+
+TEST_F(LevelSnapshotTest, AFinishedMoveIsSavedAndTheNextStartRestoresIt) {
+    Start(1);
+    EXPECT_FALSE(fs::exists(file())) << "nothing to save before the first move";
+    Move({0, 0}, {0, 1});
+    const auto read = content::ReadSnapshot(file());
+    ASSERT_TRUE(read.snapshot) << read.error;
+    EXPECT_EQ(read.snapshot->levelNumber, 1);
+    EXPECT_EQ(read.snapshot->board.cats.size(), 2u);
+    ASSERT_EQ(read.snapshot->board.boxes.size(), 2u);
+    EXPECT_EQ(read.snapshot->board.boxes[0].AssignedCatCount(), 1) << "the box still needs one cat";
+
+    Start(1);  // the game was closed; the same level number starts again
+    EXPECT_TRUE(Logged("Level 1 continues from where it was left."));
+    const auto free = FreeCats();
+    ASSERT_EQ(free.size(), 2u);
+    for (const auto& c : free)
+        EXPECT_NE(c.at, (content::CellRef{0, 0})) << "the seated cat stays gone";
+    // The game plays on from there: two moves finish the level, and the snapshot goes with it.
+    Move({1, 0}, {0, 1});
+    Move({3, 0}, {3, 1});
+    EXPECT_TRUE(game->isLevelCompleted());
+    EXPECT_FALSE(fs::exists(file()));
+}
+
+TEST_F(LevelSnapshotTest, RestartAndAnotherLevelStartFresh) {
+    Start(1);
+    Move({0, 0}, {0, 1});
+    ASSERT_TRUE(fs::exists(file()));
+    game->OnClickRestart();
+    EXPECT_FALSE(fs::exists(file())) << "restart starts the level fresh";
+
+    Start(1);
+    EXPECT_EQ(FreeCats().size(), 3u);
+    Move({0, 0}, {0, 1});
+    ASSERT_TRUE(fs::exists(file()));
+    Start(2);  // the stored level moved on (the arrow keys, another device...)
+    EXPECT_EQ(FreeCats().size(), 3u);
+    EXPECT_FALSE(fs::exists(file()));
+    EXPECT_FALSE(Logged("continues from where it was left"));
+}
+
+TEST_F(LevelSnapshotTest, DamagedOrOutdatedSnapshotsStartFreshWithAWarning) {
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"damaged", [&] { std::ofstream(file()) << "{ \"version\": 1, \"levelNum"; },
+         "the level starts fresh"},
+        {"other version",
+         [&] {
+             std::ifstream in(file());
+             std::stringstream s;
+             s << in.rdbuf();
+             std::string text = s.str();
+             text.replace(text.find("\"version\": 1"), 12, "\"version\": 7");
+             std::ofstream(file()) << text;
+         },
+         "is not this build's snapshot version"},
+        {"level rebuilt",
+         [&] {
+             std::string level = kLevel;
+             level.replace(level.find("\"....\", \"....\""), 14, "\"....\", \"..#.\"");
+             WriteLevels(level);
+         },
+         "was saved for an older levels/level_1.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteLevels(kLevel);
+        Start(1);
+        Move({0, 0}, {0, 1});
+        ASSERT_TRUE(fs::exists(file()));
+        c.spoil();
+        Start(1);
+        EXPECT_TRUE(Logged(c.warning));
+        EXPECT_EQ(FreeCats().size(), 3u) << "the level starts fresh";
+        EXPECT_FALSE(fs::exists(file()));
+    }
+}
+
+TEST_F(LevelSnapshotTest, ARestoredBoardNotProvenSolvableIsShuffled) {
+    Start(1);
+    Move({0, 0}, {0, 1});
+    Start(1, /*solvable=*/false);
+    Frames(1);
+    EXPECT_TRUE(Logged("is not proven solvable; shuffling it."));
+}
+
+}  // namespace
