@@ -141,7 +141,7 @@ std::vector<BadgeLayout> LayOutBadges(const WorldPainter& w, const std::vector<g
         const float gap = h * 0.12f;
         total += gap * float(n - 1);
         float x = g.anchor.x - total * 0.5f;
-        const float y = g.anchor.y - h * 0.62f;
+        const float y = g.anchor.y - h * 0.5f;  // centred on the top: it covers the lid, not the cats behind
         for (BadgeLayout& l : row) {
             l.rect.x = x;
             l.rect.y = y;

@@ -367,7 +367,34 @@ TEST_F(ReadabilityTest, LargerBadgesMakeTheCountsBigger) {
     const float normal = app_->sceneRenderer().badges().front().countPx;
     game::GameSettings::SetLargerBadgesOn(true);
     Redraw();
-    EXPECT_GT(app_->sceneRenderer().badges().front().countPx, normal * 1.2f);
+    const auto& badges = app_->sceneRenderer().badges();
+    EXPECT_GT(badges.front().countPx, normal * 1.2f);
+    for (std::size_t i = 0; i < badges.size(); ++i) {
+        for (std::size_t j = i + 1; j < badges.size(); ++j) {
+            const SDL_FRect &a = badges[i].rect, &b = badges[j].rect;
+            EXPECT_FALSE(a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h)
+                << "larger badges " << i << " and " << j << " overlap";
+        }
+    }
+}
+
+TEST_F(ReadabilityTest, ReducedMotionStillsTheIdleCats) {
+    OpenLevel(LargestShippedLevel());
+    auto frameChange = [&] {
+        Redraw();
+        const auto a = Capture();
+        RunFrames(30);  // half a second of idling
+        const auto b = Capture();
+        int changed = 0;
+        for (auto& [id, cats] : CatsByKind()) {
+            for (game::Cat* cat : cats)
+                changed += Changed(a, b, AreaOf(*cat), 30);
+        }
+        return changed;
+    };
+    EXPECT_GT(frameChange(), 0) << "idle cats breathe and wag";
+    game::GameSettings::SetReduceMotionOn(true);
+    EXPECT_EQ(frameChange(), 0) << "with reduced motion they hold still";
 }
 
 TEST_F(ReadabilityTest, TheHintShowsPlainlyOnEveryKind) {
