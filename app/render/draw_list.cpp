@@ -31,6 +31,11 @@ Rgba Rgba::Shade(float f) const {
     return {ch(r), ch(g), ch(b), a};
 }
 
+Rgba Rgba::Modulate(Rgba o) const {
+    auto m = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((unsigned(x) * unsigned(y) + 127) / 255); };
+    return {m(r, o.r), m(g, o.g), m(b, o.b), a};
+}
+
 Rgba Rgba::WithAlpha(float alpha) const {
     return {r, g, b, ToByte(alpha * (a / 255.0f))};
 }
@@ -94,6 +99,8 @@ bool DrawList::Bounds(Vec2& min, Vec2& max) const {
 }
 
 int DrawList::Vertex(Vec2 p, Rgba c) {
+    if (tint.r != 255 || tint.g != 255 || tint.b != 255)
+        c = c.Modulate(tint);
     SDL_Vertex v;
     v.position = {p.x, p.y};
     v.color = {c.r, c.g, c.b, c.a};
