@@ -9,6 +9,7 @@ const std::vector<FuzzTarget>& AllFuzzTargets() {
         {"level_list", FuzzLevelList},
         {"lighting_presets", FuzzLightingPresets},
         {"audio_catalogue", FuzzAudioCatalogue},
+        {"preferences", FuzzPreferences},
     };
     return targets;
 }

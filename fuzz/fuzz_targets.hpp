@@ -22,6 +22,7 @@ std::string FuzzLevelFile(std::string_view input);
 std::string FuzzLevelList(std::string_view input);
 std::string FuzzLightingPresets(std::string_view input);
 std::string FuzzAudioCatalogue(std::string_view input);
+std::string FuzzPreferences(std::string_view input);
 
 /// Every target, for the replay test.
 const std::vector<FuzzTarget>& AllFuzzTargets();

@@ -1,13 +1,15 @@
 // Crash safety of saves: a child process saves in a loop and is killed (SIGKILL) at random moments, and
 // at every single step of a save through an injected fault layer. After each kill the file must parse,
 // hold exactly the old or the new values, and the next start must carry on from there.
-// CATNAP_CRASH_TRIALS raises the number of random kills (scripts/soak runs many more).
+// CATNAP_CRASH_TRIALS raises the number of random kills, and a tenth of it the rounds of kills at every
+// step (scripts/soak runs many more).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <random>
@@ -105,7 +107,8 @@ TEST(PreferenceCrashTest, KilledAtEveryStepOfASaveTheFileHoldsTheOldOrTheNewStat
         store.Save();
         ASSERT_TRUE(store.Flush());
     }
-    for (int repeat = 0; repeat < Trials(1); ++repeat) {
+    // A tenth as many rounds as random kills (one, in the suite).
+    for (int repeat = 0; repeat < std::max(1, Trials(10) / 10); ++repeat) {
         for (int step = 0; step < kCalls; ++step) {
             SCOPED_TRACE("killed before call " + std::to_string(step));
             const std::int32_t before = CheckedLevel(dir.path());

@@ -117,6 +117,7 @@ bool Simulation::Start(std::string& error) {
 
     engine::RuntimeOptions ro;
     ro.prefsDirectory = dataDir_;
+    ro.prefsSaveMode = options_.prefsSaveMode;
     ro.consoleLog = false;  // standard output carries the events only
     if (options_.seed)
         ro.seed = *options_.seed;

@@ -40,6 +40,8 @@ struct SimOptions {
     std::optional<std::uint64_t> seed;
     /// The run stops with a failure once this much game time has passed.
     double maxSeconds = 600;
+    /// How the preference store writes (the frame-time benchmark compares the two).
+    engine::PreferenceStore::SaveMode prefsSaveMode = engine::SnapshotWriter::kDefaultMode;
 };
 
 /// Exit statuses of a run; a run stopped by a signal exits with 128 + the signal's number.
