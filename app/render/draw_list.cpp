@@ -14,7 +14,7 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 
 Uint8 ToByte(float v) {
-    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
 }  // namespace
@@ -29,6 +29,11 @@ Rgba Rgba::Shade(float f) const {
         return ToByte(f <= 1.0f ? x * f : x + (1.0f - x) * (f - 1.0f));
     };
     return {ch(r), ch(g), ch(b), a};
+}
+
+Rgba Rgba::Modulate(Rgba o) const {
+    auto m = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((unsigned(x) * unsigned(y) + 127) / 255); };
+    return {m(r, o.r), m(g, o.g), m(b, o.b), a};
 }
 
 Rgba Rgba::WithAlpha(float alpha) const {
@@ -94,6 +99,8 @@ bool DrawList::Bounds(Vec2& min, Vec2& max) const {
 }
 
 int DrawList::Vertex(Vec2 p, Rgba c) {
+    if (tint.r != 255 || tint.g != 255 || tint.b != 255)
+        c = c.Modulate(tint);
     SDL_Vertex v;
     v.position = {p.x, p.y};
     v.color = {c.r, c.g, c.b, c.a};

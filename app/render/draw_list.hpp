@@ -20,6 +20,8 @@ struct Rgba {
     /// The colour scaled toward black (f < 1) or white (f > 1), alpha kept.
     Rgba Shade(float f) const;
     Rgba WithAlpha(float alpha) const;
+    /// Each channel multiplied by `other`'s (alpha kept), as SDL's modulate blend does.
+    Rgba Modulate(Rgba other) const;
     /// Linear mix: t = 0 gives this colour, t = 1 gives `other`.
     Rgba Mix(Rgba other, float t) const;
 };
@@ -28,6 +30,9 @@ class DrawList {
 public:
     /// Width of the feathered rim in pixels (0 turns it off).
     float feather = 1.0f;
+    /// Every colour added is multiplied by this one (alpha kept): the scene's ambient light laid on
+    /// the shapes themselves instead of over the finished frame.
+    Rgba tint{255, 255, 255, 255};
 
     void Clear();
     bool empty() const { return indices_.empty(); }

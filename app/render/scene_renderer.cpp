@@ -34,9 +34,13 @@ namespace app {
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextRenderer& text)
     : renderer_(renderer), text_(text), sprites_(renderer) {}
 
-void SceneRenderer::DrawSky(SDL_Renderer* renderer, const engine::RenderSettings* settings, int w, int h) {
+void SceneRenderer::DrawSky(SDL_Renderer* renderer, const engine::RenderSettings* settings, int w, int h,
+                            Rgba light) {
     // Two gradients, top to middle over the upper 55 % and middle to bottom below.
-    const SkyColors sky = SkyFor(settings);
+    SkyColors sky = SkyFor(settings);
+    sky.top = sky.top.Modulate(light);
+    sky.middle = sky.middle.Modulate(light);
+    sky.bottom = sky.bottom.Modulate(light);
     const float split = float(h) * 0.55f;
     DrawVerticalStrip(
         renderer, {0, 0, w, h},
@@ -53,7 +57,7 @@ void SceneRenderer::LightScene(const engine::RenderSettings* settings, int w, in
         return;
     list_.Flush(renderer_);
     const Rgba ambient = Rgba::From(settings->ambientLight);
-    if (ambient.r < 253 || ambient.g < 253 || ambient.b < 253) {
+    if (!lightOnShapes_ && (ambient.r < 253 || ambient.g < 253 || ambient.b < 253)) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_MOD);
         SDL_SetRenderDrawColor(renderer_, ambient.r, ambient.g, ambient.b, 255);
         SDL_RenderFillRect(renderer_, nullptr);
@@ -109,6 +113,20 @@ void SceneRenderer::Draw(engine::Runtime& runtime, int w, int h) {
     style_.largerBadges = game::GameSettings::IsLargerBadgesOn();
     // The same unit in either orientation: a 960 x 540 window reads like a 540 x 960 one.
     style_.uiUnit = std::min(float(std::max(w, h)) / 960.0f, float(std::min(w, h)) / 540.0f);
+
+    // With the cache, the ambient light multiplies every shape and piece as it is drawn instead of the
+    // finished frame: the same pixels (to rounding) without a full-screen modulate pass, which SDL's
+    // software renderer makes slow.
+    light_ = Rgba{255, 255, 255, 255};
+    if (settings) {
+        const Rgba ambient = Rgba::From(settings->ambientLight);
+        if (ambient.r < 253 || ambient.g < 253 || ambient.b < 253)
+            light_ = Rgba{ambient.r, ambient.g, ambient.b, 255};
+    }
+    lightOnShapes_ = useSpriteCache && (light_.r != 255 || light_.g != 255 || light_.b != 255);
+    const Rgba onShapes = lightOnShapes_ ? light_ : Rgba{255, 255, 255, 255};
+    list_.tint = onShapes;
+    sprites_.tint = onShapes;
 
     const auto cells = runtime.FindObjectsOfType<game::GridCell>();
     const BoardBounds bounds = BoundsOf(cells);
@@ -195,6 +213,9 @@ void SceneRenderer::Draw(engine::Runtime& runtime, int w, int h) {
             PaintDebugBoxes(painter, g->DebugBoxes());
     }
     LightScene(settings, w, h);
+    // The badges are not lit.
+    list_.tint = Rgba{255, 255, 255, 255};
+    sprites_.tint = Rgba{255, 255, 255, 255};
     badges_ = LayOutBadges(painter, runtime.FindObjectsOfType<game::BoxUI>(), &text_);
     if (useSpriteCache)
         DrawBadges(sprites_, painter, renderer_, text_, badges_);
@@ -207,12 +228,14 @@ void SceneRenderer::Draw(engine::Runtime& runtime, int w, int h) {
 void SceneRenderer::DrawBackground(WorldPainter& painter, const engine::RenderSettings* settings,
                                    const std::vector<game::GridCell*>& cells, const BoardBounds& bounds,
                                    int w, int h) {
+    const Rgba light = lightOnShapes_ ? light_ : Rgba{255, 255, 255, 255};
     auto paint = [&](DrawList& list) {
         WorldPainter p(view_, list);
         p.style = style_;
+        list.tint = light;
         PaintBoard(p, cells, bounds);
     };
-    auto drawSky = [&](SDL_Renderer* r) { DrawSky(r, settings, w, h); };
+    auto drawSky = [&](SDL_Renderer* r) { DrawSky(r, settings, w, h, light); };
     if (!useSpriteCache) {
         drawSky(renderer_);
         paint(painter.list());
@@ -221,7 +244,7 @@ void SceneRenderer::DrawBackground(WorldPainter& painter, const engine::RenderSe
     SpriteKey key(1);
     key.Add(view_.Fingerprint()).Add(w).Add(h);
     const SkyColors sky = SkyFor(settings);
-    key.Add(sky.top).Add(sky.middle).Add(sky.bottom);
+    key.Add(sky.top).Add(sky.middle).Add(sky.bottom).Add(light);
     key.Add(style_.kindSymbols).Add(style_.reduceMotion).Add(style_.largerBadges).Add(style_.uiUnit);
     for (const game::GridCell* c : cells) {
         const engine::Vec3 p = c->transform()->position();
@@ -236,7 +259,10 @@ void SceneRenderer::DrawBackground(WorldPainter& painter, const engine::RenderSe
         paint(painter.list());
         return;
     }
+    // The light is in the piece already.
+    sprites_.tint = Rgba{255, 255, 255, 255};
     sprites_.Draw(key.value(), {0, 0}, {0, 0}, painter.list(), paint, true, drawSky, {w, h});
+    sprites_.tint = light;
 }
 
 }  // namespace app

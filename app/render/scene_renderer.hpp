@@ -46,7 +46,9 @@ public:
     const PaintStyle& style() const { return style_; }
 
 private:
-    static void DrawSky(SDL_Renderer* renderer, const engine::RenderSettings* settings, int w, int h);
+    /// The sky's gradient, its colours multiplied by `light`.
+    static void DrawSky(SDL_Renderer* renderer, const engine::RenderSettings* settings, int w, int h,
+                        Rgba light);
     /// The sky and the board, as one opaque piece while neither changes.
     void DrawBackground(WorldPainter& painter, const engine::RenderSettings* settings,
                         const std::vector<game::GridCell*>& cells, const BoardBounds& bounds, int w, int h);
@@ -62,6 +64,8 @@ private:
     std::vector<BadgeLayout> badges_;
     SpriteCache sprites_;
     std::uint64_t lastBackground_ = 0;
+    Rgba light_{255, 255, 255, 255};  // the scene's ambient light this frame
+    bool lightOnShapes_ = false;      // laid on the shapes as drawn, not over the frame
 };
 
 }  // namespace app

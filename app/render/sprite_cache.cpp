@@ -48,6 +48,7 @@ SpriteCache::Entry SpriteCache::Paint(engine::Vec2 paintedAnchor, const std::fun
                                       SDL_Point underSize) {
     Entry e;
     scratch_.Clear();
+    scratch_.tint = Rgba{255, 255, 255, 255};
     paint(scratch_);
     // The anchor's pixel becomes the origin; the piece keeps its fraction of a pixel.
     scratch_.Translate(-engine::Vec2(std::floor(paintedAnchor.x + 0.5f), std::floor(paintedAnchor.y + 0.5f)));
@@ -130,6 +131,7 @@ void SpriteCache::Draw(std::uint64_t key, engine::Vec2 anchor, engine::Vec2 pain
     pending.Flush(target_);
     const SDL_Rect dst{int(std::floor(anchor.x + 0.5f)) + e.x, int(std::floor(anchor.y + 0.5f)) + e.y, e.w,
                        e.h};
+    SDL_SetTextureColorMod(e.texture, tint.r, tint.g, tint.b);
     SDL_RenderCopy(target_, e.texture, nullptr, &dst);
 }
 

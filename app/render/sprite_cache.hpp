@@ -54,6 +54,10 @@ public:
     void Draw(std::uint64_t key, engine::Vec2 anchor, engine::Vec2 paintedAnchor, DrawList& pending,
               const std::function<void(DrawList&)>& paint, bool opaque = false,
               const std::function<void(SDL_Renderer*)>& under = {}, SDL_Point underSize = {0, 0});
+    /// Every blit's colours are multiplied by this (the scene's ambient light; pieces are painted
+    /// without it).
+    Rgba tint{255, 255, 255, 255};
+
     /// Drops the least recently drawn pieces while over budget; call once per frame.
     void EndFrame();
     void Clear();

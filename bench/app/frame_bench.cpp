@@ -2,6 +2,7 @@
 // present, dummy video driver) at 540 x 960 and at 1080 x 1920, with the sprite cache and without it
 // (every shape rasterised every frame, as the game drew before the cache). The two are measured in
 // alternating rounds of the same run after a warm-up; the figures are medians of per-frame times.
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,8 +24,16 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+/// CPU time of this thread: what a frame costs, whatever else the machine runs.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 struct Result {
-    double cached = 0, uncached = 0;
+    double cached = 0, uncached = 0;        // wall time per frame
+    double cachedCpu = 0, uncachedCpu = 0;  // CPU time per frame
     std::size_t pieces = 0, bytes = 0;
 };
 
@@ -44,26 +53,31 @@ Result Measure(int w, int h, int level, int rounds, int framesPerRound) {
         std::fprintf(stderr, "frame_bench: %s\n", game.error().c_str());
         return r;
     }
-    auto frames = [&](int n, std::vector<double>* times) {
+    auto frames = [&](int n, std::vector<double>* times, std::vector<double>* cpu) {
         for (int i = 0; i < n; ++i) {
             const auto t0 = std::chrono::steady_clock::now();
+            const double c0 = ThreadCpuMs();
             game.HandleEvents();
             game.Frame(1.0f / 60.0f, true);
-            if (times)
+            if (times) {
                 times->push_back(
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+                cpu->push_back(ThreadCpuMs() - c0);
+            }
         }
     };
-    frames(240, nullptr);  // the level comes in, the cache fills
-    std::vector<double> cached, uncached;
+    frames(240, nullptr, nullptr);  // the level comes in, the cache fills
+    std::vector<double> cached, uncached, cachedCpu, uncachedCpu;
     for (int round = 0; round < rounds; ++round) {
         game.sceneRenderer().useSpriteCache = false;
-        frames(framesPerRound, &uncached);
+        frames(framesPerRound, &uncached, &uncachedCpu);
         game.sceneRenderer().useSpriteCache = true;
-        frames(framesPerRound, &cached);
+        frames(framesPerRound, &cached, &cachedCpu);
     }
     r.cached = Median(cached);
     r.uncached = Median(uncached);
+    r.cachedCpu = Median(cachedCpu);
+    r.uncachedCpu = Median(uncachedCpu);
     r.pieces = game.sceneRenderer().sprites().size();
     r.bytes = game.sceneRenderer().sprites().bytes();
     std::error_code ec;
@@ -86,8 +100,11 @@ int main(int argc, char** argv) {
         const Result r = Measure(s.w, s.h, 40, quick ? 2 : 5, quick ? 30 : 60);
         if (r.cached <= 0)
             return 1;
-        std::printf("%dx%d: cached %.2f ms, uncached %.2f ms (%zu pieces, %.1f MB of textures)\n", s.w, s.h,
-                    r.cached, r.uncached, r.pieces, double(r.bytes) / (1 << 20));
+        std::printf(
+            "%dx%d: cached %.2f ms (CPU %.2f ms), uncached %.2f ms (CPU %.2f ms); %zu pieces, %.1f MB of "
+            "textures\n",
+            s.w, s.h, r.cached, r.cachedCpu, r.uncached, r.uncachedCpu, r.pieces,
+            double(r.bytes) / (1 << 20));
         bench::TableRow(
             "frame, level 40, " + std::to_string(s.w) + "x" + std::to_string(s.h) + " software",
             bench::Format(r.cached, 2, "ms"), "without the cache " + bench::Format(r.uncached, 2, "ms"),

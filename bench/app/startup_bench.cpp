@@ -25,6 +25,7 @@ namespace {
 
 struct Run {
     double ms = 0;
+    double cpuMs = 0;  // user and system time of the process
     double peakMb = 0;
     bool ok = false;
 };
@@ -62,6 +63,8 @@ Run Launch(const std::vector<std::string>& argv, const std::string& driver) {
     wait4(pid, &status, 0, &usage);
     run.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     run.peakMb = double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+    run.cpuMs = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     posix_spawn_file_actions_destroy(&quiet);
     return run;
@@ -87,7 +90,7 @@ int main(int argc, char** argv) {
 
     int failures = 0;
     for (const char* driver : {"dummy", "offscreen"}) {
-        std::vector<double> gameMs, bareMs, gameMb, bareMb;
+        std::vector<double> gameMs, bareMs, gameMb, bareMb, gameCpu, bareCpu;
         Launch(game, driver);  // warm the file cache for both
         Launch(bare, driver);
         for (int i = 0; i < pairs; ++i) {
@@ -102,12 +105,17 @@ int main(int argc, char** argv) {
             gameMs.push_back(g.ms);
             bareMb.push_back(b.peakMb);
             gameMb.push_back(g.peakMb);
+            bareCpu.push_back(b.cpuMs);
+            gameCpu.push_back(g.cpuMs);
         }
         if (gameMs.empty())
             continue;
         const double gm = Median(gameMs), bm = Median(bareMs);
-        std::printf("%s: game %.1f ms, bare SDL2 %.1f ms (medians of %zu pairs); peak %.1f MB vs %.1f MB\n",
-                    driver, gm, bm, gameMs.size(), Median(gameMb), Median(bareMb));
+        std::printf(
+            "%s: game %.1f ms (CPU %.1f ms), bare SDL2 %.1f ms (CPU %.1f ms), medians of %zu pairs; peak "
+            "%.1f "
+            "MB vs %.1f MB\n",
+            driver, gm, Median(gameCpu), bm, Median(bareCpu), gameMs.size(), Median(gameMb), Median(bareMb));
         bench::TableRow(std::string("start-up to first frame (") + driver + ")", bench::Format(gm, 1, "ms"),
                         "bare SDL2 window " + bench::Format(bm, 1, "ms"), bench::Format(gm / bm, 2, "x"),
                         "<= 2x");
