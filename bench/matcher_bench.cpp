@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <random>
 
 #include "bench_table.hpp"
@@ -139,13 +139,20 @@ void BM_StuckCheckPerCellSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_StuckCheckPerCellSearch)->Unit(benchmark::kMicrosecond);
 
+/// CPU time of this thread: the machine is shared, and time spent waiting for a core is not the
+/// program's.
+double ThreadMicroseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
 template <class Fn>
 double MicrosecondsEach(int times, Fn&& fn) {
-    const auto begin = std::chrono::steady_clock::now();
+    const double begin = ThreadMicroseconds();
     for (int i = 0; i < times; ++i)
         fn();
-    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - begin;
-    return took.count() / times;
+    return (ThreadMicroseconds() - begin) / times;
 }
 
 double Median(std::vector<double> v) {

@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/astar_search.hpp>
-#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <string>
@@ -223,6 +223,14 @@ BENCHMARK(BM_BoostAstar)->ArgName("size")->Arg(20)->Arg(64)->Arg(256)->Unit(benc
 
 // ---- side by side --------------------------------------------------------------------------------
 
+/// CPU time of this thread: the machine is shared, and time spent waiting for a core is not the
+/// program's.
+double ThreadMicroseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -230,11 +238,10 @@ double Median(std::vector<double> v) {
 
 template <class Fn>
 double MicrosecondsPerQuery(const std::vector<Query>& queries, Fn&& find) {
-    const auto begin = std::chrono::steady_clock::now();
+    const double begin = ThreadMicroseconds();
     for (const Query& q : queries)
         benchmark::DoNotOptimize(find(q));
-    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - begin;
-    return took.count() / static_cast<double>(queries.size());
+    return (ThreadMicroseconds() - begin) / static_cast<double>(queries.size());
 }
 
 void SideBySide(int size, int rounds) {

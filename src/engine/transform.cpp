@@ -94,20 +94,24 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     owner_->OnParentChanged();
 }
 
-Mat4 Transform::localToWorldMatrix() const {
+const Mat4& Transform::WorldMatrix() const {
     if (!worldFresh_) {
         const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                            glm::scale(Mat4(1.0f), localScale_);
-        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        world_ = parent_ ? parent_->WorldMatrix() * local : local;
         worldFresh_ = true;
     }
     return world_;
 }
 
+Mat4 Transform::localToWorldMatrix() const {
+    return WorldMatrix();
+}
+
 Vec3 Transform::position() const {
     if (!parent_)
         return localPosition_;
-    return Vec3(parent_->localToWorldMatrix() * Vec4(localPosition_, 1.0f));
+    return Vec3(parent_->WorldMatrix() * Vec4(localPosition_, 1.0f));
 }
 
 void Transform::SetPosition(Vec3 worldPosition) {

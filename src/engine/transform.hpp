@@ -79,6 +79,8 @@ private:
     void DetachFromParent();
     /// Forgets the cached matrix of this transform and of every descendant.
     void MarkStale();
+    /// The kept local-to-world matrix, made fresh first if needed.
+    const Mat4& WorldMatrix() const;
 
     GameObject* owner_;
     Transform* parent_ = nullptr;

@@ -16,7 +16,8 @@
 // the few blocks that could matter are opened, in order.
 //
 // A taken entry is not shifted out but left as a gap with both costs at the largest integer: a gap never
-// replaces a pick and never lowers a summary. The first live entry is tracked as the fold's start. Each
+// replaces a pick and never lowers a summary. The first live entry is tracked as the fold's start, and
+// gaps are squeezed out, order kept, once they outnumber the live entries. Each
 // node's slot is kept, so membership and cost updates are direct, and marks carry the number of the
 // search that set them, so nothing is cleared between searches. Nothing is allocated once the buffers
 // have grown to the largest search.
@@ -70,6 +71,9 @@ public:
                 if (levels_ == minF_.size()) {
                     minF_.emplace_back();
                     minH_.emplace_back();
+                } else {
+                    minF_[levels_].clear();  // storage left from an earlier, taller list
+                    minH_[levels_].clear();
                 }
                 ++levels_;
             }
@@ -121,6 +125,9 @@ public:
             Resummarise(pick);
             while (node_[head_].node == nullptr)
                 ++head_;
+            // Gaps are dropped once they outnumber the live entries, so blocks stay full.
+            if (node_.size() - live_ > live_ + kSqueezeSlack)
+                Squeeze();
         }
         return taken;
     }
@@ -128,6 +135,7 @@ public:
 private:
     static constexpr std::int32_t kGap = std::numeric_limits<std::int32_t>::max();
     static constexpr std::size_t kFan = 16;
+    static constexpr std::size_t kSqueezeSlack = 64;
 
     struct Entry {
         Node* node;  ///< null for a gap
@@ -139,34 +147,70 @@ private:
     std::size_t ChildCount(std::size_t level) const {
         return level == 0 ? node_.size() : minF_[level - 1].size();
     }
-    std::int32_t ChildF(std::size_t level, std::size_t child) const {
-        return level == 0 ? fCost_[child] : minF_[level - 1][child];
+    /// Smallest of values[begin, end).
+    static std::int32_t Least(const std::vector<std::int32_t>& values, std::size_t begin, std::size_t end) {
+        std::int32_t out = kGap;
+        for (std::size_t c = begin; c < end; ++c)
+            out = std::min(out, values[c]);
+        return out;
     }
-    std::int32_t ChildH(std::size_t level, std::size_t child) const {
-        return level == 0 ? hCost_[child] : minH_[level - 1][child];
+    const std::vector<std::int32_t>& ChildrenF(std::size_t level) const {
+        return level == 0 ? fCost_ : minF_[level - 1];
+    }
+    const std::vector<std::int32_t>& ChildrenH(std::size_t level) const {
+        return level == 0 ? hCost_ : minH_[level - 1];
     }
     std::int32_t SummaryF(std::size_t level, std::size_t entry) const {
-        std::int32_t out = kGap;
-        const std::size_t end = std::min(ChildCount(level), (entry + 1) * kFan);
-        for (std::size_t c = entry * kFan; c < end; ++c)
-            out = std::min(out, ChildF(level, c));
-        return out;
+        return Least(ChildrenF(level), entry * kFan, std::min(ChildCount(level), (entry + 1) * kFan));
     }
     std::int32_t SummaryH(std::size_t level, std::size_t entry) const {
-        std::int32_t out = kGap;
-        const std::size_t end = std::min(ChildCount(level), (entry + 1) * kFan);
-        for (std::size_t c = entry * kFan; c < end; ++c)
-            out = std::min(out, ChildH(level, c));
-        return out;
+        return Least(ChildrenH(level), entry * kFan, std::min(ChildCount(level), (entry + 1) * kFan));
     }
 
-    /// Recomputes the summaries above list entry `at` after its costs changed.
+    /// Recomputes the summaries above list entry `at` after its costs changed, up to the first level
+    /// where nothing changes.
     void Resummarise(std::size_t at) {
         std::size_t entry = at;
         for (std::size_t level = 0; level < levels_; ++level) {
             entry /= kFan;
-            minF_[level][entry] = SummaryF(level, entry);
-            minH_[level][entry] = SummaryH(level, entry);
+            const std::int32_t f = SummaryF(level, entry), h = SummaryH(level, entry);
+            if (f == minF_[level][entry] && h == minH_[level][entry])
+                return;
+            minF_[level][entry] = f;
+            minH_[level][entry] = h;
+        }
+    }
+
+    /// Drops the gaps, keeping the order of the live entries, and rebuilds the summaries.
+    void Squeeze() {
+        std::size_t out = 0;
+        for (std::size_t i = head_; i < node_.size(); ++i) {
+            if (node_[i].node == nullptr)
+                continue;
+            fCost_[out] = fCost_[i];
+            hCost_[out] = hCost_[i];
+            node_[out] = node_[i];
+            slot_[node_[out].id] = static_cast<std::uint32_t>(out);
+            ++out;
+        }
+        fCost_.resize(out);
+        hCost_.resize(out);
+        node_.resize(out);
+        head_ = 0;
+        levels_ = 0;
+        for (std::size_t level = 0; ChildCount(level) > 1; ++level) {
+            if (level == minF_.size()) {
+                minF_.emplace_back();
+                minH_.emplace_back();
+            }
+            levels_ = level + 1;
+            const std::size_t blocks = (ChildCount(level) + kFan - 1) / kFan;
+            minF_[level].resize(blocks);
+            minH_[level].resize(blocks);
+            for (std::size_t block = 0; block < blocks; ++block) {
+                minF_[level][block] = SummaryF(level, block);
+                minH_[level][block] = SummaryH(level, block);
+            }
         }
     }
 
