@@ -15,6 +15,7 @@
 #include "app/render/ui_renderer.hpp"
 #include "content/game_setup.hpp"
 #include "engine/audio/audio_system.hpp"
+#include "engine/audio/openal/openal_output.hpp"
 #include "engine/haptics.hpp"
 #include "engine/screen.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -107,7 +108,7 @@ void GameApp::StartRuntime() {
 
     UpdateScreenSize();
     if (!options_.headless()) {
-        engine::AudioSystem::InstallOutput(*runtime_);
+        engine::InstallOpenALOutput(*runtime_);
         haptics_ = std::make_shared<ControllerHapticDevice>();
         haptics_->OpenAttached();
         runtime_->Service<engine::Haptics>().SetDevice(haptics_);

@@ -15,11 +15,15 @@ function(catnap_layer_root layer out_var)
     set(${out_var} ${root} PARENT_SCOPE)
 endfunction()
 
-# catnap_add_layer(NAME layer SOURCES_DIR dir [DEPENDS targets...])
-# Builds every .cpp below src/<layer> into a static library named catnap_<layer>.
+# catnap_add_layer(layer [EXCLUDE subdirs...] [DEPENDS targets...])
+# Builds every .cpp below src/<layer> into a static library named catnap_<layer>, except those below the
+# EXCLUDE folders (relative to src/<layer>), which are libraries of their own.
 function(catnap_add_layer layer)
-    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "EXCLUDE;DEPENDS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${layer}/*.cpp)
+    foreach(dir ${ARG_EXCLUDE})
+        list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/src/${layer}/${dir}/")
+    endforeach()
     catnap_layer_root(${layer} root)
     if(sources)
         add_library(catnap_${layer} STATIC ${sources})

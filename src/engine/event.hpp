@@ -25,8 +25,9 @@ public:
     // A copied event starts without listeners: listeners belong to the object that subscribed them,
     // not to a copy of the event's owner.
     Event(const Event&) {}
-    Event& operator=(const Event&) {
-        Clear();
+    Event& operator=(const Event& other) {
+        if (this != &other)
+            Clear();
         return *this;
     }
     // A moved event keeps its listeners, and its connections follow it.

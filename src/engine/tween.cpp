@@ -92,13 +92,14 @@ struct ScaleTween : Tween {
 
 struct LookAtTween : Tween {
     Transform* t;
-    Vec3 target, up;
+    // The world point to face; not Tween::target, which names what the tween belongs to (t).
+    Vec3 lookAt, up;
     AxisConstraint axis;
     Quat from = IdentityQuat(), to = IdentityQuat();
-    LookAtTween(Transform* tr, Vec3 tgt, AxisConstraint a, Vec3 u) : t(tr), target(tgt), up(u), axis(a) {}
+    LookAtTween(Transform* tr, Vec3 point, AxisConstraint a, Vec3 u) : t(tr), lookAt(point), up(u), axis(a) {}
     void OnStart() override {
         from = t->rotation();
-        Vec3 dir = target - t->position();
+        Vec3 dir = lookAt - t->position();
         switch (axis) {
             case AxisConstraint::X:
                 dir.x = 0;

@@ -176,8 +176,10 @@ content::LevelData MakeLayout(Draw& draw, const GeneratorSettings& s) {
     }
     freeCells.erase(freeCells.begin(), freeCells.begin() + rocks);
     std::vector<std::pair<double, int>> order;
-    for (int cell : freeCells)
-        order.push_back({cell / s.columns + draw.Unit() * 2.5, cell});
+    for (int cell : freeCells) {
+        const int row = cell / s.columns;
+        order.push_back({row + draw.Unit() * 2.5, cell});
+    }
     std::sort(order.begin(), order.end());
 
     std::vector<int> ids;

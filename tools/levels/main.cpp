@@ -12,7 +12,9 @@
 #include "levels/level_curve.hpp"
 #include "levels/levels_commands.hpp"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
     CLI::App app{"Catnap level builder: generates levels and proves them solvable with the game's rules."};
     app.require_subcommand(1);
 
@@ -132,4 +134,16 @@ int main(int argc, char** argv) {
     if (plan->parsed())
         return levels::RunPlan(planFile, planDir, std::cout, std::cerr, jobs);
     return levels::RunCheck(files, std::cout, std::cerr);
+}
+
+}  // namespace
+
+// A fault no command expects (a full disk, no memory) ends the program with its message, not an abort.
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "catnap-levels: " << e.what() << "\n";
+        return 1;
+    }
 }

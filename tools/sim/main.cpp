@@ -59,7 +59,7 @@ std::string StopMessage(int signal) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     CLI::App app{"Catnap headless runner: plays the game without a window and prints every event as JSON."};
     sim::SimOptions options;
     std::string dataDir, assetsDir = options.assetsDir.string(), script;
@@ -151,4 +151,14 @@ int main(int argc, char** argv) {
     if (status != sim::kRunOk)
         std::cerr << "catnap-sim: " << error << "\n";
     return status;
+}
+
+// A fault no command expects (a full disk, no memory) ends the program with its message, not an abort.
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "catnap-sim: " << e.what() << "\n";
+        return sim::kRunFailed;
+    }
 }

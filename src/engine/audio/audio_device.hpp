@@ -1,8 +1,8 @@
 // The sound output behind the audio model. A device plays voices: each voice has a main clip (played,
 // paused, stopped, maybe looping) and any number of one-shots layered on top of it, all at the voice's
 // pitch and gain. The engine talks to the device only through this interface; the implementations are
-// OpenALDevice (the app), LoopbackAudioDevice (tests that must hear the samples) and NullAudioDevice
-// (headless runs, and the fallback when no output can be opened).
+// OpenALDevice (the app, from audio/openal/), LoopbackAudioDevice (tests that must hear the samples) and
+// NullAudioDevice (headless runs, and the fallback when no output can be opened).
 //
 // Time: a device is moved on once per frame by the AudioSystem with the frame's unscaled time (see
 // audio_system.hpp). On every device a voice stops playing once its clips have played out at their pitch.

@@ -3,7 +3,6 @@
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/null_audio_device.hpp"
-#include "engine/audio/openal_device.hpp"
 #include "engine/runtime.hpp"
 
 namespace engine {
@@ -50,16 +49,6 @@ AudioSystem& AudioSystem::Install(Runtime& runtime, std::unique_ptr<AudioDevice>
     runtime.SetService(fresh);
     fresh->Attach(runtime);
     return *fresh;
-}
-
-AudioSystem& AudioSystem::InstallOutput(Runtime& runtime) {
-    std::string error;
-    std::unique_ptr<AudioDevice> device = OpenALDevice::Open(error);
-    if (!device) {
-        runtime.log().Warning("Audio: " + error + "; the game runs without sound.");
-        device = std::make_unique<NullAudioDevice>();
-    }
-    return Install(runtime, std::move(device));
 }
 
 void AudioSystem::Advance(double seconds) {

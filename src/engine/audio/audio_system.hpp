@@ -7,8 +7,9 @@
 // that many samples, OpenAL reclaims sources of finished one-shots. Sound therefore runs on real time,
 // unaffected by the time scale, and what a voice reports in Update is the state after this frame's time.
 //
-// A runtime gets a null device by default (headless). The app calls InstallOutput, which opens OpenAL
-// and, when no output device can be opened, logs one warning and runs silently on a null device.
+// A runtime gets a null device by default (headless). The app installs the OpenAL output
+// (InstallOpenALOutput in audio/openal/openal_output.hpp, OpenAL's one home), which logs one warning and
+// runs silently on a null device when no output device can be opened.
 #pragma once
 
 #include <memory>
@@ -36,8 +37,6 @@ public:
     static AudioSystem& Of(Runtime& runtime);
     /// Puts `device` behind the runtime's audio; the mixer is kept, voices already made move over.
     static AudioSystem& Install(Runtime& runtime, std::unique_ptr<AudioDevice> device);
-    /// Installs the OpenAL output, or a null device with one warning when none can be opened.
-    static AudioSystem& InstallOutput(Runtime& runtime);
 
     AudioDevice& device() { return *device_; }
     AudioMixer& mixer() { return *mixer_; }

@@ -24,7 +24,7 @@ void MusicSystem::Awake() {
     gInstance.get() = this;
     _inCharge = true;
 
-    bus_.Attach(audioMixerGroup);
+    _bus.Attach(audioMixerGroup);
 
     runtime().DontDestroyOnLoad(gameObject());
 }
@@ -38,7 +38,7 @@ void MusicSystem::Start() {
             engine::log::Error("Info on a music is missing so it was not initialized");
             continue;
         }
-        if (sources_.contains(info.tag)) {
+        if (_sources.contains(info.tag)) {
             // Tags must be unique; the first entry of a tag keeps it.
             engine::log::Error(info.tag + ": a music with this tag is already set up");
             continue;
@@ -51,24 +51,24 @@ void MusicSystem::Start() {
         voice->SetOutputAudioMixerGroup(audioMixerGroup);
         if (info.playOnAwake)
             voice->Play();
-        sources_.emplace(info.tag, voice);
+        _sources.emplace(info.tag, voice);
     }
 }
 
 void MusicSystem::OnDestroy() {
     if (!_inCharge)
         return;
-    bus_.Detach();
+    _bus.Detach();
     if (gInstance.get() == this)
         gInstance.get() = nullptr;
 }
 
 bool MusicSystem::IsMuted() const {
-    return bus_.IsMuted();
+    return _bus.IsMuted();
 }
 
 void MusicSystem::SetIsMuted(bool muted) {
-    bus_.SetIsMuted(muted);
+    _bus.SetIsMuted(muted);
 }
 
 engine::AudioSource* MusicSystem::GetSource(const std::string& name) {
@@ -77,8 +77,8 @@ engine::AudioSource* MusicSystem::GetSource(const std::string& name) {
         engine::log::Error("Music system not initialized");
         return nullptr;
     }
-    auto it = self->sources_.find(name);
-    if (it != self->sources_.end())
+    auto it = self->_sources.find(name);
+    if (it != self->_sources.end())
         return it->second;
     engine::log::Error(name + " could not be found in the music system");
     return nullptr;

@@ -45,8 +45,8 @@ public:
     /// Sets the bus and stores the switch at once.
     void SetIsMuted(bool muted);
 
-    float initialVolume() const { return bus_.initialVolume(); }
-    const std::map<std::string, engine::AudioSource*>& sources() const { return sources_; }
+    float initialVolume() const { return _bus.initialVolume(); }
+    const std::map<std::string, engine::AudioSource*>& sources() const { return _sources; }
 
 protected:
     void Awake() override;
@@ -55,8 +55,8 @@ protected:
 
 private:
     bool _inCharge = false;
-    MutedBus bus_{MUSIC_MUTE_SETTINGS_STRING, MUSIC_AUDIOMIXER_STRING};
-    std::map<std::string, engine::AudioSource*> sources_;
+    MutedBus _bus{MUSIC_MUTE_SETTINGS_STRING, MUSIC_AUDIOMIXER_STRING};
+    std::map<std::string, engine::AudioSource*> _sources;
 };
 
 }  // namespace game

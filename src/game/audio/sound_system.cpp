@@ -24,7 +24,7 @@ void SoundSystem::Awake() {
     gInstance.get() = this;
     _inCharge = true;
 
-    bus_.Attach(audioMixerGroup);
+    _bus.Attach(audioMixerGroup);
 
     if (soundPackSO) {
         for (const auto& group : soundPackSO->soundEffectGroups)
@@ -36,32 +36,32 @@ void SoundSystem::Awake() {
 void SoundSystem::OnDestroy() {
     if (!_inCharge)
         return;
-    bus_.Detach();
+    _bus.Detach();
     if (gInstance.get() == this)
         gInstance.get() = nullptr;
 }
 
 bool SoundSystem::IsMuted() const {
-    return bus_.IsMuted();
+    return _bus.IsMuted();
 }
 
 void SoundSystem::SetIsMuted(bool muted) {
-    bus_.SetIsMuted(muted);
+    _bus.SetIsMuted(muted);
 }
 
 std::deque<engine::AudioSource*>& SoundSystem::QueueOf(const std::string& soundName) {
-    auto it = queueIndex_.find(soundName);
-    if (it == queueIndex_.end()) {
+    auto it = _queueIndex.find(soundName);
+    if (it == _queueIndex.end()) {
         // Names that repeat in the catalogue share the queue of their first group.
-        it = queueIndex_.emplace(soundName, assignedSources_.size()).first;
-        assignedSources_.emplace_back(soundName, std::deque<engine::AudioSource*>{});
+        it = _queueIndex.emplace(soundName, _assignedSources.size()).first;
+        _assignedSources.emplace_back(soundName, std::deque<engine::AudioSource*>{});
     }
-    return assignedSources_[it->second].second;
+    return _assignedSources[it->second].second;
 }
 
 const std::deque<engine::AudioSource*>* SoundSystem::AssignedSources(const std::string& soundName) const {
-    auto it = queueIndex_.find(soundName);
-    return it == queueIndex_.end() ? nullptr : &assignedSources_[it->second].second;
+    auto it = _queueIndex.find(soundName);
+    return it == _queueIndex.end() ? nullptr : &_assignedSources[it->second].second;
 }
 
 engine::Event<const std::string&>& SoundSystem::Played() {
@@ -99,10 +99,10 @@ void SoundSystem::PlayEffect(SoundEffectGroup& group, const std::string& soundNa
 }
 
 engine::AudioSource* SoundSystem::TakeFreeVoice() {
-    if (availableSources_.empty())
+    if (_availableSources.empty())
         return MakeNewVoice();
-    engine::AudioSource* voice = availableSources_.front();
-    availableSources_.pop_front();
+    engine::AudioSource* voice = _availableSources.front();
+    _availableSources.pop_front();
     return voice;
 }
 
@@ -119,15 +119,15 @@ engine::AudioSource* SoundSystem::MakeNewVoice() {
         voice = object->AddComponent<engine::AudioSource>();
         voice->SetPlayOnAwake(false);
     }
-    object->SetName("Voice " + std::to_string(++voiceCount_));
+    object->SetName("Voice " + std::to_string(++_voiceCount));
     voice->SetOutputAudioMixerGroup(audioMixerGroup);
     return voice;
 }
 
 void SoundSystem::Update() {
-    for (auto& [name, queue] : assignedSources_) {
+    for (auto& [name, queue] : _assignedSources) {
         while (!queue.empty() && !queue.front()->isPlaying()) {
-            availableSources_.push_back(queue.front());
+            _availableSources.push_back(queue.front());
             queue.pop_front();
         }
     }

@@ -50,12 +50,12 @@ public:
     void SetIsMuted(bool muted);
 
     /// The bus level read at start-up, in dB.
-    float initialVolume() const { return bus_.initialVolume(); }
+    float initialVolume() const { return _bus.initialVolume(); }
     /// Voices given to `soundName`, oldest first.
     const std::deque<engine::AudioSource*>* AssignedSources(const std::string& soundName) const;
-    const std::deque<engine::AudioSource*>& availableSources() const { return availableSources_; }
+    const std::deque<engine::AudioSource*>& availableSources() const { return _availableSources; }
     /// Every voice ever made, in creation order.
-    int VoiceCount() const { return voiceCount_; }
+    int VoiceCount() const { return _voiceCount; }
 
 protected:
     void Awake() override;
@@ -69,12 +69,12 @@ private:
     engine::AudioSource* MakeNewVoice();
 
     bool _inCharge = false;
-    MutedBus bus_{SFX_MUTE_SETTINGS_STRING, SFX_AUDIOMIXER_STRING};
-    /// Per name, in catalogue order; looked up through queueIndex_.
-    std::vector<std::pair<std::string, std::deque<engine::AudioSource*>>> assignedSources_;
-    std::unordered_map<std::string, std::size_t> queueIndex_;
-    std::deque<engine::AudioSource*> availableSources_;
-    int voiceCount_ = 0;
+    MutedBus _bus{SFX_MUTE_SETTINGS_STRING, SFX_AUDIOMIXER_STRING};
+    /// Per name, in catalogue order; looked up through _queueIndex.
+    std::vector<std::pair<std::string, std::deque<engine::AudioSource*>>> _assignedSources;
+    std::unordered_map<std::string, std::size_t> _queueIndex;
+    std::deque<engine::AudioSource*> _availableSources;
+    int _voiceCount = 0;
 };
 
 }  // namespace game

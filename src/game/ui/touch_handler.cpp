@@ -11,12 +11,12 @@
 namespace game::ui::metalayer {
 
 void TouchHandler::OnEnable() {
-    subscription_ = runtime().input().onFingerDown.SubscribeScoped(
+    _subscription = runtime().input().onFingerDown.SubscribeScoped(
         [this](const engine::Finger& f) { HandleFingerTap(f); });
 }
 
 void TouchHandler::OnDisable() {
-    subscription_.Disconnect();
+    _subscription.Disconnect();
 }
 
 void TouchHandler::HandleFingerTap(const engine::Finger& finger) {

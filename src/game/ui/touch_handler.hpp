@@ -37,7 +37,7 @@ protected:
 
 private:
     // The runtime's input outlives every level: the subscription ends with the handler.
-    engine::ScopedConnection subscription_;
+    engine::ScopedConnection _subscription;
 };
 
 }  // namespace ui::metalayer

@@ -1,4 +1,4 @@
-// The audio service: default null device, the output fallback, device swaps.
+// The audio service: default null device, device swaps, one frame hook.
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_source.hpp"
@@ -19,18 +19,6 @@ class AudioSystemTest : public RuntimeTest {};
 TEST_F(AudioSystemTest, HeadlessRuntimesGetANullDevice) {
     EXPECT_EQ(AudioSystem::Of(*rt).device().name(), "null");
     EXPECT_NE(AudioSystem::Of(*rt).mixer().FindGroup("SFX"), nullptr);
-}
-
-TEST_F(AudioSystemTest, InstallOutputOpensOpenALOrWarnsOnceAndRunsSilently) {
-    // Tests run with OpenAL's null driver; either way the game must start and play.
-    AudioSystem& audio = AudioSystem::InstallOutput(*rt);
-    const bool openal = audio.device().name() == "OpenAL";
-    EXPECT_EQ(logs->lines().size(), openal ? 0u : 1u);
-    auto* s = EmptyScene().CreateObject("voice")->AddComponent<AudioSource>();
-    s->PlayOneShot(ToneClip(0.5));
-    EXPECT_TRUE(s->isPlaying());
-    Frames(1);
-    EXPECT_TRUE(s->isPlaying());
 }
 
 TEST_F(AudioSystemTest, SwappingTheDeviceKeepsTheMixerAndVoices) {

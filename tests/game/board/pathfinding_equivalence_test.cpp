@@ -63,7 +63,7 @@ TEST_F(PathfindingEquivalenceTest, FastSearchMatchesThePlainOneOnRandomBoards) {
         game::Grid2D<game::GridCell*> cells(X, Y);
         for (int j = 0; j < X; ++j) {
             for (int i = 0; i < Y; ++i) {
-                game::GridCell* cell = pool[static_cast<std::size_t>(j * kMax + i)];
+                game::GridCell* cell = pool[static_cast<std::size_t>(j) * kMax + static_cast<std::size_t>(i)];
                 cell->transform()->SetPosition({j - (X - 1) / 2.0f, 0.0f, i - (Y - 1) / 2.0f});
                 cell->IsWalkable = uniform(0, 99) >= wallPercent;
                 cells[j][i] = cell;

@@ -69,32 +69,32 @@ void Biquad::SetPeaking(double hz, double q, double gainDb) {
 }
 
 void Biquad::SetCoefficients(double b0, double b1, double b2, double a0, double a1, double a2) {
-    _b0 = b0 / a0;
-    _b1 = b1 / a0;
-    _b2 = b2 / a0;
-    _a1 = a1 / a0;
-    _a2 = a2 / a0;
+    b0_ = b0 / a0;
+    b1_ = b1 / a0;
+    b2_ = b2 / a0;
+    a1_ = a1 / a0;
+    a2_ = a2 / a0;
 }
 
 double Biquad::Process(double x) {
-    const double y = _b0 * x + _z1;
-    _z1 = _b1 * x - _a1 * y + _z2;
-    _z2 = _b2 * x - _a2 * y;
+    const double y = b0_ * x + z1_;
+    z1_ = b1_ * x - a1_ * y + z2_;
+    z2_ = b2_ * x - a2_ * y;
     return y;
 }
 
-OnePole::OnePole(double hz) : _coefficient(1.0 - std::exp(-kTwoPi * ClampHz(hz) / kSampleRate)) {}
+OnePole::OnePole(double hz) : coefficient_(1.0 - std::exp(-kTwoPi * ClampHz(hz) / kSampleRate)) {}
 
 double OnePole::Process(double x) {
-    _state += _coefficient * (x - _state);
-    return _state;
+    state_ += coefficient_ * (x - state_);
+    return state_;
 }
 
 double DcBlocker::Process(double x) {
     // Pole at 0.9995: corner near 3.5 Hz at 44.1 kHz.
-    const double y = x - _lastIn + 0.9995 * _lastOut;
-    _lastIn = x;
-    _lastOut = y;
+    const double y = x - lastIn_ + 0.9995 * lastOut_;
+    lastIn_ = x;
+    lastOut_ = y;
     return y;
 }
 

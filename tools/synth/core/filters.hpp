@@ -22,8 +22,8 @@ public:
 private:
     void SetCoefficients(double b0, double b1, double b2, double a0, double a1, double a2);
 
-    double _b0 = 1, _b1 = 0, _b2 = 0, _a1 = 0, _a2 = 0;
-    double _z1 = 0, _z2 = 0;
+    double b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
+    double z1_ = 0, z2_ = 0;
 };
 
 /// One-pole low pass, for smoothing and gentle darkening.
@@ -33,8 +33,8 @@ public:
     double Process(double x);
 
 private:
-    double _coefficient;
-    double _state = 0.0;
+    double coefficient_;
+    double state_ = 0.0;
 };
 
 /// First-order high pass at a few hertz: removes DC offset without touching the audible range.
@@ -43,8 +43,8 @@ public:
     double Process(double x);
 
 private:
-    double _lastIn = 0.0;
-    double _lastOut = 0.0;
+    double lastIn_ = 0.0;
+    double lastOut_ = 0.0;
 };
 
 }  // namespace synth

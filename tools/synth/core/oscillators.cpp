@@ -37,20 +37,20 @@ double TriangleAt(double phase) {
 }
 
 double Phasor::Advance(double hz) {
-    const double before = _phase;
-    _phase = Wrap(_phase + hz / kSampleRate);
+    const double before = phase_;
+    phase_ = Wrap(phase_ + hz / kSampleRate);
     return before;
 }
 
 double BlepSaw::Next(double hz) {
     const double dt = hz / kSampleRate;
-    const double p = _phasor.Advance(hz);
+    const double p = phasor_.Advance(hz);
     return 2.0 * p - 1.0 - PolyBlep(p, dt);
 }
 
 double BlepPulse::Next(double hz, double width) {
     const double dt = hz / kSampleRate;
-    const double p = _phasor.Advance(hz);
+    const double p = phasor_.Advance(hz);
     double value = p < width ? 1.0 : -1.0;
     value += PolyBlep(p, dt);
     value -= PolyBlep(Wrap(p - width + 1.0), dt);

@@ -13,32 +13,32 @@ double TriangleAt(double phase);
 /// Phase accumulator; `Advance` moves by one sample at `hz` and returns the phase before the step.
 class Phasor {
 public:
-    explicit Phasor(double startPhase = 0.0) : _phase(startPhase) {}
+    explicit Phasor(double startPhase = 0.0) : phase_(startPhase) {}
     double Advance(double hz);
-    double Phase() const { return _phase; }
+    double Phase() const { return phase_; }
 
 private:
-    double _phase;
+    double phase_;
 };
 
 /// Band-limited sawtooth in [-1, 1].
 class BlepSaw {
 public:
-    explicit BlepSaw(double startPhase = 0.0) : _phasor(startPhase) {}
+    explicit BlepSaw(double startPhase = 0.0) : phasor_(startPhase) {}
     double Next(double hz);
 
 private:
-    Phasor _phasor;
+    Phasor phasor_;
 };
 
 /// Band-limited pulse wave in [-1, 1]; `width` is the high part of the cycle (0.5 = square).
 class BlepPulse {
 public:
-    explicit BlepPulse(double startPhase = 0.0) : _phasor(startPhase) {}
+    explicit BlepPulse(double startPhase = 0.0) : phasor_(startPhase) {}
     double Next(double hz, double width = 0.5);
 
 private:
-    Phasor _phasor;
+    Phasor phasor_;
 };
 
 }  // namespace synth

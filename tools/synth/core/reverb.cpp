@@ -17,33 +17,33 @@ constexpr double kAllPassFeedback = 0.5;
 }  // namespace
 
 Reverb::Reverb(const ReverbSettings& settings)
-    : _feedback(0.7 + 0.28 * settings.roomSize),
-      _damp(0.4 * settings.damping),
-      _preDelay(std::max<std::size_t>(1, SecondsToSamples(settings.preDelay)), 0.0) {
+    : feedback_(0.7 + 0.28 * settings.roomSize),
+      damp_(0.4 * settings.damping),
+      preDelay_(std::max<std::size_t>(1, SecondsToSamples(settings.preDelay)), 0.0) {
     for (std::size_t i = 0; i < kCombLengths.size(); ++i) {
-        _left.combs[i].buffer.assign(kCombLengths[i], 0.0);
-        _right.combs[i].buffer.assign(kCombLengths[i] + kStereoSpread, 0.0);
+        left_.combs[i].buffer.assign(kCombLengths[i], 0.0);
+        right_.combs[i].buffer.assign(kCombLengths[i] + kStereoSpread, 0.0);
     }
     for (std::size_t i = 0; i < kAllPassLengths.size(); ++i) {
-        _left.allPasses[i].buffer.assign(kAllPassLengths[i], 0.0);
-        _right.allPasses[i].buffer.assign(kAllPassLengths[i] + kStereoSpread, 0.0);
+        left_.allPasses[i].buffer.assign(kAllPassLengths[i], 0.0);
+        right_.allPasses[i].buffer.assign(kAllPassLengths[i] + kStereoSpread, 0.0);
     }
 }
 
 void Reverb::Process(double input, double& left, double& right) {
-    const double delayed = _preDelay[_preIndex];
-    _preDelay[_preIndex] = input;
-    _preIndex = (_preIndex + 1) % _preDelay.size();
-    left = ProcessChannel(_left, delayed * kInputGain);
-    right = ProcessChannel(_right, delayed * kInputGain);
+    const double delayed = preDelay_[preIndex_];
+    preDelay_[preIndex_] = input;
+    preIndex_ = (preIndex_ + 1) % preDelay_.size();
+    left = ProcessChannel(left_, delayed * kInputGain);
+    right = ProcessChannel(right_, delayed * kInputGain);
 }
 
 double Reverb::ProcessChannel(Channel& channel, double input) {
     double out = 0.0;
     for (Comb& comb : channel.combs) {
         const double y = comb.buffer[comb.index];
-        comb.store = y * (1.0 - _damp) + comb.store * _damp;
-        comb.buffer[comb.index] = input + comb.store * _feedback;
+        comb.store = y * (1.0 - damp_) + comb.store * damp_;
+        comb.buffer[comb.index] = input + comb.store * feedback_;
         comb.index = (comb.index + 1) % comb.buffer.size();
         out += y;
     }
@@ -57,15 +57,15 @@ double Reverb::ProcessChannel(Channel& channel, double input) {
 }
 
 Delay::Delay(double seconds, double feedback, double toneHz)
-    : _buffer(std::max<std::size_t>(1, SecondsToSamples(seconds)), 0.0),
-      _feedback(feedback),
-      _toneCoefficient(1.0 - std::exp(-kTwoPi * toneHz / kSampleRate)) {}
+    : buffer_(std::max<std::size_t>(1, SecondsToSamples(seconds)), 0.0),
+      feedback_(feedback),
+      toneCoefficient_(1.0 - std::exp(-kTwoPi * toneHz / kSampleRate)) {}
 
 double Delay::Process(double input) {
-    const double echo = _buffer[_index];
-    _toneState += _toneCoefficient * (echo - _toneState);
-    _buffer[_index] = input + _toneState * _feedback;
-    _index = (_index + 1) % _buffer.size();
+    const double echo = buffer_[index_];
+    toneState_ += toneCoefficient_ * (echo - toneState_);
+    buffer_[index_] = input + toneState_ * feedback_;
+    index_ = (index_ + 1) % buffer_.size();
     return echo;
 }
 

@@ -38,12 +38,12 @@ private:
 
     double ProcessChannel(Channel& channel, double input);
 
-    double _feedback;
-    double _damp;
-    std::vector<double> _preDelay;
-    std::size_t _preIndex = 0;
-    Channel _left;
-    Channel _right;
+    double feedback_;
+    double damp_;
+    std::vector<double> preDelay_;
+    std::size_t preIndex_ = 0;
+    Channel left_;
+    Channel right_;
 };
 
 /// Feedback delay (echo) with a darkening filter in the loop.
@@ -54,11 +54,11 @@ public:
     double Process(double input);
 
 private:
-    std::vector<double> _buffer;
-    std::size_t _index = 0;
-    double _feedback;
-    double _toneCoefficient;
-    double _toneState = 0.0;
+    std::vector<double> buffer_;
+    std::size_t index_ = 0;
+    double feedback_;
+    double toneCoefficient_;
+    double toneState_ = 0.0;
 };
 
 }  // namespace synth

@@ -4,7 +4,7 @@
 namespace synth {
 
 std::uint64_t Rng::Next() {
-    std::uint64_t z = (_state += 0x9E3779B97F4A7C15ull);
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
@@ -24,7 +24,7 @@ Rng Rng::Fork(std::string_view salt) const {
     for (const char c : salt) {
         hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
     }
-    Rng mixed(_state ^ hash);
+    Rng mixed(state_ ^ hash);
     return Rng(mixed.Next());
 }
 

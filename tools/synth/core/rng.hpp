@@ -10,7 +10,7 @@ namespace synth {
 
 class Rng {
 public:
-    explicit Rng(std::uint64_t seed) : _state(seed) {}
+    explicit Rng(std::uint64_t seed) : state_(seed) {}
 
     std::uint64_t Next();
     /// Uniform in [0, 1).
@@ -25,7 +25,7 @@ public:
     Rng Fork(std::string_view salt) const;
 
 private:
-    std::uint64_t _state;
+    std::uint64_t state_;
 };
 
 }  // namespace synth

@@ -3,7 +3,7 @@
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/audio_system.hpp"
-#include "engine/audio/loopback_audio_device.hpp"
+#include "engine/audio/openal/loopback_audio_device.hpp"
 #include "support/audio_files.hpp"
 #include "support/runtime_fixture.hpp"
 
@@ -75,8 +75,8 @@ TEST_F(LoopbackTest, PitchTwoPlaysAClipOutInHalfTheFrames) {
     }
     EXPECT_NEAR(framesAt[0], 30, 1);
     EXPECT_NEAR(framesAt[1], 15, 1);
-    EXPECT_NEAR(audibleAt[0], kRate / 2, kRate / 50);
-    EXPECT_NEAR(audibleAt[1], kRate / 4, kRate / 50) << "half the samples sound at pitch 2";
+    EXPECT_NEAR(audibleAt[0], kRate / 2.0, kRate / 50.0);
+    EXPECT_NEAR(audibleAt[1], kRate / 4.0, kRate / 50.0) << "half the samples sound at pitch 2";
 }
 
 TEST_F(LoopbackTest, OneShotScaleAndVolumeSetTheLevel) {
@@ -147,7 +147,7 @@ TEST_F(LoopbackTest, StreamedMusicPlaysLoopsAndEnds) {
     Frames(60);
     out = loopback->TakeOutput();
     EXPECT_FALSE(voice->isPlaying()) << "a stream that does not loop ends";
-    EXPECT_NEAR(AudibleFrames(out, 2), clip->frames(), kRate / 50);
+    EXPECT_NEAR(AudibleFrames(out, 2), clip->frames(), kRate / 50.0);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Rendering OpenAL's mix into memory.
-#include "engine/audio/loopback_audio_device.hpp"
+#include "engine/audio/openal/loopback_audio_device.hpp"
 
 #include <AL/alext.h>
 

@@ -1,5 +1,5 @@
 // Voices on OpenAL sources.
-#include "engine/audio/openal_device.hpp"
+#include "engine/audio/openal/openal_device.hpp"
 
 #include <AL/alext.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/openal_device.hpp"
+#include "engine/audio/openal/openal_device.hpp"
 
 namespace engine {
 

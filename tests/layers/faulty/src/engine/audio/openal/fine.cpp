@@ -1,0 +1,3 @@
+// Allowed: OpenAL in its home.
+#include <AL/al.h>
+#include <AL/alc.h>

@@ -1,0 +1,82 @@
+# The include rules that CMake's include roots cannot enforce, checked over every source file:
+#   - no include path with "../" in it (headers are named from their layer's root: "game/rules/cat.hpp");
+#   - SDL only in the app (app/, tests/app/, bench/app/);
+#   - OpenAL only in its one home, src/engine/audio/openal/ (the catnap_openal library);
+#   - layers include downward only: engine <- game <- content <- solver <- tools, app; nothing else
+#     includes the app.
+# Run as a test: cmake -DROOT=<source tree> -P include_rules.cmake. Prints every fault with its file and
+# the include, then "include rules: N faults", and fails when N is not 0.
+cmake_minimum_required(VERSION 3.20)
+if(NOT ROOT)
+    message(FATAL_ERROR "include_rules.cmake: pass -DROOT=<source tree>")
+endif()
+
+set(code_dirs src app tools tests bench fuzz)
+set(files)
+foreach(dir ${code_dirs})
+    file(GLOB_RECURSE found ${ROOT}/${dir}/*.cpp ${ROOT}/${dir}/*.hpp ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.cc)
+    list(APPEND files ${found})
+endforeach()
+
+# Layers below each source folder may include; the include roots are the folder names.
+set(roots_of_engine engine)
+set(roots_of_game engine game)
+set(roots_of_content engine game content)
+set(roots_of_solver engine game content solver)
+set(layer_roots engine game content solver)
+set(faults 0)
+
+function(fault file text why)
+    file(RELATIVE_PATH rel ${ROOT} ${file})
+    message("${rel}: ${text}: ${why}")
+    math(EXPR n "${faults} + 1")
+    set(faults ${n} PARENT_SCOPE)
+endfunction()
+
+foreach(file ${files})
+    file(RELATIVE_PATH rel ${ROOT} ${file})
+    # The faulty tree that proves this check finds faults is not itself checked.
+    if(rel MATCHES "^tests/layers/faulty/")
+        continue()
+    endif()
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    set(in_app FALSE)
+    if(rel MATCHES "^(app|tests/app|bench/app)/")
+        set(in_app TRUE)
+    endif()
+    set(in_openal FALSE)
+    if(rel MATCHES "^src/engine/audio/openal/")
+        set(in_openal TRUE)
+    endif()
+    set(layer "")
+    if(rel MATCHES "^src/([a-z]+)/")
+        set(layer ${CMAKE_MATCH_1})
+    endif()
+    foreach(line IN LISTS includes)
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" path "${line}")
+        string(STRIP "${line}" text)
+        if(path MATCHES "(^|/)\\.\\./")
+            fault(${file} "${text}" "an include path may not climb with \"../\"; name the header from its layer root")
+        endif()
+        if(path MATCHES "^(SDL2/)?SDL[A-Za-z0-9_]*\\.h$" AND NOT in_app)
+            fault(${file} "${text}" "SDL belongs to the app (app/, tests/app/, bench/app/)")
+        endif()
+        if(path MATCHES "^(AL/|OpenAL/)|^(al|alc|alext|efx)\\.h$" AND NOT in_openal)
+            fault(${file} "${text}" "OpenAL lives in src/engine/audio/openal/ only")
+        endif()
+        if(path MATCHES "^app/" AND NOT in_app)
+            fault(${file} "${text}" "nothing outside the app includes the app")
+        endif()
+        if(layer AND path MATCHES "^([a-z]+)/")
+            set(target_root ${CMAKE_MATCH_1})
+            if(target_root IN_LIST layer_roots AND NOT target_root IN_LIST roots_of_${layer})
+                fault(${file} "${text}" "src/${layer} may not include the ${target_root} layer above it")
+            endif()
+        endif()
+    endforeach()
+endforeach()
+
+message("include rules: ${faults} faults")
+if(NOT faults EQUAL 0)
+    message(FATAL_ERROR "include rules broken")
+endif()
