@@ -10,6 +10,7 @@ const std::vector<FuzzTarget>& AllFuzzTargets() {
         {"lighting_presets", FuzzLightingPresets},
         {"audio_catalogue", FuzzAudioCatalogue},
         {"preferences", FuzzPreferences},
+        {"level_snapshot", FuzzLevelSnapshot},
     };
     return targets;
 }

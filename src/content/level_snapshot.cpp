@@ -40,9 +40,10 @@ std::string SnapshotToJson(const LevelSnapshot& s) {
     while (!indented.empty() && (indented.back() == '\n' || indented.back() == ' '))
         indented.pop_back();
     return fmt::format(
-        "{{\n  \"version\": {},\n  \"levelNumber\": {},\n  \"scene\": {},\n  \"levelFingerprint\": \"{}\",\n"
+        "{{\n  \"version\": {},\n  \"levelNumber\": {},\n  \"scene\": {},\n  \"levelFingerprint\": {},\n"
         "  \"board\": {}\n}}\n",
-        kSnapshotVersion, s.levelNumber, nlohmann::json(s.scene).dump(), s.levelFingerprint, indented);
+        kSnapshotVersion, s.levelNumber, nlohmann::json(s.scene).dump(),
+        nlohmann::json(s.levelFingerprint).dump(), indented);
 }
 
 SnapshotReadResult ReadSnapshot(const std::filesystem::path& file) {
