@@ -1,0 +1,172 @@
+// The solver's model asks the board-rules core for its moves; here the moves of random positions are
+// held against a plain flood written separately (the free-cell and room rules spelled out by hand),
+// position after position along random plays, including rocks under cats and boxes.
+#include "solver/level_model.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace {
+
+using content::CellRef;
+using content::LevelData;
+using solver::Move;
+
+LevelData RandomLevel(std::mt19937& random) {
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    LevelData level;
+    level.columns = uniform(2, 7);
+    level.rows = uniform(2, 7);
+    level.blocked.assign(static_cast<std::size_t>(level.rows),
+                         std::vector<bool>(static_cast<std::size_t>(level.columns)));
+    std::vector<CellRef> cells;
+    for (int c = 0; c < level.columns; ++c) {
+        for (int r = 0; r < level.rows; ++r)
+            cells.push_back({c, r});
+    }
+    std::shuffle(cells.begin(), cells.end(), random);
+    std::size_t next = 0;
+    for (int b = uniform(1, 3); b > 0 && next + 2 < cells.size(); --b) {
+        content::BoxData box;
+        for (int k = uniform(1, 2); k > 0 && next < cells.size(); --k)
+            box.cells.push_back(cells[next++]);
+        const int first = uniform(1, 3);
+        for (int k = 0, kinds = uniform(1, 2); k < kinds; ++k) {
+            box.accepts.push_back({first + k, uniform(1, 2)});
+            for (int n = 0; n < box.accepts.back().count && next < cells.size(); ++n)
+                level.cats.push_back({first + k, cells[next++], 5.0f});
+        }
+        box.slots = box.AssignedCatCount();
+        level.boxes.push_back(box);
+    }
+    // Rocks anywhere, also under cats and boxes (the game frees those once they have left).
+    const int rockPercent = uniform(0, 45);
+    for (auto& row : level.blocked) {
+        for (std::size_t c = 0; c < row.size(); ++c)
+            row[c] = uniform(0, 99) < rockPercent;
+    }
+    return level;
+}
+
+/// The moves of a position found by one flood per cat and box, rules written out by hand.
+std::vector<Move> PlainMoves(const LevelData& level, const std::vector<bool>& catLeft,
+                             const std::vector<std::vector<int>>& demand) {
+    const int columns = level.columns, rows = level.rows;
+    std::vector<int> catAt(static_cast<std::size_t>(columns * rows), -1), boxAt(catAt);
+    std::vector<bool> occupiedAtStart(catAt.size(), false);
+    auto index = [&](CellRef c) { return static_cast<std::size_t>(c.row * columns + c.column); };
+    for (std::size_t c = 0; c < level.cats.size(); ++c) {
+        occupiedAtStart[index(level.cats[c].at)] = true;
+        if (catLeft[c])
+            catAt[index(level.cats[c].at)] = static_cast<int>(c);
+    }
+    auto open = [&](std::size_t b) {
+        int sum = 0;
+        for (int d : demand[b])
+            sum += d;
+        return sum > 0;
+    };
+    for (std::size_t b = 0; b < level.boxes.size(); ++b) {
+        for (CellRef c : level.boxes[b].cells) {
+            occupiedAtStart[index(c)] = true;
+            boxAt[index(c)] = static_cast<int>(b);
+        }
+    }
+    auto free = [&](CellRef c) {
+        const std::size_t i = index(c);
+        if (level.blocked[c.row][c.column] && !occupiedAtStart[i])
+            return false;
+        if (catAt[i] >= 0)
+            return false;
+        return boxAt[i] < 0 || !open(static_cast<std::size_t>(boxAt[i]));
+    };
+    std::vector<Move> out;
+    for (std::size_t b = 0; b < level.boxes.size(); ++b) {
+        if (!open(b))
+            continue;
+        for (std::size_t c = 0; c < level.cats.size(); ++c) {
+            if (!catLeft[c])
+                continue;
+            bool room = false;
+            for (std::size_t e = 0; e < level.boxes[b].accepts.size(); ++e)
+                room |= level.boxes[b].accepts[e].id == level.cats[c].id && demand[b][e] > 0;
+            if (!room)
+                continue;
+            std::vector<bool> seen(catAt.size(), false);
+            std::vector<CellRef> todo{level.cats[c].at};
+            seen[index(todo[0])] = true;
+            bool reached = false;
+            while (!todo.empty() && !reached) {
+                const CellRef at = todo.back();
+                todo.pop_back();
+                const CellRef steps[4] = {{at.column - 1, at.row},
+                                          {at.column + 1, at.row},
+                                          {at.column, at.row - 1},
+                                          {at.column, at.row + 1}};
+                for (CellRef n : steps) {
+                    if (n.column < 0 || n.row < 0 || n.column >= columns || n.row >= rows || seen[index(n)])
+                        continue;
+                    seen[index(n)] = true;
+                    if (boxAt[index(n)] == static_cast<int>(b))
+                        reached = true;
+                    else if (free(n))
+                        todo.push_back(n);
+                }
+            }
+            if (reached)
+                out.push_back({static_cast<int>(c), static_cast<int>(b)});
+        }
+    }
+    return out;
+}
+
+TEST(LevelModelTest, MovesMatchAPlainFloodAlongRandomPlays) {
+    std::mt19937 random(20261224);
+    int positions = 0, moves = 0;
+    for (int round = 0; round < 400; ++round) {
+        const LevelData level = RandomLevel(random);
+        solver::LevelModel model(level);
+        std::vector<bool> catLeft(level.cats.size(), true);
+        std::vector<std::vector<int>> demand;
+        for (const auto& box : level.boxes) {
+            demand.emplace_back();
+            for (const auto& a : box.accepts)
+                demand.back().push_back(a.count);
+        }
+        std::vector<Move> available;
+        for (;;) {
+            model.AvailableMoves(available);
+            const std::vector<Move> plain = PlainMoves(level, catLeft, demand);
+            ASSERT_EQ(available, plain) << "round " << round << " after " << moves << " moves";
+            for (int c = 0; c < model.CatCount(); ++c) {
+                for (int b = 0; b < model.BoxCount(); ++b) {
+                    const bool listed = std::find(plain.begin(), plain.end(), Move{c, b}) != plain.end();
+                    ASSERT_EQ(model.IsAllowed({c, b}), listed)
+                        << "round " << round << ", cat " << c << ", box " << b;
+                }
+            }
+            ++positions;
+            if (available.empty())
+                break;
+            const Move m = available[random() % available.size()];
+            model.Apply(m);
+            catLeft[static_cast<std::size_t>(m.cat)] = false;
+            auto& accepts = level.boxes[static_cast<std::size_t>(m.box)].accepts;
+            for (std::size_t e = 0; e < accepts.size(); ++e) {
+                if (accepts[e].id == level.cats[static_cast<std::size_t>(m.cat)].id &&
+                    demand[static_cast<std::size_t>(m.box)][e] > 0) {
+                    --demand[static_cast<std::size_t>(m.box)][e];
+                    break;
+                }
+            }
+            ++moves;
+        }
+    }
+    EXPECT_GT(positions, 1500);
+    EXPECT_GT(moves, 1000);
+}
+
+}  // namespace
