@@ -7,6 +7,7 @@
 //   frame_time_bench [PASSES]   (default 3; scripts/bench --quick passes a Google Benchmark flag: 1)
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -45,7 +46,7 @@ double Percentile(std::vector<double> v, double p) {
     if (v.empty())
         return 0;
     std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * double(v.size() - 1) + 0.5))];
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(std::llround(p * double(v.size() - 1))))];
 }
 
 bool PlayAll(Mode mode, int levels, const fs::path& data, Figures& out);

@@ -14,8 +14,10 @@
 #include <algorithm>
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/astar_search.hpp>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <exception>
 #include <memory>
 #include <random>
 #include <string>
@@ -53,7 +55,7 @@ struct Board {
         engine::Scene& scene = *runtime->scenes().GetActiveScene();
         std::mt19937 random(static_cast<unsigned>(size) * 7919u);
         content::BoardLayout layout = content::BoardLayout::Free(size, size);
-        open.assign(static_cast<std::size_t>(size * size), true);
+        open.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), true);
         for (int row = 0; row < size; ++row) {
             for (int column = 0; column < size; ++column) {
                 if (static_cast<int>(random() % 100) < kRockPercent) {
@@ -73,7 +75,10 @@ struct Board {
                 queries.push_back({a, b});
         }
     }
-    std::size_t Vertex(int column, int row) const { return static_cast<std::size_t>(column * size + row); }
+    std::size_t Vertex(int column, int row) const {
+        return static_cast<std::size_t>(column) * static_cast<std::size_t>(size) +
+               static_cast<std::size_t>(row);
+    }
     engine::Vec3 Position(content::CellRef c) const { return content::CellPosition(size, size, c); }
 
     /// Runs one query; returns the path length, or -1 when there is none.
@@ -154,8 +159,10 @@ struct BoostBoard {
 
     /// Runs one query; returns the number of steps of the path, or -1 when there is none.
     int Find(const Query& q) {
-        const Vertex start = static_cast<Vertex>(q.from.column * size + q.from.row);
-        const Vertex goal = static_cast<Vertex>(q.to.column * size + q.to.row);
+        const Vertex start =
+            static_cast<Vertex>(q.from.column) * static_cast<Vertex>(size) + static_cast<Vertex>(q.from.row);
+        const Vertex goal =
+            static_cast<Vertex>(q.to.column) * static_cast<Vertex>(size) + static_cast<Vertex>(q.to.row);
         try {
             boost::astar_search(graph, start, Octile(goal, size),
                                 boost::predecessor_map(predecessor.data())
@@ -284,8 +291,13 @@ int main(int argc, char** argv) {
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    SideBySide(20, 15);
-    SideBySide(64, 11);
-    SideBySide(256, 7);
+    try {
+        SideBySide(20, 15);
+        SideBySide(64, 11);
+        SideBySide(256, 7);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "pathfinding_bench: %s\n", e.what());
+        return 1;
+    }
     return 0;
 }

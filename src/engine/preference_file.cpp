@@ -120,7 +120,7 @@ fs::path ResolvePreferenceTarget(const fs::path& path) {
             return path;  // unreadable, or a loop
         hop = next.is_absolute() ? next : hop.parent_path() / next;
     }
-    const fs::path target = fs::weakly_canonical(hop, ec);
+    fs::path target = fs::weakly_canonical(hop, ec);
     if (ec)
         return path;
     const fs::file_status st = fs::status(target, ec);
