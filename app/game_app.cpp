@@ -128,6 +128,7 @@ void GameApp::StartRuntime() {
     setup.assetsDir = options_.assetsDir;
     setup.dataDir =
         ro.prefsDirectory;  // the analytics file and the level snapshot live beside the preferences
+    setup.afterSnapshotWrite = &MirrorDataToBrowserStorage;
     setup.provesSolvable = [](const content::LevelData& board) {
         return solver::Solve(board, {.analyseFirstMoves = false}).verdict == solver::Verdict::Solvable;
     };

@@ -1,8 +1,6 @@
 // The start-up scene and the level scene registry.
 #include "content/game_setup.hpp"
 
-#include <system_error>
-
 #include "content/audio_catalogue.hpp"
 #include "content/level_file.hpp"
 #include "content/level_list.hpp"
@@ -97,7 +95,8 @@ T* FirstOfType(engine::Scene& scene) {
 }  // namespace
 
 bool BuildLevelSceneFromFile(engine::Scene& scene, const GameSetupOptions& options, const std::string& path,
-                             std::string& error, const std::shared_ptr<const Presets>& presets) {
+                             std::string& error, const std::shared_ptr<const Presets>& presets,
+                             std::shared_ptr<SnapshotFile> snapshots) {
     // A broken level is reported with every fault; nothing of the player's progress changes.
     const LevelParseResult parsed = LoadLevelFile((options.assetsDir / path).string());
     if (!parsed.ok()) {
@@ -108,21 +107,28 @@ bool BuildLevelSceneFromFile(engine::Scene& scene, const GameSetupOptions& optio
     SnapshotKeeper* keeper = nullptr;
     LevelData board = original;
     if (!options.dataDir.empty()) {
-        const std::filesystem::path file = options.dataDir / kSnapshotFile;
+        if (!snapshots) {
+            snapshots = std::make_shared<SnapshotFile>(options.dataDir / kSnapshotFile,
+                                                       options.afterSnapshotWrite, options.snapshotSaves);
+        }
+        // A save of the level before may still be on its way to the disk.
+        snapshots->Wait();
+        if (const std::string lost = snapshots->TakeError(); !lost.empty())
+            engine::log::Warning("Level snapshot not saved: " + lost);
+        const std::filesystem::path& file = snapshots->path();
         const int number = game::AppManager::Level();
         const std::string fingerprint = LevelFingerprint(original);
         bool restored = false;
         if (const SnapshotReadResult read = ReadSnapshot(file); read.found) {
-            std::error_code ec;
             if (!read.snapshot) {
                 engine::log::Warning("Level snapshot: " + read.error + "; the level starts fresh.");
-                std::filesystem::remove(file, ec);
+                snapshots->Discard();
             } else if (read.snapshot->levelNumber != number || read.snapshot->scene != path) {
-                std::filesystem::remove(file, ec);  // another level: the player has moved on
+                snapshots->Discard();  // another level: the player has moved on
             } else if (read.snapshot->levelFingerprint != fingerprint) {
                 engine::log::Warning("Level snapshot " + file.string() + " was saved for an older " + path +
                                      "; the level starts fresh.");
-                std::filesystem::remove(file, ec);
+                snapshots->Discard();
             } else {
                 // The board as it was left; everything else (lighting, hints, intro) from the level file.
                 // A tutorial is not replayed halfway through.
@@ -138,7 +144,7 @@ bool BuildLevelSceneFromFile(engine::Scene& scene, const GameSetupOptions& optio
         BuildLevelScene(scene, board, presets.get());
         engine::GameObject* object = scene.CreateObject("LevelSnapshot");
         keeper = object->AddComponent<SnapshotKeeper>();
-        keeper->file = file;
+        keeper->snapshots = snapshots;
         keeper->level = original;
         keeper->levelNumber = number;
         keeper->scene = path;
@@ -165,13 +171,20 @@ void InstallGame(engine::Runtime& runtime, const GameSetupOptions& options) {
     scenes.Register(kStartupScene, kStartupScene, [options](engine::Scene& s, std::string& error) {
         return BuildStartupScene(s, options, error);
     });
+    // One snapshot file for every level scene, so each save is in order with the ones before it.
+    std::shared_ptr<SnapshotFile> snapshots;
+    if (!options.dataDir.empty()) {
+        snapshots = std::make_shared<SnapshotFile>(options.dataDir / kSnapshotFile,
+                                                   options.afterSnapshotWrite, options.snapshotSaves);
+    }
     scenes.SetPathResolver(
-        [options, presets](const std::string& path) -> std::optional<engine::SceneBuilder> {
+        [options, presets, snapshots](const std::string& path) -> std::optional<engine::SceneBuilder> {
             if (!IsLevelPath(path))
                 return std::nullopt;
-            return engine::SceneBuilder([options, path, presets](engine::Scene& s, std::string& error) {
-                return BuildLevelSceneFromFile(s, options, path, error, presets);
-            });
+            return engine::SceneBuilder(
+                [options, path, presets, snapshots](engine::Scene& s, std::string& error) {
+                    return BuildLevelSceneFromFile(s, options, path, error, presets, snapshots);
+                });
         });
 }
 

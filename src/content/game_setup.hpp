@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/level_data.hpp"
+#include "content/snapshot_file.hpp"
 #include "engine/runtime.hpp"
 #include "game/presentation/lighting_settings.hpp"
 
@@ -25,6 +26,11 @@ struct GameSetupOptions {
     /// by the program; the content layer cannot prove it). Unset or false: the restored board is
     /// shuffled by the game's own rule when the level starts.
     std::function<bool(const LevelData&)> provesSolvable;
+    /// How the level snapshot is written: on a writer thread where the platform has threads, so the
+    /// frame that finishes a move never waits for the disk.
+    engine::SnapshotWriter::Mode snapshotSaves = engine::SnapshotWriter::kDefaultMode;
+    /// Called after each write or removal of the level snapshot (the browser copies the data folder on).
+    std::function<void()> afterSnapshotWrite;
 };
 
 /// The analytics file in the player's data folder.
@@ -44,8 +50,10 @@ bool BuildStartupScene(engine::Scene& scene, const GameSetupOptions& options, st
 
 using Presets = std::vector<game::SceneLightSettings>;
 
-/// Fills a scene from the level file at `path` (relative to the assets folder).
+/// Fills a scene from the level file at `path` (relative to the assets folder). `snapshots` is the level
+/// snapshot file the level scenes share; without it (and with a data folder) the scene gets its own.
 bool BuildLevelSceneFromFile(engine::Scene& scene, const GameSetupOptions& options, const std::string& path,
-                             std::string& error, const std::shared_ptr<const Presets>& presets = nullptr);
+                             std::string& error, const std::shared_ptr<const Presets>& presets = nullptr,
+                             std::shared_ptr<SnapshotFile> snapshots = nullptr);
 
 }  // namespace content

@@ -1,8 +1,6 @@
 // Saving and discarding the level snapshot as the level goes on.
 #include "content/snapshot_keeper.hpp"
 
-#include <system_error>
-
 #include "content/level_snapshot.hpp"
 #include "content/live_level.hpp"
 #include "engine/log.hpp"
@@ -43,8 +41,10 @@ void SnapshotKeeper::Start() {
 }
 
 void SnapshotKeeper::Save() {
-    if (file.empty() || !board)
+    if (!snapshots || !board)
         return;
+    if (const std::string lost = snapshots->TakeError(); !lost.empty())
+        engine::log::Warning("Level snapshot not saved: " + lost);
     LevelSnapshot snapshot;
     snapshot.levelNumber = levelNumber;
     snapshot.scene = scene;
@@ -52,16 +52,12 @@ void SnapshotKeeper::Save() {
     snapshot.board = LiveLevel(level, *board);
     if (snapshot.board.cats.empty())
         return;  // nothing left to restore; the level is finishing
-    const std::string error = WriteSnapshot(file, snapshot);
-    if (!error.empty())
-        engine::log::Warning("Level snapshot not saved: " + error);
+    snapshots->Save(snapshot);
 }
 
 void SnapshotKeeper::Discard() {
-    if (file.empty())
-        return;
-    std::error_code ec;
-    std::filesystem::remove(file, ec);
+    if (snapshots)
+        snapshots->Discard();
 }
 
 }  // namespace content

@@ -5,10 +5,11 @@
 // rule when the level starts.
 #pragma once
 
-#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "content/level_data.hpp"
+#include "content/snapshot_file.hpp"
 #include "engine/component.hpp"
 
 namespace game {
@@ -26,8 +27,8 @@ public:
     game::controllers::GameController* game = nullptr;
     game::controllers::MapController* board = nullptr;
     game::CatAndBoxMatcher* matcher = nullptr;
-    /// The snapshot file.
-    std::filesystem::path file;
+    /// The snapshot file, shared with the level scenes that come after this one.
+    std::shared_ptr<SnapshotFile> snapshots;
     /// The level as its file describes it, its level number and scene path.
     LevelData level;
     int levelNumber = 0;
@@ -36,9 +37,9 @@ public:
     /// Set when the board was restored and could not be proven solvable: shuffle at the start.
     bool shuffleAtStart = false;
 
-    /// Writes the board as it stands now.
+    /// Hands the board as it stands now over to be written.
     void Save();
-    /// Removes the snapshot file.
+    /// Hands over the removal of the snapshot file.
     void Discard();
 
 protected:

@@ -53,6 +53,8 @@ protected:
         options.assetsDir = dir.path();
         options.dataDir = data();
         options.provesSolvable = [solvable](const content::LevelData&) { return solvable; };
+        // Written at once, so the file can be read right after a move (the writer thread has its own test).
+        options.snapshotSaves = engine::SnapshotWriter::Mode::Synchronous;
         ASSERT_TRUE(content::StartGame(*rt, options));
         Frames(2);
         cats = rt->FindObjectsOfType<game::Cat>();
