@@ -387,7 +387,7 @@ int RunMain(int argc, char** argv) {
     ExposeToPage(app.get());
     const int status = app->Run();
     if (FramesOutliveMain())
-        app.release();  // the page goes on calling its frames after main() returns
+        static_cast<void>(app.release());  // the page goes on calling its frames after main() returns
     return status;
 }
 

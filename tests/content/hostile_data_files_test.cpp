@@ -115,6 +115,7 @@ const HostileCase kHostileCases[] = {
      R"({"version": 1, "loopedLevelStartIndex": 18446744073709551611, "levels": [
          {"scene": 7}, {"scene": "../../home/x.json"}, {"scene": "/etc/passwd"},
          {"scene": "a.json", "localLevelIndex": -1, "generatedName": []}, "b.json", {}]})",
+     // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one message split over two lines
      {"levels.json: loopedLevelStartIndex: must be a whole number from 0 to 2147483647, found "
       "18446744073709551611",
       "levels.json: levels[0].scene: must be a string, found 7",
@@ -163,6 +164,7 @@ const HostileCase kHostileCases[] = {
          {"name": "A", "maximumInstances": 18446744073709551611,
           "effects": [{"file": "../../etc/passwd", "volumeScale": "loud", "maxPitch": 1e300}]},
          {"effects": [{"file": "/dev/zero", "minPitch": 0}]}, {"name": 3, "effects": 4}]})",
+     // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one message split over two lines
      {"sounds.json: groups[0].maximumInstances: must be between 1 and 1000, found 18446744073709551611; 10 "
       "is used",
       "sounds.json: groups[0].effects[0].file: must be a relative path inside its folder",

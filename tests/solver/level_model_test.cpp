@@ -55,9 +55,13 @@ LevelData RandomLevel(std::mt19937& random) {
 std::vector<Move> PlainMoves(const LevelData& level, const std::vector<bool>& catLeft,
                              const std::vector<std::vector<int>>& demand) {
     const int columns = level.columns, rows = level.rows;
-    std::vector<int> catAt(static_cast<std::size_t>(columns * rows), -1), boxAt(catAt);
+    std::vector<int> catAt(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), -1),
+        boxAt(catAt);
     std::vector<bool> occupiedAtStart(catAt.size(), false);
-    auto index = [&](CellRef c) { return static_cast<std::size_t>(c.row * columns + c.column); };
+    auto index = [&](CellRef c) {
+        return static_cast<std::size_t>(c.row) * static_cast<std::size_t>(columns) +
+               static_cast<std::size_t>(c.column);
+    };
     for (std::size_t c = 0; c < level.cats.size(); ++c) {
         occupiedAtStart[index(level.cats[c].at)] = true;
         if (catLeft[c])
