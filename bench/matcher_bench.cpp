@@ -9,6 +9,7 @@
 #include <ctime>
 #include <random>
 
+#include "bench_main.hpp"
 #include "bench_table.hpp"
 #include "content/level_scene_builder.hpp"
 #include "engine/runtime.hpp"
@@ -180,11 +181,5 @@ void SideBySide() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    SideBySide();
-    return 0;
+    return bench::RunThenSummarise(argc, argv, "matcher_bench", [] { SideBySide(); });
 }

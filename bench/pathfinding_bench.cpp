@@ -14,15 +14,14 @@
 #include <algorithm>
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/astar_search.hpp>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <exception>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench_main.hpp"
 #include "bench_table.hpp"
 #include "content/board_builder.hpp"
 #include "engine/game_object.hpp"
@@ -286,18 +285,9 @@ void SideBySide(int size, int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    try {
+    return bench::RunThenSummarise(argc, argv, "pathfinding_bench", [] {
         SideBySide(20, 15);
         SideBySide(64, 11);
         SideBySide(256, 7);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "pathfinding_bench: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    });
 }

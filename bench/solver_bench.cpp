@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "bench_main.hpp"
 #include "bench_table.hpp"
 #include "content/level_file.hpp"
 #include "solver/level_generator.hpp"
@@ -180,11 +181,5 @@ void SummaryRows() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    SummaryRows();
-    return 0;
+    return bench::RunThenSummarise(argc, argv, "solver_bench", [] { SummaryRows(); });
 }
