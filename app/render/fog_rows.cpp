@@ -44,6 +44,7 @@ FogRows FogRows::Of(const engine::RenderSettings* settings, const View& view, in
         return f;
     f.color_ = fog;
     f.bandHeight_ = float(h) / float(kBands);
+    f.rowStep_ = std::max(1, h / 240);
     f.first_ = int(std::floor(float(first) * f.bandHeight_));
     f.end_ = std::min(h, int(std::ceil(float(last + 1) * f.bandHeight_)));
     f.rows_.resize(std::size_t(f.end_ - f.first_));
@@ -66,6 +67,11 @@ Uint8 FogRows::AlphaAt(float y) const {
     const int i = std::clamp(int(y / bandHeight_), 0, kBands - 1);
     const float t = (y - float(i) * bandHeight_) / bandHeight_;
     return Uint8(std::lround(float(bands_[i]) + (float(bands_[i + 1]) - float(bands_[i])) * t));
+}
+
+int FogRows::KeyRow(int row) const {
+    const int step = row >= 0 ? row / rowStep_ : -((-row + rowStep_ - 1) / rowStep_);
+    return step * rowStep_ + rowStep_ / 2;
 }
 
 Rgba FogRows::Over(Rgba c, Uint8 alpha) const {

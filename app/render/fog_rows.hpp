@@ -42,6 +42,9 @@ public:
     }
     /// True when some row of [firstRow, endRow) has fog.
     bool AnyIn(int firstRow, int endRow) const { return firstRow < end_ && endRow > first_; }
+    /// The row whose fog a piece anchored on `row` is painted with: rows in steps of a few pixels
+    /// (over which the fog changes by about one level of 255), so that pieces a pixel apart share.
+    int KeyRow(int row) const;
     /// `c` seen through the fog of strength `alpha`, as a blend of the fog colour over it gives.
     Rgba Over(Rgba c, Uint8 alpha) const;
     /// The fog over a row of ARGB8888 pixels (alpha kept) on screen row `row`.
@@ -52,6 +55,7 @@ public:
 private:
     Rgba color_{0, 0, 0, 0};
     float bandHeight_ = 1;
+    int rowStep_ = 1;
     std::vector<Uint8> bands_;  // strength at the top of each band, and at the bottom of the last
     int first_ = 0, end_ = 0;
     std::vector<Uint8> rows_;  // strength of each row of [first_, end_)

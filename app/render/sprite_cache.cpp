@@ -55,7 +55,7 @@ Uint32 SpriteCache::OpaqueFormat() const {
 
 SpriteCache::Entry SpriteCache::Paint(engine::Vec2 paintedAnchor, const std::function<void(DrawList&)>& paint,
                                       bool opaque, const std::function<void(SDL_Renderer*)>& under,
-                                      SDL_Point underSize, const int* fogRow) {
+                                      SDL_Point underSize, const FogPlace* place) {
     Entry e;
     scratch_.Clear();
     scratch_.tint = Rgba{255, 255, 255, 255};
@@ -112,7 +112,7 @@ SpriteCache::Entry SpriteCache::Paint(engine::Vec2 paintedAnchor, const std::fun
             row[x] = a << 24 | un((p >> 16) & 255) << 16 | un((p >> 8) & 255) << 8 | un(p & 255);
         }
     }
-    e.fogged = fogRow && fog && fog->AnyIn(*fogRow + e.y, *fogRow + e.y + e.h);
+    e.fogged = place && InFog(place->anchorRow, Extent{e.y, e.h});
     if (e.fogged) {
         // What the blit's colour modulation and the fog over the frame would do, done here once.
         const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
@@ -125,7 +125,7 @@ SpriteCache::Entry SpriteCache::Paint(engine::Vec2 paintedAnchor, const std::fun
                     row[x] = (p & 0xFF000000u) | Uint32(c.r) << 16 | Uint32(c.g) << 8 | Uint32(c.b);
                 }
             }
-            fog->OverRow(row, e.w, *fogRow + e.y + y);
+            fog->OverRow(row, e.w, place->fogRow + e.y + y);
         }
     }
     const Uint32 format = opaque ? OpaqueFormat() : Uint32(SDL_PIXELFORMAT_ARGB8888);
@@ -147,25 +147,28 @@ void SpriteCache::Draw(std::uint64_t key, engine::Vec2 anchor, engine::Vec2 pain
                        const std::function<void(DrawList&)>& paint, bool opaque,
                        const std::function<void(SDL_Renderer*)>& under, SDL_Point underSize) {
     // Under fog the piece is the plain one only where it lies wholly outside the fog's rows (its
-    // extent is known once it has been painted; a row of margin for the anchor's rounding).
-    const int anchorRow = int(std::floor(anchor.y + 0.5f));
+    // extent is known once it has been painted).
+    FogPlace place;
+    place.anchorRow = int(std::floor(anchor.y + 0.5f));
     const std::uint64_t plainKey = key;
-    bool mayBeFogged = false;
+    bool mayBeFogged = false, learning = false;
     if (fog && fog->any()) {
         auto ex = extents_.find(key);
-        mayBeFogged = ex == extents_.end() ||
-                      fog->AnyIn(anchorRow + ex->second.y - 1, anchorRow + ex->second.y + ex->second.h + 1);
-        if (mayBeFogged)
-            key = SpriteKey(key).Add(anchorRow).Add(fog->fingerprint()).Add(tint).value();
+        learning = ex == extents_.end();
+        mayBeFogged = learning || InFog(place.anchorRow, ex->second);
+        if (mayBeFogged) {
+            place.fogRow = fog->KeyRow(place.anchorRow);
+            key = SpriteKey(key).Add(place.fogRow).Add(fog->fingerprint()).Add(tint).value();
+        }
     }
     auto it = entries_.find(key);
     if (it == entries_.end()) {
-        Entry e = Paint(paintedAnchor, paint, opaque, under, underSize, mayBeFogged ? &anchorRow : nullptr);
+        Entry e = Paint(paintedAnchor, paint, opaque, under, underSize, mayBeFogged ? &place : nullptr);
         ++painted_;
         if (extents_.size() > 65536)  // keys of pieces long gone; they are learnt again
             extents_.clear();
         extents_[plainKey] = Extent{e.y, e.h};
-        if (mayBeFogged && !e.fogged)
+        if (learning && !e.fogged)
             key = plainKey;  // out of the fog after all: the plain piece
         it = entries_.find(key);
         if (it != entries_.end()) {
@@ -193,6 +196,10 @@ void SpriteCache::Draw(std::uint64_t key, engine::Vec2 anchor, engine::Vec2 pain
     else
         SDL_SetTextureColorMod(e.texture, tint.r, tint.g, tint.b);
     SDL_RenderCopy(target_, e.texture, nullptr, &dst);
+}
+
+bool SpriteCache::InFog(int anchorRow, Extent e) const {
+    return fog && fog->AnyIn(anchorRow + e.y - 1, anchorRow + e.y + e.h + 1);
 }
 
 void SpriteCache::EndFrame() {

@@ -88,10 +88,19 @@ private:
     struct Extent {
         int y = 0, h = 0;
     };
-    /// Paints a piece; `fogRow`, when not null, is the screen row of the anchor's pixel, and a piece
-    /// that reaches the fog's rows from there gets the tint and the fog of the rows it lands on.
+    /// Where a piece goes under fog: the screen row of its anchor's pixel, and the row whose fog it
+    /// is painted with (the same to within a few rows, so that a piece bobbing by a pixel keeps one
+    /// texture).
+    struct FogPlace {
+        int anchorRow = 0, fogRow = 0;
+    };
+    /// Paints a piece; with `place`, a piece that reaches the fog's rows from there gets the tint and
+    /// the fog of the rows it lands on.
     Entry Paint(engine::Vec2 paintedAnchor, const std::function<void(DrawList&)>& paint, bool opaque,
-                const std::function<void(SDL_Renderer*)>& under, SDL_Point underSize, const int* fogRow);
+                const std::function<void(SDL_Renderer*)>& under, SDL_Point underSize, const FogPlace* place);
+    /// True when fog reaches a piece of this extent with its anchor on `anchorRow` (a row of margin
+    /// for the anchor's rounding).
+    bool InFog(int anchorRow, Extent e) const;
     /// The format of the target's window (opaque pieces are kept in it), or ARGB8888.
     Uint32 OpaqueFormat() const;
 
