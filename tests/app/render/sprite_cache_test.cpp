@@ -9,8 +9,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/render/fog_rows.hpp"
 #include "app/render/scene_renderer.hpp"
+#include "app/render/view.hpp"
 #include "app_fixture.hpp"
+#include "engine/render_settings.hpp"
 
 namespace app_testing {
 namespace {
@@ -72,6 +75,62 @@ TEST_F(SpriteCacheTest, PiecesOverBudgetGoLeastRecentlyDrawnFirst) {
     EXPECT_EQ(cache.painted(), before) << "the two most recent pieces were kept";
     cache.Draw(2, {20, 20}, {0, 0}, pending, disc);
     EXPECT_EQ(cache.painted(), before + 1) << "the oldest was dropped";
+}
+
+TEST_F(SpriteCacheTest, UnderFogAPieceIsPaintedForEachRowOfTheFogItLandsOn) {
+    OpenApp();
+    SDL_Renderer* r = app_->renderer();
+    const int w = app_->pixelWidth(), h = app_->pixelHeight();
+    // Fog from clear at the middle of the screen to thick at the top.
+    const app::View view = app::View::Framing({0, 0, 0}, {6, 10}, w, h);
+    auto distance = [&](float y) {
+        engine::Vec3 hit;
+        EXPECT_TRUE(view.GroundPoint({float(w) * 0.5f, y}, hit));
+        return glm::distance(hit, view.eye());
+    };
+    engine::RenderSettings settings;
+    settings.fog = true;
+    settings.fogColor = {0.9f, 0.7f, 0.5f, 1.0f};
+    settings.fogStartDistance = distance(float(h) * 0.5f);
+    settings.fogEndDistance = distance(0);
+    const app::FogRows fog = app::FogRows::Of(&settings, view, w, h);
+    ASSERT_TRUE(fog.any());
+    ASSERT_LT(fog.end(), h - 120);
+
+    app::SpriteCache cache(r);
+    cache.fog = &fog;
+    const app::Rgba red{200, 40, 40, 255};
+    auto disc = [&](app::DrawList& list) { list.Circle({0, 0}, 10, red); };
+    app::DrawList pending;
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    auto near = [](SDL_Color c, app::Rgba e) {
+        return std::abs(c.r - e.r) <= 3 && std::abs(c.g - e.g) <= 3 && std::abs(c.b - e.b) <= 3;
+    };
+    // Below the fog one piece serves every row.
+    cache.Draw(1, {50, float(h - 40)}, {0, 0}, pending, disc);
+    cache.Draw(1, {100, float(h - 90)}, {0, 0}, pending, disc);
+    EXPECT_EQ(cache.painted(), 1u);
+    EXPECT_TRUE(near(PixelAt(50, h - 40), red));
+    // In the fog a piece is painted for its row, with that row's fog in it.
+    cache.Draw(1, {50, 20}, {0, 0}, pending, disc);
+    cache.Draw(1, {100, 60}, {0, 0}, pending, disc);
+    cache.Draw(1, {150, 20}, {0, 0}, pending, disc);
+    EXPECT_EQ(cache.painted(), 3u);
+    EXPECT_EQ(cache.copied(), 2u);
+    for (SDL_Point at : {SDL_Point{50, 20}, SDL_Point{100, 60}, SDL_Point{150, 20}}) {
+        const app::Rgba seen = fog.Over(red, fog.RowAlpha(at.y));
+        EXPECT_TRUE(near(PixelAt(at.x, at.y), seen)) << at.y;
+        EXPECT_FALSE(near(PixelAt(at.x, at.y), red)) << at.y;
+    }
+    // The tint goes under the fog, and is part of the piece then.
+    cache.tint = {128, 128, 255, 255};
+    cache.Draw(1, {200, 20}, {0, 0}, pending, disc);
+    EXPECT_EQ(cache.painted(), 4u);
+    EXPECT_TRUE(near(PixelAt(200, 20), fog.Over(red.Modulate(cache.tint), fog.RowAlpha(20))));
+    cache.Draw(1, {200, float(h - 40)}, {0, 0}, pending, disc);
+    EXPECT_EQ(cache.painted(), 4u) << "below the fog the plain piece, tinted as it is blitted";
+    EXPECT_TRUE(near(PixelAt(200, h - 40), red.Modulate(cache.tint)));
 }
 
 TEST_F(SpriteCacheTest, ALevelDrawnThroughTheCacheLooksLikeItsShapes) {
