@@ -235,6 +235,7 @@ bool GameApp::HandleEvents() {
                 // The renderer lost what its textures held (a device reset loses every texture); the
                 // cached pieces and texts are made again as the next frame draws them.
                 scene_->DropTextures();
+                ui_->DropTextures();
                 text_->DropTextures();
                 break;
             case SDL_KEYDOWN:

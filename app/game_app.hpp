@@ -58,6 +58,7 @@ public:
     const SceneRenderer& sceneRenderer() const { return *scene_; }
     SceneRenderer& sceneRenderer() { return *scene_; }
     TextRenderer& textRenderer() { return *text_; }
+    UiRenderer& uiRenderer() { return *ui_; }
     const InputBridge& inputBridge() const { return bridge_; }
     DebugOverlay& debugOverlay() { return *debug_; }
     /// Output size in pixels (the engine's screen size).

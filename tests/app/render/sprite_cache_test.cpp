@@ -14,6 +14,7 @@
 
 #include "app/render/fog_rows.hpp"
 #include "app/render/scene_renderer.hpp"
+#include "app/render/ui_renderer.hpp"
 #include "app/render/view.hpp"
 #include "app_fixture.hpp"
 #include "engine/camera.hpp"
@@ -83,13 +84,14 @@ protected:
     /// how far apart the two frames are.
     FrameDifference CachedAgainstDirect() {
         app::SceneRenderer& scene = app_->sceneRenderer();
-        scene.useSpriteCache = true;
+        app::UiRenderer& ui = app_->uiRenderer();
+        scene.useSpriteCache = ui.useSpriteCache = true;
         app_->Frame(0.0f, false);
         const std::vector<Uint8> cached = ReadFrame(*app_);
-        scene.useSpriteCache = false;
+        scene.useSpriteCache = ui.useSpriteCache = false;
         app_->Frame(0.0f, false);
         const std::vector<Uint8> direct = ReadFrame(*app_);
-        scene.useSpriteCache = true;
+        scene.useSpriteCache = ui.useSpriteCache = true;
         return Compare(cached, direct, app_->pixelWidth(), app_->pixelHeight());
     }
     /// Pieces land on whole pixels and their poses come in small steps: edges may move by a pixel,
@@ -226,7 +228,7 @@ TEST_F(SpriteCacheTest, ALevelDrawnThroughTheCacheLooksLikeItsShapes) {
         EXPECT_EQ(scene.sprites().painted(), painted) << "a still frame is all copies";
         EXPECT_GT(scene.sprites().copied(), 100u);
         const std::vector<Uint8> cached = ReadFrame(*app_);
-        scene.useSpriteCache = false;
+        scene.useSpriteCache = app_->uiRenderer().useSpriteCache = false;
         app_->Frame(0.0f, false);
         const std::vector<Uint8> direct = ReadFrame(*app_);
         const FrameDifference d = Compare(cached, direct, app_->pixelWidth(), app_->pixelHeight());
@@ -312,6 +314,8 @@ TEST_F(SpriteCacheTest, AfterARenderDeviceResetEveryPieceIsPaintedAgain) {
     const app::SpriteCache& sprites = app_->sceneRenderer().sprites();
     ASSERT_GT(sprites.size(), 10u);
     ASSERT_GT(app_->textRenderer().cached(), 0u);
+    const app::SpriteCache& pictures = app_->uiRenderer().sprites();
+    ASSERT_GT(pictures.size(), 0u) << "the buttons are cached";
     for (Uint32 type : {Uint32(SDL_RENDER_TARGETS_RESET), Uint32(SDL_RENDER_DEVICE_RESET)}) {
         SDL_Event reset{};
         reset.type = type;
@@ -319,6 +323,7 @@ TEST_F(SpriteCacheTest, AfterARenderDeviceResetEveryPieceIsPaintedAgain) {
         app_->HandleEvents();
         EXPECT_EQ(sprites.size(), 0u) << type;
         EXPECT_EQ(app_->textRenderer().cached(), 0u) << type;
+        EXPECT_EQ(pictures.size(), 0u) << type;
         // The first frame draws the background directly (it is new), the second through its piece.
         const std::uint64_t painted = sprites.painted();
         app_->Frame(0.0f, false);
@@ -326,6 +331,7 @@ TEST_F(SpriteCacheTest, AfterARenderDeviceResetEveryPieceIsPaintedAgain) {
         EXPECT_EQ(sprites.painted() - painted, sprites.size()) << "every piece drawn is new";
         EXPECT_GT(sprites.size(), 10u);
         EXPECT_GT(app_->textRenderer().cached(), 0u);
+        EXPECT_GT(pictures.size(), 0u);
         EXPECT_TRUE(ReadFrame(*app_) == before) << "the same frame again";
     }
 }
