@@ -15,6 +15,7 @@
 #include "app/message_board.hpp"
 #include "app/platform/input_bridge.hpp"
 #include "app/platform/sdl_session.hpp"
+#include "engine/audio/openal/openal_output.hpp"
 #include "engine/runtime.hpp"
 
 namespace app {
@@ -66,6 +67,8 @@ public:
 private:
     bool OpenWindow();
     void StartRuntime();
+    /// Game controllers and their rumble, once the first frame is up.
+    void StartControllers();
     void UpdateScreenSize();
     void HandleKey(const SDL_Event& event);
     void ToggleFullscreen();
@@ -73,6 +76,7 @@ private:
 
     AppOptions options_;
     std::string error_;
+    std::unique_ptr<engine::OpenALOutputOpening> audioOpening_;
     std::unique_ptr<SdlSession> session_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
