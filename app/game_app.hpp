@@ -15,6 +15,7 @@
 #include "app/message_board.hpp"
 #include "app/platform/input_bridge.hpp"
 #include "app/platform/sdl_session.hpp"
+#include "engine/audio/openal/openal_output.hpp"
 #include "engine/runtime.hpp"
 
 namespace app {
@@ -68,6 +69,8 @@ public:
 private:
     bool OpenWindow();
     void StartRuntime();
+    /// Game controllers and their rumble, once the first frame is up.
+    void StartControllers();
     void UpdateScreenSize();
     void HandleKey(const SDL_Event& event);
     void ToggleFullscreen();
@@ -75,6 +78,7 @@ private:
 
     AppOptions options_;
     std::string error_;
+    std::unique_ptr<engine::OpenALOutputOpening> audioOpening_;
     std::unique_ptr<SdlSession> session_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
