@@ -202,8 +202,10 @@ TEST_F(SpriteCacheTest, UnderFogAPieceIsPaintedForEachRowOfTheFogItLandsOn) {
     EXPECT_EQ(cache.painted(), 4u);
     EXPECT_TRUE(near(PixelAt(200, 20), fog.Over(red.Modulate(cache.tint), fog.RowAlpha(20))));
     cache.Draw(1, {200, float(h - 40)}, {0, 0}, pending, disc);
-    EXPECT_EQ(cache.painted(), 4u) << "below the fog the plain piece, tinted as it is blitted";
+    cache.Draw(1, {250, float(h - 90)}, {0, 0}, pending, disc);
+    EXPECT_EQ(cache.painted(), 5u) << "below the fog one tinted piece";
     EXPECT_TRUE(near(PixelAt(200, h - 40), red.Modulate(cache.tint)));
+    EXPECT_TRUE(near(PixelAt(250, h - 90), red.Modulate(cache.tint)));
 }
 
 TEST_F(SpriteCacheTest, ALevelDrawnThroughTheCacheLooksLikeItsShapes) {
