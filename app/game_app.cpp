@@ -240,6 +240,14 @@ bool GameApp::HandleEvents() {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     UpdateScreenSize();
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                // The renderer lost what its textures held (a device reset loses every texture); the
+                // cached pieces and texts are made again as the next frame draws them.
+                scene_->DropTextures();
+                ui_->DropTextures();
+                text_->DropTextures();
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 HandleKey(e);

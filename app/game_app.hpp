@@ -58,6 +58,8 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
     const SceneRenderer& sceneRenderer() const { return *scene_; }
     SceneRenderer& sceneRenderer() { return *scene_; }
+    TextRenderer& textRenderer() { return *text_; }
+    UiRenderer& uiRenderer() { return *ui_; }
     const InputBridge& inputBridge() const { return bridge_; }
     DebugOverlay& debugOverlay() { return *debug_; }
     /// Output size in pixels (the engine's screen size).

@@ -34,6 +34,11 @@ namespace app {
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextRenderer& text)
     : renderer_(renderer), text_(text), sprites_(renderer) {}
 
+void SceneRenderer::DropTextures() {
+    sprites_.Clear();
+    lastBackground_ = 0;
+}
+
 void SceneRenderer::DrawSky(SDL_Renderer* renderer, const engine::RenderSettings* settings, int w, int h,
                             Rgba light, const FogRows* fog) {
     // Two gradients, top to middle over the upper 55 % and middle to bottom below.

@@ -113,9 +113,10 @@ SpriteCache::Entry SpriteCache::Paint(engine::Vec2 paintedAnchor, const std::fun
         }
     }
     e.fogged = place && InFog(place->anchorRow, Extent{e.y, e.h});
-    if (e.fogged) {
-        // What the blit's colour modulation and the fog over the frame would do, done here once.
-        const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
+    const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
+    if (tinted || e.fogged) {
+        // What a colour modulation of the blit and the fog over the frame would do, done here once: a
+        // blit without modulation can use the run-length copy SDL prepares for a static texture.
         for (int y = 0; y < e.h; ++y) {
             auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
             if (tinted) {
@@ -125,7 +126,8 @@ SpriteCache::Entry SpriteCache::Paint(engine::Vec2 paintedAnchor, const std::fun
                     row[x] = (p & 0xFF000000u) | Uint32(c.r) << 16 | Uint32(c.g) << 8 | Uint32(c.b);
                 }
             }
-            fog->OverRow(row, e.w, place->fogRow + e.y + y);
+            if (e.fogged)
+                fog->OverRow(row, e.w, place->fogRow + e.y + y);
         }
     }
     const Uint32 format = opaque ? OpaqueFormat() : Uint32(SDL_PIXELFORMAT_ARGB8888);
@@ -151,14 +153,18 @@ void SpriteCache::Draw(std::uint64_t key, engine::Vec2 anchor, engine::Vec2 pain
     FogPlace place;
     place.anchorRow = int(std::floor(anchor.y + 0.5f));
     const std::uint64_t plainKey = key;
+    // The tint is painted into the piece too (see Paint), so it is part of every key.
+    const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
+    const std::uint64_t unfogged = tinted ? SpriteKey(key).Add(tint).value() : key;
+    key = unfogged;
     bool mayBeFogged = false, learning = false;
     if (fog && fog->any()) {
-        auto ex = extents_.find(key);
+        auto ex = extents_.find(plainKey);
         learning = ex == extents_.end();
         mayBeFogged = learning || InFog(place.anchorRow, ex->second);
         if (mayBeFogged) {
             place.fogRow = fog->KeyRow(place.anchorRow);
-            key = SpriteKey(key).Add(place.fogRow).Add(fog->fingerprint()).Add(tint).value();
+            key = SpriteKey(plainKey).Add(place.fogRow).Add(fog->fingerprint()).Add(tint).value();
         }
     }
     auto it = entries_.find(key);
@@ -169,7 +175,7 @@ void SpriteCache::Draw(std::uint64_t key, engine::Vec2 anchor, engine::Vec2 pain
             extents_.clear();
         extents_[plainKey] = Extent{e.y, e.h};
         if (learning && !e.fogged)
-            key = plainKey;  // out of the fog after all: the plain piece
+            key = unfogged;  // out of the fog after all: the piece without fog
         it = entries_.find(key);
         if (it != entries_.end()) {
             if (e.texture)
@@ -191,10 +197,7 @@ void SpriteCache::Draw(std::uint64_t key, engine::Vec2 anchor, engine::Vec2 pain
     pending.Flush(target_);
     const SDL_Rect dst{int(std::floor(anchor.x + 0.5f)) + e.x, int(std::floor(anchor.y + 0.5f)) + e.y, e.w,
                        e.h};
-    if (e.fogged)
-        SDL_SetTextureColorMod(e.texture, 255, 255, 255);  // the tint is in the piece
-    else
-        SDL_SetTextureColorMod(e.texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureColorMod(e.texture, 255, 255, 255);  // the tint is in the piece
     SDL_RenderCopy(target_, e.texture, nullptr, &dst);
 }
 

@@ -10,8 +10,9 @@
 // lands on whole pixels). Pieces not drawn for a while are dropped once the cache holds more than
 // its budget.
 //
-// Under fog a piece is painted with the fog of the screen rows it lands on (and the tint) already
-// in it, keyed by its row as well; a piece that lies outside the fog's rows keeps its plain key. An
+// The tint is painted into a piece rather than laid on by the blit, which keeps SDL's fast
+// run-length copy of static textures. Under fog a piece is painted with the fog of the screen rows
+// it lands on already in it, keyed by its row as well; a piece that lies outside the fog's rows keeps its plain key. An
 // opaque piece is kept in the window's own pixel format, so its blit is a plain copy.
 #pragma once
 
@@ -59,8 +60,8 @@ public:
     void Draw(std::uint64_t key, engine::Vec2 anchor, engine::Vec2 paintedAnchor, DrawList& pending,
               const std::function<void(DrawList&)>& paint, bool opaque = false,
               const std::function<void(SDL_Renderer*)>& under = {}, SDL_Point underSize = {0, 0});
-    /// Every blit's colours are multiplied by this (the scene's ambient light; pieces are painted
-    /// without it).
+    /// Every piece's colours are multiplied by this (the scene's ambient light); it is painted into
+    /// the piece, whose key it joins.
     Rgba tint{255, 255, 255, 255};
     /// The fog over what is drawn, by screen row; null or empty for none.
     const FogRows* fog = nullptr;
@@ -81,7 +82,7 @@ private:
         SDL_Texture* texture = nullptr;  // null: the piece drew nothing
         int x = 0, y = 0, w = 0, h = 0;  // placement relative to the anchor's pixel
         std::size_t bytes = 0;
-        bool fogged = false;  // the tint and the fog are in the texture
+        bool fogged = false;  // the fog of its rows is in the texture
         std::list<std::uint64_t>::iterator use;
     };
     /// Where a piece lies around its anchor's pixel, for telling whether fog reaches it.

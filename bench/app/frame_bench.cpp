@@ -16,6 +16,7 @@
 
 #include "app/game_app.hpp"
 #include "app/render/scene_renderer.hpp"
+#include "app/render/ui_renderer.hpp"
 #include "bench_table.hpp"
 
 namespace {
@@ -72,9 +73,9 @@ Result Measure(int w, int h, int level, int rounds, int framesPerRound) {
     std::vector<double> cached, uncached, cachedCpu, uncachedCpu;
     std::uint64_t painted = 0;
     for (int round = 0; round < rounds; ++round) {
-        game.sceneRenderer().useSpriteCache = false;
+        game.sceneRenderer().useSpriteCache = game.uiRenderer().useSpriteCache = false;
         frames(framesPerRound, &uncached, &uncachedCpu);
-        game.sceneRenderer().useSpriteCache = true;
+        game.sceneRenderer().useSpriteCache = game.uiRenderer().useSpriteCache = true;
         const std::uint64_t before = game.sceneRenderer().sprites().painted();
         frames(framesPerRound, &cached, &cachedCpu);
         painted += game.sceneRenderer().sprites().painted() - before;
@@ -109,8 +110,8 @@ int main(int argc, char** argv) {
         std::printf(
             "%dx%d: cached %.2f ms (CPU %.2f ms), uncached %.2f ms (CPU %.2f ms); %zu pieces, %.1f MB of "
             "textures, %.2f pieces painted per frame\n",
-            s.w, s.h, r.cached, r.cachedCpu, r.uncached, r.uncachedCpu, r.pieces,
-            double(r.bytes) / (1 << 20), r.paintedPerFrame);
+            s.w, s.h, r.cached, r.cachedCpu, r.uncached, r.uncachedCpu, r.pieces, double(r.bytes) / (1 << 20),
+            r.paintedPerFrame);
         bench::TableRow(
             "frame, level 40, " + std::to_string(s.w) + "x" + std::to_string(s.h) + " software",
             bench::Format(r.cached, 2, "ms"), "without the cache " + bench::Format(r.uncached, 2, "ms"),

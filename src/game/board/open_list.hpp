@@ -124,17 +124,22 @@ public:
     Node* TakeBest() {
         std::size_t pick = head_, rival = kNone;
         std::int32_t pickF = f_[pick], pickH = h_[pick];
-        for (std::size_t r = 0; r < rivals_.size(); ++r) {
+        const std::size_t rivals = rivals_.size();
+        for (std::size_t r = 0; r < rivals; ++r) {
             const std::size_t at = rivals_[r];
-            if (f_[at] <= pickF && h_[at] < pickH) {
-                pick = at;
-                pickF = f_[at];
-                pickH = h_[at];
-                rival = r;
-            }
+            const std::int32_t f = f_[at], h = h_[at];
+            const bool beats = (f <= pickF) & (h < pickH);
+            pick = beats ? at : pick;
+            pickF = beats ? f : pickF;
+            pickH = beats ? h : pickH;
+            rival = beats ? r : rival;
         }
-        if (rival != kNone)
-            rivals_.erase(rivals_.begin() + static_cast<std::ptrdiff_t>(rival));
+        if (rival != kNone) {
+            // Erased by hand: the list is short, a call to move memory costs more.
+            for (std::size_t r = rival + 1; r < rivals; ++r)
+                rivals_[r - 1] = rivals_[r];
+            rivals_.pop_back();
+        }
         Node* taken = entry_[pick].node;
         mark_[entry_[pick].id] = ClosedMark();
         f_[pick] = kGap;
