@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "content/level_data.hpp"
@@ -13,6 +14,8 @@
 #include "game/presentation/lighting_settings.hpp"
 
 namespace content {
+
+class SoundCatalogueLoad;
 
 struct GameSetupOptions {
     /// Folder holding levels/, audio/ and the other game data.
@@ -31,6 +34,8 @@ struct GameSetupOptions {
     engine::SnapshotWriter::Mode snapshotSaves = engine::SnapshotWriter::kDefaultMode;
     /// Called after each write or removal of the level snapshot (the browser copies the data folder on).
     std::function<void()> afterSnapshotWrite;
+    /// The sound catalogue of `assetsDir`/audio, when the program started reading it ahead.
+    std::shared_ptr<SoundCatalogueLoad> sounds;
 };
 
 /// The analytics file in the player's data folder.
