@@ -194,6 +194,20 @@ TEST_F(SceneRuntimeTest, FailedLoadKeepsTheCurrentScene) {
     EXPECT_TRUE(logs->Contains(engine::LogLevel::Error, "cell outside the board"));
 }
 
+TEST_F(SceneRuntimeTest, APreparedSceneIsAnnouncedByItsPathAndNothingElseHappens) {
+    EmptyScene("A");
+    rt->scenes().Register("B", "scenes/b", [](engine::Scene&, std::string&) { return true; });
+    rt->scenes().Prepare("B");  // no preparer yet: a hint that goes nowhere
+    std::vector<std::string> prepared;
+    rt->scenes().SetPathPreparer([&](const std::string& path) { prepared.push_back(path); });
+    rt->scenes().Prepare("B");
+    rt->scenes().Prepare("scenes/b");
+    rt->scenes().Prepare("levels/level_007.json");
+    EXPECT_EQ(prepared, (std::vector<std::string>{"scenes/b", "scenes/b", "levels/level_007.json"}));
+    Frames(1);
+    EXPECT_EQ(rt->scenes().GetActiveScene()->name(), "A") << "preparing loads nothing";
+}
+
 TEST_F(SceneRuntimeTest, KeysArePressedForOneFrameAndHeldUntilReleased) {
     auto& in = rt->input();
     in.QueueKeyDown(engine::Key::LeftShift);

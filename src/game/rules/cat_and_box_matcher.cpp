@@ -17,12 +17,12 @@
 
 namespace game {
 
-void CatAndBoxMatcher::Initialize() {
+void CatAndBoxMatcher::Initialize(controllers::MapController* board) {
     if (touchHandler) {
         touchHandler->onClickCat.Subscribe([this](Cat* c) { OnClickCat(c); });
         touchHandler->onClickBox.Subscribe([this](Box* b) { OnClickBox(b); });
     }
-    _mapController = runtime().FindObjectOfType<controllers::MapController>();
+    _mapController = board ? board : runtime().FindObjectOfType<controllers::MapController>();
     _hintTimer = 0;
 }
 

@@ -54,8 +54,9 @@ public:
     Cat* selectedCat = nullptr;
     Box* selectedBox = nullptr;
 
-    /// Subscribes to taps and finds the board; called once by the game controller.
-    void Initialize();
+    /// Subscribes to taps and takes the board (a null board: the first one in the scene); called once
+    /// by the game controller.
+    void Initialize(controllers::MapController* board = nullptr);
     /// Accepted taps on cats and boxes in this level.
     std::int32_t ClickCount() const { return _clickCounter; }
     /// Stops the hint timer for good.
