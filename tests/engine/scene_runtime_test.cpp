@@ -108,6 +108,37 @@ TEST_F(SceneRuntimeTest, FindByTypeWithAndWithoutInactive) {
     EXPECT_EQ(rt->FindObjectsOfType<Recorder>(true).size(), 2u);
 }
 
+TEST_F(SceneRuntimeTest, DestroyingTakesOutExactlyTheSubtreeAndKeepsTheRestInCreationOrder) {
+    auto& scene = EmptyScene();
+    auto names = [&] {
+        std::string out;
+        for (const auto& o : scene.objects())
+            out += o->name();
+        return out;
+    };
+    GameObject* a = scene.CreateObject("a");
+    scene.CreateObject("b");
+    GameObject* c = scene.CreateObject("c", a->transform());
+    scene.CreateObject("d");
+    scene.CreateObject("e", c->transform());  // a grandchild made after other roots
+    GameObject* f = scene.CreateObject("f");
+    scene.CreateObject("g", f->transform());
+    rt->Destroy(f);
+    Frames(1);
+    EXPECT_EQ(names(), "abcde") << "the last root";
+    rt->Destroy(a);
+    Frames(1);
+    EXPECT_EQ(names(), "bd") << "a root whose subtree is spread over the list";
+    GameObject* h = scene.CreateObject("h");
+    scene.CreateObject("i", h->transform());
+    rt->Destroy(scene.objects()[0].get());
+    Frames(1);
+    EXPECT_EQ(names(), "dhi") << "the first object";
+    EXPECT_EQ(scene.roots().size(), 2u);
+    for (const auto& o : scene.objects())
+        EXPECT_FALSE(o->isDestroyed()) << o->name();
+}
+
 TEST_F(SceneRuntimeTest, SiblingOrderAndTags) {
     auto& scene = EmptyScene();
     GameObject* p = scene.CreateObject("p");
