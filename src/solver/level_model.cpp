@@ -2,6 +2,7 @@
 #include "solver/level_model.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <map>
 
 namespace solver {
@@ -61,6 +62,9 @@ LevelModel::LevelModel(const content::LevelData& level) {
                 boxCats_[b].push_back(c);
         }
     }
+    kindCats_.assign(kindIds_.size() * ((catCell_.size() + 63) / 64), 0);
+    for (int c = 0; c < CatCount(); ++c)
+        kindCats_[catKind_[c] * ((catCell_.size() + 63) / 64) + (c >> 6)] |= std::uint64_t{1} << (c & 63);
     rock_.assign(cells_, false);
     for (int column = 0; column < level.columns; ++column) {
         for (int row = 0; row < level.rows; ++row) {
@@ -154,7 +158,7 @@ void LevelModel::Reset() {
             openDemand_[b] += demand_[e].count;
     }
     FreeCellsNow(free_);
-    reach_.Build(shape_, free_);
+    boxReach_.Build(shape_, free_, boxCells_, catCell_);
 }
 
 int LevelModel::DemandEntry(int box, int kind) const {
@@ -185,21 +189,21 @@ bool LevelModel::HasRoom(int box, int kind) const {
 
 void LevelModel::AvailableMoves(std::vector<Move>& out) const {
     out.clear();
-    // The reach keeps the free cells of the position; each open box opens its own cells and is asked
-    // about every cat of an ID it takes that it has room for.
+    // Per open box: the cats that can walk into it, still on the board, of a kind it has room for;
+    // bit order is level order.
+    const std::size_t words = remaining_.size();
     for (int b = 0; b < BoxCount(); ++b) {
         if (openDemand_[b] == 0)
             continue;
-        bool asked = false;
-        for (int c : boxCats_[b]) {
-            if (!CatRemains(c) || demand_[DemandEntry(b, catKind_[c])].count == 0)
-                continue;
-            if (!asked) {
-                reach_.Ask(boxCells_[b], boxCells_[b]);
-                asked = true;
+        const std::span<const std::uint64_t> into = boxReach_.CatsInto(b);
+        for (std::size_t w = 0; w < words; ++w) {
+            std::uint64_t wanted = 0;
+            for (int e = entryBegin_[b]; e < entryBegin_[b + 1]; ++e) {
+                if (demand_[e].count > 0)
+                    wanted |= kindCats_[static_cast<std::size_t>(demand_[e].id) * words + w];
             }
-            if (reach_.CanWalkIn(catCell_[c]))
-                out.push_back({c, b});
+            for (std::uint64_t bits = into[w] & remaining_[w] & wanted; bits != 0; bits &= bits - 1)
+                out.push_back({static_cast<int>(w * 64) + std::countr_zero(bits), b});
         }
     }
 }
@@ -220,24 +224,21 @@ void LevelModel::Apply(Move move) {
     remaining_[move.cat >> 6] &= ~(std::uint64_t{1} << (move.cat & 63));
     --remainingCount_;
     catAtCell_[catCell_[move.cat]] = -1;
-    reach_.SetFree(catCell_[move.cat], CellFree(catCell_[move.cat]));
     --demand_[DemandEntry(move.box, catKind_[move.cat])].count;
-    if (--openDemand_[move.box] == 0) {
-        for (int cell : boxCells_[move.box])
-            reach_.SetFree(cell, CellFree(cell));
-    }
+    // The cat's cell is free now (nothing else stands there), and so are a finished box's cells.
+    freed_.assign(1, catCell_[move.cat]);
+    if (--openDemand_[move.box] == 0)
+        freed_.insert(freed_.end(), boxCells_[move.box].begin(), boxCells_[move.box].end());
+    boxReach_.Free(freed_);
 }
 
 void LevelModel::Undo(Move move) {
     remaining_[move.cat >> 6] |= std::uint64_t{1} << (move.cat & 63);
     ++remainingCount_;
     catAtCell_[catCell_[move.cat]] = move.cat;
-    reach_.SetFree(catCell_[move.cat], false);
     ++demand_[DemandEntry(move.box, catKind_[move.cat])].count;
-    if (openDemand_[move.box]++ == 0) {
-        for (int cell : boxCells_[move.box])
-            reach_.SetFree(cell, false);
-    }
+    ++openDemand_[move.box];
+    boxReach_.Undo();
 }
 
 void LevelModel::Key(std::string& out) const {

@@ -26,6 +26,7 @@
 
 #include "content/level_data.hpp"
 #include "game/board/core/board_shape.hpp"
+#include "game/board/core/box_reach.hpp"
 #include "game/board/core/box_room.hpp"
 #include "game/board/core/free_cells.hpp"
 #include "game/board/core/reach.hpp"
@@ -119,12 +120,15 @@ private:
     std::vector<game::CatIdCountPair> demand_;  // per entry; id: compact kind, count: open demand
     std::vector<int> openDemand_;               // per box: sum of its entries
 
-    // The free cells of the position in the board-rules core's reach, kept up to date by Apply and
-    // Undo (a cell changes only when a cat leaves it or a box is finished), so the move list only
-    // labels the parts again.
-    mutable std::vector<int> stack_;
+    std::vector<std::uint64_t> kindCats_;  // per kind: the cats of that kind, as bits like remaining_
+
+    // Which cats can walk into which box in the position (the board-rules core's table of all boxes
+    // at once), kept up to date by Apply and Undo: a cell changes only when a cat leaves it or a box
+    // is finished, and freeing cells only widens the table.
+    std::vector<int> stack_;
+    std::vector<int> freed_;  // scratch: the cells a move frees
+    game::board_core::BoxReach boxReach_;
     mutable game::board_core::FreeCells free_;
-    mutable game::board_core::Reach reach_;
     mutable game::board_core::Reach plainReach_;  // IsAllowed's own, built afresh for every question
 };
 

@@ -74,47 +74,54 @@ private:
     std::vector<std::uint64_t> words_;
 };
 
-/// The positions proven dead: an open-addressing hash set of fixed-width keys stored flat.
+/// The positions proven dead: an open-addressing hash set of fixed-width keys stored flat. Each slot
+/// has a tag byte (0 empty, else 8 bits of the key's hash), so a probe rarely reads a key it does not
+/// match; the keys of a big search do not fit the cache, the tags mostly do.
 class DeadSet {
 public:
     explicit DeadSet(std::size_t width) : width_(std::max<std::size_t>(1, width)) { Grow(1024); }
 
     bool Contains(const std::vector<std::uint64_t>& key) const {
-        for (std::size_t i = Hash(key) & mask_;; i = (i + 1) & mask_) {
-            if (!used_[i])
+        const std::size_t h = Hash(key.data());
+        const std::uint8_t tag = Tag(h);
+        for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
+            if (tags_[i] == 0)
                 return false;
-            if (Equal(key, i))
+            if (tags_[i] == tag && Equal(key.data(), i))
                 return true;
         }
     }
     void Insert(const std::vector<std::uint64_t>& key) {
-        if ((count_ + 1) * 2 > used_.size())
-            Grow(used_.size() * 2);
-        if (Place(key))
+        if ((count_ + 1) * 2 > tags_.size())
+            Grow(tags_.size() * 2);
+        if (Place(key.data()))
             ++count_;
     }
 
 private:
-    std::size_t Hash(const std::vector<std::uint64_t>& key) const {
+    std::size_t Hash(const std::uint64_t* key) const {
         std::uint64_t h = 0x9e3779b97f4a7c15ull;
-        for (std::uint64_t w : key) {
-            h ^= w + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        for (std::size_t w = 0; w < width_; ++w) {
+            h ^= key[w] + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
             h *= 0xff51afd7ed558ccdull;
         }
         return static_cast<std::size_t>(h ^ (h >> 33));
     }
-    bool Place(const std::vector<std::uint64_t>& key) {
-        for (std::size_t i = Hash(key) & mask_;; i = (i + 1) & mask_) {
-            if (!used_[i]) {
-                used_[i] = 1;
-                std::copy(key.begin(), key.end(), keys_.begin() + i * width_);
+    static std::uint8_t Tag(std::size_t h) { return static_cast<std::uint8_t>((h >> 56) | 1); }
+    bool Place(const std::uint64_t* key) {
+        const std::size_t h = Hash(key);
+        const std::uint8_t tag = Tag(h);
+        for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
+            if (tags_[i] == 0) {
+                tags_[i] = tag;
+                std::copy(key, key + width_, keys_.begin() + static_cast<std::ptrdiff_t>(i * width_));
                 return true;
             }
-            if (Equal(key, i))
+            if (tags_[i] == tag && Equal(key, i))
                 return false;
         }
     }
-    bool Equal(const std::vector<std::uint64_t>& key, std::size_t slot) const {
+    bool Equal(const std::uint64_t* key, std::size_t slot) const {
         const std::uint64_t* stored = keys_.data() + slot * width_;
         for (std::size_t w = 0; w < width_; ++w) {
             if (stored[w] != key[w])
@@ -123,24 +130,21 @@ private:
         return true;
     }
     void Grow(std::size_t slots) {
-        std::vector<std::uint8_t> oldUsed = std::move(used_);
+        std::vector<std::uint8_t> oldTags = std::move(tags_);
         std::vector<std::uint64_t> oldKeys = std::move(keys_);
-        used_.assign(slots, 0);
+        tags_.assign(slots, 0);
         keys_.assign(slots * width_, 0);
         mask_ = slots - 1;
-        std::vector<std::uint64_t> key(width_);
-        for (std::size_t i = 0; i < oldUsed.size(); ++i) {
-            if (!oldUsed[i])
-                continue;
-            std::copy(oldKeys.begin() + i * width_, oldKeys.begin() + (i + 1) * width_, key.begin());
-            Place(key);
+        for (std::size_t i = 0; i < oldTags.size(); ++i) {
+            if (oldTags[i] != 0)
+                Place(oldKeys.data() + i * width_);
         }
     }
 
     std::size_t width_;
     std::size_t mask_ = 0;
     std::size_t count_ = 0;
-    std::vector<std::uint8_t> used_;
+    std::vector<std::uint8_t> tags_;
     std::vector<std::uint64_t> keys_;
 };
 

@@ -1,0 +1,201 @@
+// The table of cats per box: the parts of the free cells in a union-find with undo, each root holding
+// the cats and boxes beside its part; a Free joins parts and lends the joined part's cats to its boxes.
+#include "game/board/core/box_reach.hpp"
+
+#include <algorithm>
+#include <bit>
+
+namespace game::board_core {
+
+namespace {
+
+void SetBit(std::uint64_t* words, int i) {
+    words[static_cast<std::size_t>(i) / 64] |= std::uint64_t{1} << (i % 64);
+}
+
+}  // namespace
+
+void BoxReach::Build(const BoardShape& shape, FreeCellsView free, std::span<const std::vector<int>> boxCells,
+                     std::span<const int> catCells) {
+    cells_ = shape.CellCount();
+    const auto cells = static_cast<std::size_t>(cells_);
+    words_ = std::max<std::size_t>(1, (catCells.size() + 63) / 64);
+    boxWords_ = std::max<std::size_t>(1, (boxCells.size() + 63) / 64);
+    neighbours_.assign(cells * 4, -1);
+    for (int cell = 0; cell < cells_; ++cell) {
+        int k = 0;
+        shape.ForEachNeighbour(cell,
+                               [&](int n) { neighbours_[static_cast<std::size_t>(cell) * 4 + k++] = n; });
+    }
+    free_.assign(free.begin(), free.begin() + static_cast<std::ptrdiff_t>(std::min(cells, free.size())));
+    free_.resize(cells, 0);
+
+    catsBeside_.assign(cells * words_, 0);
+    for (std::size_t c = 0; c < catCells.size(); ++c) {
+        shape.ForEachNeighbour(catCells[c], [&](int n) {
+            SetBit(catsBeside_.data() + static_cast<std::size_t>(n) * words_, static_cast<int>(c));
+        });
+    }
+    boxesBeside_.assign(cells * boxWords_, 0);
+    for (std::size_t b = 0; b < boxCells.size(); ++b) {
+        for (int cell : boxCells[b]) {
+            shape.ForEachNeighbour(cell, [&](int n) {
+                SetBit(boxesBeside_.data() + static_cast<std::size_t>(n) * boxWords_, static_cast<int>(b));
+            });
+        }
+    }
+
+    // A cat beside a cell of a box reaches it whatever else the board holds.
+    reach_.assign(boxCells.size() * words_, 0);
+    for (std::size_t b = 0; b < boxCells.size(); ++b) {
+        for (int cell : boxCells[b]) {
+            for (std::size_t w = 0; w < words_; ++w)
+                reach_[b * words_ + w] |= catsBeside_[static_cast<std::size_t>(cell) * words_ + w];
+        }
+    }
+    parent_.assign(cells, -1);
+    size_.assign(cells, 0);
+    partCats_.assign(cells * words_, 0);
+    partBoxes_.assign(cells * boxWords_, 0);
+    frames_.clear();
+    freedCells_.clear();
+    joinedRoot_.clear();
+    joinedInto_.clear();
+    joinedSize_.clear();
+    joinedSets_.clear();
+    savedBox_.clear();
+    savedWords_.clear();
+    // The parts of the free cells, then every part lends its cats to the boxes it touches.
+    for (int cell = 0; cell < cells_; ++cell) {
+        if (free_[static_cast<std::size_t>(cell)] != 0)
+            Join(cell, false);
+    }
+    for (int cell = 0; cell < cells_; ++cell) {
+        if (free_[static_cast<std::size_t>(cell)] != 0 && Find(cell) == cell)
+            LendPart(cell, false);
+    }
+}
+
+int BoxReach::Find(int cell) const {
+    while (parent_[static_cast<std::size_t>(cell)] != cell)
+        cell = parent_[static_cast<std::size_t>(cell)];
+    return cell;
+}
+
+int BoxReach::Join(int cell, bool keepUndo) {
+    const auto c = static_cast<std::size_t>(cell);
+    parent_[c] = cell;
+    size_[c] = 1;
+    std::copy_n(catsBeside_.begin() + static_cast<std::ptrdiff_t>(c * words_), words_,
+                partCats_.begin() + static_cast<std::ptrdiff_t>(c * words_));
+    std::copy_n(boxesBeside_.begin() + static_cast<std::ptrdiff_t>(c * boxWords_), boxWords_,
+                partBoxes_.begin() + static_cast<std::ptrdiff_t>(c * boxWords_));
+    int root = cell;
+    for (int k = 0; k < 4; ++k) {
+        const int n = neighbours_[c * 4 + static_cast<std::size_t>(k)];
+        // Neighbours freed later in the same call join when their own turn comes.
+        if (n < 0 || free_[static_cast<std::size_t>(n)] == 0 || parent_[static_cast<std::size_t>(n)] < 0)
+            continue;
+        int other = Find(n);
+        if (other == root)
+            continue;
+        int big = root, small = other;
+        if (size_[static_cast<std::size_t>(big)] < size_[static_cast<std::size_t>(small)])
+            std::swap(big, small);
+        if (keepUndo) {
+            joinedRoot_.push_back(small);
+            joinedInto_.push_back(big);
+            joinedSize_.push_back(size_[static_cast<std::size_t>(big)]);
+            joinedSets_.insert(joinedSets_.end(), CatsOf(big), CatsOf(big) + words_);
+            joinedSets_.insert(joinedSets_.end(), BoxesOf(big), BoxesOf(big) + boxWords_);
+        }
+        parent_[static_cast<std::size_t>(small)] = big;
+        size_[static_cast<std::size_t>(big)] += size_[static_cast<std::size_t>(small)];
+        for (std::size_t w = 0; w < words_; ++w)
+            CatsOf(big)[w] |= CatsOf(small)[w];
+        for (std::size_t w = 0; w < boxWords_; ++w)
+            BoxesOf(big)[w] |= BoxesOf(small)[w];
+        root = big;
+    }
+    return root;
+}
+
+void BoxReach::Free(std::span<const int> cells) {
+    frames_.push_back({freedCells_.size(), joinedRoot_.size(), savedBox_.size()});
+    for (int cell : cells) {
+        const auto c = static_cast<std::size_t>(cell);
+        if (free_[c] != 0)
+            continue;
+        free_[c] = 1;
+        parent_[c] = -1;
+        freedCells_.push_back(cell);
+    }
+    int root = -1;
+    for (std::size_t i = frames_.back().cells; i < freedCells_.size(); ++i)
+        root = Join(freedCells_[i], true);
+    // The new cells are side by side (a cat's cell and the box it finished, or one cell), but lend
+    // from every part they ended up in in case they are not.
+    if (root < 0)
+        return;
+    int last = -1;
+    for (std::size_t i = frames_.back().cells; i < freedCells_.size(); ++i) {
+        const int r = Find(freedCells_[i]);
+        if (r != last)
+            LendPart(r, true);
+        last = r;
+    }
+}
+
+void BoxReach::Undo() {
+    const Frame frame = frames_.back();
+    frames_.pop_back();
+    for (std::size_t i = savedBox_.size(); i-- > frame.boxes;) {
+        std::copy_n(
+            savedWords_.begin() + static_cast<std::ptrdiff_t>(i * words_), words_,
+            reach_.begin() + static_cast<std::ptrdiff_t>(savedBox_[i]) * static_cast<std::ptrdiff_t>(words_));
+    }
+    savedBox_.resize(frame.boxes);
+    savedWords_.resize(frame.boxes * words_);
+    const std::size_t setWords = words_ + boxWords_;
+    for (std::size_t i = joinedRoot_.size(); i-- > frame.joins;) {
+        const int big = joinedInto_[i];
+        parent_[static_cast<std::size_t>(joinedRoot_[i])] = joinedRoot_[i];
+        size_[static_cast<std::size_t>(big)] = joinedSize_[i];
+        const auto saved = joinedSets_.begin() + static_cast<std::ptrdiff_t>(i * setWords);
+        std::copy_n(saved, words_, CatsOf(big));
+        std::copy_n(saved + static_cast<std::ptrdiff_t>(words_), boxWords_, BoxesOf(big));
+    }
+    joinedRoot_.resize(frame.joins);
+    joinedInto_.resize(frame.joins);
+    joinedSize_.resize(frame.joins);
+    joinedSets_.resize(frame.joins * setWords);
+    for (std::size_t i = frame.cells; i < freedCells_.size(); ++i) {
+        free_[static_cast<std::size_t>(freedCells_[i])] = 0;
+        parent_[static_cast<std::size_t>(freedCells_[i])] = -1;
+    }
+    freedCells_.resize(frame.cells);
+}
+
+void BoxReach::LendPart(int root, bool keepUndo) {
+    const std::uint64_t* cats = CatsOf(root);
+    const std::uint64_t* boxes = BoxesOf(root);
+    for (std::size_t bw = 0; bw < boxWords_; ++bw) {
+        for (std::uint64_t bits = boxes[bw]; bits != 0; bits &= bits - 1) {
+            const std::size_t box = bw * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+            std::uint64_t* words = reach_.data() + box * words_;
+            bool widens = false;
+            for (std::size_t w = 0; w < words_; ++w)
+                widens = widens || (cats[w] & ~words[w]) != 0;
+            if (!widens)
+                continue;
+            if (keepUndo) {
+                savedBox_.push_back(static_cast<int>(box));
+                savedWords_.insert(savedWords_.end(), words, words + words_);
+            }
+            for (std::size_t w = 0; w < words_; ++w)
+                words[w] |= cats[w];
+        }
+    }
+}
+
+}  // namespace game::board_core
