@@ -164,6 +164,16 @@ public:
             for (int k = 0; k < model.KindCount(); ++k)
                 openDemand_[b] += model.Demand(b, k);
         }
+        // Rule 3's count per cat, kept up to date: it changes only when a box runs out of demand for
+        // a kind, for the cats of that kind that could ever reach the box.
+        possible_.assign(model.CatCount(), 0);
+        everCats_.resize(static_cast<std::size_t>(model.BoxCount()) * model.KindCount());
+        for (int c = 0; c < model.CatCount(); ++c) {
+            for (int b : everBoxes_[c]) {
+                everCats_[b * model.KindCount() + model.CatKind(c)].push_back(c);
+                ++possible_[c];
+            }
+        }
     }
 
     /// Searches from the model's current position; on Solved, Path() holds the moves from there. The
@@ -177,13 +187,23 @@ public:
 
     /// Plays a move on the model and the search's own bookkeeping (for moves made outside Run).
     void Apply(Move m) {
+        const int kind = model_.CatKind(m.cat);
         model_.Apply(m);
-        key_.Apply(m, model_.CatKind(m.cat));
+        key_.Apply(m, kind);
         --openDemand_[m.box];
+        if (model_.Demand(m.box, kind) == 0) {
+            for (int c : everCats_[m.box * model_.KindCount() + kind])
+                --possible_[c];
+        }
     }
     void Undo(Move m) {
+        const int kind = model_.CatKind(m.cat);
+        if (model_.Demand(m.box, kind) == 0) {
+            for (int c : everCats_[m.box * model_.KindCount() + kind])
+                ++possible_[c];
+        }
         model_.Undo(m);
-        key_.Undo(m, model_.CatKind(m.cat));
+        key_.Undo(m, kind);
         ++openDemand_[m.box];
     }
 
@@ -193,8 +213,7 @@ public:
 private:
     struct Ranked {
         int rank;
-        int index;
-        bool operator<(const Ranked& o) const { return rank < o.rank; }
+        Move move;
     };
 
     Outcome Visit(std::size_t depth) {
@@ -222,25 +241,25 @@ private:
         std::vector<Ranked>& ranked = ranked_[depth];
         ranked.clear();
         for (const Move& m : moves) {
-            const int kind = model_.CatKind(m.cat);
-            int possible = 0;
-            for (int b : everBoxes_[m.cat])
-                possible += model_.Demand(b, kind) > 0 ? 1 : 0;
+            const int possible = possible_[m.cat];
             if (possible == 1) {
                 moves.assign(1, m);
                 ranked.clear();
                 break;
             }
-            // Rule 5: completing moves first, then cats with the fewest possible boxes.
+            // Rule 5: completing moves first, then cats with the fewest possible boxes (a stable sort:
+            // insertion, the lists are short).
             const bool completes = openDemand_[m.box] == 1;
-            ranked.push_back({(completes ? 0 : 1000) + possible, static_cast<int>(ranked.size())});
+            const Ranked r{(completes ? 0 : 1000) + possible, m};
+            std::size_t at = ranked.size();
+            ranked.push_back(r);
+            for (; at > 0 && r.rank < ranked[at - 1].rank; --at)
+                ranked[at] = ranked[at - 1];
+            ranked[at] = r;
         }
         if (!ranked.empty()) {
-            std::stable_sort(ranked.begin(), ranked.end());
-            for (Ranked& r : ranked)
-                r.index = Pack(moves[r.index]);
             for (std::size_t i = 0; i < ranked.size(); ++i)
-                moves[i] = Unpack(ranked[i].index);
+                moves[i] = ranked[i].move;
         }
 
         for (std::size_t i = 0; i < moves_[depth].size(); ++i) {
@@ -258,9 +277,6 @@ private:
         return MarkDead();
     }
 
-    int Pack(Move m) const { return m.cat * model_.BoxCount() + m.box; }
-    Move Unpack(int v) const { return {v / model_.BoxCount(), v % model_.BoxCount()}; }
-
     Outcome MarkDead() {
         dead_.Insert(key_.Words());
         return Outcome::Dead;
@@ -271,6 +287,8 @@ private:
     DeadSet dead_;
     std::vector<std::vector<int>> everBoxes_;
     std::vector<int> openDemand_;
+    std::vector<int> possible_;               // per cat: boxes it could ever reach that want its ID
+    std::vector<std::vector<int>> everCats_;  // per box and kind: the cats counting the box as possible
     std::vector<std::vector<Move>> moves_;
     std::vector<std::vector<Ranked>> ranked_;
     std::vector<Move> path_;
