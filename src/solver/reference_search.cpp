@@ -56,7 +56,8 @@ private:
         }
         std::vector<Move> moves;
         PlainMoves(model_, moves);
-        if (moves.empty()) {
+        // Rule 7: the relaxed game must clear the position (asked where there are moves at all).
+        if (moves.empty() || !model_.MayAllBeSentPlain()) {
             dead_.insert(key);
             return Outcome::Dead;
         }

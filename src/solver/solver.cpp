@@ -227,7 +227,6 @@ private:
         ++total_;
         if (!model_.MayStillBeSolvable())
             return MarkDead();
-
         if (moves_.size() <= depth) {
             moves_.resize(depth + 1);
             ranked_.resize(depth + 1);
@@ -236,7 +235,6 @@ private:
         model_.AvailableMoves(moves);
         if (moves.empty())
             return MarkDead();
-
         // Rule 3: a cat with a single possible box that it can reach now goes there, alone.
         std::vector<Ranked>& ranked = ranked_[depth];
         ranked.clear();
@@ -262,6 +260,13 @@ private:
                 moves[i] = ranked[i].move;
         }
 
+        // A position whose every next position is already known dead is dead (as the loop below would
+        // find, one lookup each). Otherwise rule 7 may spare the search of what follows.
+        if (EveryNextKnownDead(moves))
+            return MarkDead();
+        if (!MayAllBeSent(depth))
+            return MarkDead();
+
         for (std::size_t i = 0; i < moves_[depth].size(); ++i) {
             const Move m = moves_[depth][i];
             Apply(m);
@@ -277,6 +282,38 @@ private:
         return MarkDead();
     }
 
+    bool EveryNextKnownDead(const std::vector<Move>& moves) {
+        if (model_.RemainingCats() <= 1)
+            return false;  // the next position is the finished level
+        bool dead = true;
+        for (std::size_t i = 0; i < moves.size() && dead; ++i) {
+            const int kind = model_.CatKind(moves[i].cat);
+            key_.Apply(moves[i], kind);
+            dead = dead_.Contains(key_.Words());
+            key_.Undo(moves[i], kind);
+        }
+        return dead;
+    }
+
+    // Rule 7, with its slack carried down: the relaxed clearing of the parent still works for this
+    // position when the move made left its box wanting its kind and every box the clearing finished
+    // had a cat of that kind to spare (see LevelModel::MayAllBeSent).
+    bool MayAllBeSent(std::size_t depth) {
+        if (slack_.size() <= depth)
+            slack_.resize(depth + 1);
+        std::vector<int>& slack = slack_[depth];
+        if (depth > 0) {
+            const Move last = path_.back();
+            const int kind = model_.CatKind(last.cat);
+            if (model_.Demand(last.box, kind) > 0 && slack_[depth - 1][kind] >= 1) {
+                slack = slack_[depth - 1];
+                --slack[kind];
+                return true;
+            }
+        }
+        return model_.MayAllBeSent(&slack);
+    }
+
     Outcome MarkDead() {
         dead_.Insert(key_.Words());
         return Outcome::Dead;
@@ -287,6 +324,7 @@ private:
     DeadSet dead_;
     std::vector<std::vector<int>> everBoxes_;
     std::vector<int> openDemand_;
+    std::vector<std::vector<int>> slack_;     // per depth: rule 7's spare cats per kind
     std::vector<int> possible_;               // per cat: boxes it could ever reach that want its ID
     std::vector<std::vector<int>> everCats_;  // per box and kind: the cats counting the box as possible
     std::vector<std::vector<Move>> moves_;

@@ -19,6 +19,8 @@ void BoxReach::Build(const BoardShape& shape, FreeCellsView free, std::span<cons
                      std::span<const int> catCells) {
     cells_ = shape.CellCount();
     const auto cells = static_cast<std::size_t>(cells_);
+    board_ = ++boards_;
+    builtFrom_ = nullptr;
     words_ = std::max<std::size_t>(1, (catCells.size() + 63) / 64);
     boxWords_ = std::max<std::size_t>(1, (boxCells.size() + 63) / 64);
     neighbours_.assign(cells * 4, -1);
@@ -86,10 +88,11 @@ int BoxReach::Join(int cell, bool keepUndo) {
     const auto c = static_cast<std::size_t>(cell);
     parent_[c] = cell;
     size_[c] = 1;
-    std::copy_n(catsBeside_.begin() + static_cast<std::ptrdiff_t>(c * words_), words_,
-                partCats_.begin() + static_cast<std::ptrdiff_t>(c * words_));
-    std::copy_n(boxesBeside_.begin() + static_cast<std::ptrdiff_t>(c * boxWords_), boxWords_,
-                partBoxes_.begin() + static_cast<std::ptrdiff_t>(c * boxWords_));
+    // Word loops rather than copies: the sets are a word or two, where a library copy costs more.
+    for (std::size_t w = 0; w < words_; ++w)
+        partCats_[c * words_ + w] = catsBeside_[c * words_ + w];
+    for (std::size_t w = 0; w < boxWords_; ++w)
+        partBoxes_[c * boxWords_ + w] = boxesBeside_[c * boxWords_ + w];
     int root = cell;
     for (int k = 0; k < 4; ++k) {
         const int n = neighbours_[c * 4 + static_cast<std::size_t>(k)];
@@ -106,8 +109,10 @@ int BoxReach::Join(int cell, bool keepUndo) {
             joinedRoot_.push_back(small);
             joinedInto_.push_back(big);
             joinedSize_.push_back(size_[static_cast<std::size_t>(big)]);
-            joinedSets_.insert(joinedSets_.end(), CatsOf(big), CatsOf(big) + words_);
-            joinedSets_.insert(joinedSets_.end(), BoxesOf(big), BoxesOf(big) + boxWords_);
+            for (std::size_t w = 0; w < words_; ++w)
+                joinedSets_.push_back(CatsOf(big)[w]);
+            for (std::size_t w = 0; w < boxWords_; ++w)
+                joinedSets_.push_back(BoxesOf(big)[w]);
         }
         parent_[static_cast<std::size_t>(small)] = big;
         size_[static_cast<std::size_t>(big)] += size_[static_cast<std::size_t>(small)];
@@ -120,39 +125,69 @@ int BoxReach::Join(int cell, bool keepUndo) {
     return root;
 }
 
-void BoxReach::Free(std::span<const int> cells) {
-    frames_.push_back({freedCells_.size(), joinedRoot_.size(), savedBox_.size()});
+void BoxReach::Free(std::span<const int> cells, bool remember) {
+    if (remember)
+        frames_.push_back({freedCells_.size(), joinedRoot_.size(), savedBox_.size()});
+    std::vector<int>& freed = remember ? freedCells_ : newCells_;
+    const std::size_t first = remember ? freedCells_.size() : 0;
+    freed.resize(first);
     for (int cell : cells) {
         const auto c = static_cast<std::size_t>(cell);
         if (free_[c] != 0)
             continue;
         free_[c] = 1;
         parent_[c] = -1;
-        freedCells_.push_back(cell);
+        freed.push_back(cell);
     }
-    int root = -1;
-    for (std::size_t i = frames_.back().cells; i < freedCells_.size(); ++i)
-        root = Join(freedCells_[i], true);
-    // The new cells are side by side (a cat's cell and the box it finished, or one cell), but lend
-    // from every part they ended up in in case they are not.
-    if (root < 0)
-        return;
-    int last = -1;
-    for (std::size_t i = frames_.back().cells; i < freedCells_.size(); ++i) {
-        const int r = Find(freedCells_[i]);
-        if (r != last)
-            LendPart(r, true);
-        last = r;
+    for (std::size_t i = first; i < freed.size(); ++i)
+        Join(freed[i], remember);
+    // The new cells are mostly side by side (a cat's cell and the box it finished), so one part
+    // lends; cells in several parts lend from each.
+    widened_.clear();
+    lentRoots_.clear();
+    for (std::size_t i = first; i < freed.size(); ++i) {
+        const int r = Find(freed[i]);
+        if (std::find(lentRoots_.begin(), lentRoots_.end(), r) != lentRoots_.end())
+            continue;
+        lentRoots_.push_back(r);
+        LendPart(r, remember);
     }
+}
+
+void BoxReach::CopyPosition(const BoxReach& from) {
+    // The board's fixed lists only when they may differ: the copy is made at every search state.
+    if (builtFrom_ != &from || board_ != from.board_) {
+        builtFrom_ = &from;
+        board_ = from.board_;
+        words_ = from.words_;
+        boxWords_ = from.boxWords_;
+        cells_ = from.cells_;
+        neighbours_ = from.neighbours_;
+        catsBeside_ = from.catsBeside_;
+        boxesBeside_ = from.boxesBeside_;
+    }
+    free_ = from.free_;
+    reach_ = from.reach_;
+    parent_ = from.parent_;
+    size_ = from.size_;
+    partCats_ = from.partCats_;
+    partBoxes_ = from.partBoxes_;
+    frames_.clear();
+    freedCells_.clear();
+    joinedRoot_.clear();
+    joinedInto_.clear();
+    joinedSize_.clear();
+    joinedSets_.clear();
+    savedBox_.clear();
+    savedWords_.clear();
 }
 
 void BoxReach::Undo() {
     const Frame frame = frames_.back();
     frames_.pop_back();
     for (std::size_t i = savedBox_.size(); i-- > frame.boxes;) {
-        std::copy_n(
-            savedWords_.begin() + static_cast<std::ptrdiff_t>(i * words_), words_,
-            reach_.begin() + static_cast<std::ptrdiff_t>(savedBox_[i]) * static_cast<std::ptrdiff_t>(words_));
+        for (std::size_t w = 0; w < words_; ++w)
+            reach_[static_cast<std::size_t>(savedBox_[i]) * words_ + w] = savedWords_[i * words_ + w];
     }
     savedBox_.resize(frame.boxes);
     savedWords_.resize(frame.boxes * words_);
@@ -161,9 +196,11 @@ void BoxReach::Undo() {
         const int big = joinedInto_[i];
         parent_[static_cast<std::size_t>(joinedRoot_[i])] = joinedRoot_[i];
         size_[static_cast<std::size_t>(big)] = joinedSize_[i];
-        const auto saved = joinedSets_.begin() + static_cast<std::ptrdiff_t>(i * setWords);
-        std::copy_n(saved, words_, CatsOf(big));
-        std::copy_n(saved + static_cast<std::ptrdiff_t>(words_), boxWords_, BoxesOf(big));
+        const std::uint64_t* saved = joinedSets_.data() + i * setWords;
+        for (std::size_t w = 0; w < words_; ++w)
+            CatsOf(big)[w] = saved[w];
+        for (std::size_t w = 0; w < boxWords_; ++w)
+            BoxesOf(big)[w] = saved[words_ + w];
     }
     joinedRoot_.resize(frame.joins);
     joinedInto_.resize(frame.joins);
@@ -190,8 +227,10 @@ void BoxReach::LendPart(int root, bool keepUndo) {
                 continue;
             if (keepUndo) {
                 savedBox_.push_back(static_cast<int>(box));
-                savedWords_.insert(savedWords_.end(), words, words + words_);
+                for (std::size_t w = 0; w < words_; ++w)
+                    savedWords_.push_back(words[w]);
             }
+            widened_.push_back(static_cast<int>(box));
             for (std::size_t w = 0; w < words_; ++w)
                 words[w] |= cats[w];
         }

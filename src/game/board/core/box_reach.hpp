@@ -17,6 +17,7 @@
 // cells have, mean nothing (the solver has sent that cat, or finished that box).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -32,8 +33,13 @@ public:
     /// not be free.
     void Build(const BoardShape& shape, FreeCellsView free, std::span<const std::vector<int>> boxCells,
                std::span<const int> catCells);
-    /// Frees cells (cells already free are skipped); Undo takes the whole call back.
-    void Free(std::span<const int> cells);
+    /// Frees cells (cells already free are skipped); Undo takes the whole call back. Without
+    /// `remember` nothing is kept for Undo (for a copy that is thrown away, see CopyPosition).
+    void Free(std::span<const int> cells, bool remember = true);
+    /// Becomes a copy of another table's position, without its history (nothing to Undo).
+    void CopyPosition(const BoxReach& from);
+    /// The boxes whose cats the last Free widened (a box may be listed more than once).
+    std::span<const int> Widened() const { return widened_; }
     /// Takes back the last Free not yet taken back.
     void Undo();
 
@@ -55,6 +61,11 @@ private:
         return partBoxes_.data() + static_cast<std::size_t>(root) * boxWords_;
     }
 
+    // Which Build the fixed lists come from (a copy skips them when they are already the same).
+    inline static std::atomic<std::uint64_t> boards_{0};
+    std::uint64_t board_ = 0;
+    const BoxReach* builtFrom_ = nullptr;
+
     std::size_t words_ = 0;     ///< words of a cat set
     std::size_t boxWords_ = 0;  ///< words of a box set
     int cells_ = 0;
@@ -74,6 +85,8 @@ private:
     };
     std::vector<Frame> frames_;
     std::vector<int> freedCells_;
+    std::vector<int> newCells_;  ///< scratch of a Free that keeps no history
+    std::vector<int> widened_, lentRoots_;
     std::vector<int> joinedRoot_, joinedInto_, joinedSize_;
     std::vector<std::uint64_t> joinedSets_;  ///< per join: words_ + boxWords_ words
     std::vector<int> savedBox_;
