@@ -150,7 +150,8 @@ private:
 
 class Search {
 public:
-    explicit Search(LevelModel& model) : model_(model), key_(model), dead_(key_.Words().size()) {
+    Search(LevelModel& model, bool relaxedClearing)
+        : model_(model), key_(model), dead_(key_.Words().size()), relaxedClearing_(relaxedClearing) {
         // The boxes each cat could ever reach (rule 3 counts those that still want its ID).
         everBoxes_.resize(model.CatCount());
         for (int c = 0; c < model.CatCount(); ++c) {
@@ -264,7 +265,7 @@ private:
         // find, one lookup each). Otherwise rule 7 may spare the search of what follows.
         if (EveryNextKnownDead(moves))
             return MarkDead();
-        if (!MayAllBeSent(depth))
+        if (relaxedClearing_ && !MayAllBeSent(depth))
             return MarkDead();
 
         for (std::size_t i = 0; i < moves_[depth].size(); ++i) {
@@ -322,6 +323,7 @@ private:
     LevelModel& model_;
     PackedKey key_;
     DeadSet dead_;
+    bool relaxedClearing_;
     std::vector<std::vector<int>> everBoxes_;
     std::vector<int> openDemand_;
     std::vector<std::vector<int>> slack_;     // per depth: rule 7's spare cats per kind
@@ -361,7 +363,7 @@ const char* VerdictName(Verdict verdict) {
 SolveResult Solve(const content::LevelData& level, const SolveOptions& options) {
     SolveResult result;
     LevelModel model(level);
-    Search search(model);
+    Search search(model, options.relaxedClearing);
     DifficultyFigures& f = result.figures;
     f.cats = model.CatCount();
 
