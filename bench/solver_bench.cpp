@@ -151,10 +151,26 @@ double MedianMs(int runs, Fn fn) {
 void SummaryRows() {
     struct Level {
         int number;
-        const char* figure;
+        std::string figure;
     };
-    for (const Level& l : {Level{-35, "prove level_035 (set before the 200)"},
-                           Level{168, "prove level_168 (slowest of the 200)"}}) {
+    // The slowest of the shipped levels now: each proved once, the slowest measured below.
+    int slowest = 0;
+    double slowestMs = -1;
+    for (int n = 1; n <= 200; ++n) {
+        const content::LevelData level = ShippedLevel(n);
+        if (level.cats.empty())
+            continue;
+        const double ms = MedianMs(1, [&](int) { benchmark::DoNotOptimize(solver::Solve(level)); });
+        if (ms > slowestMs) {
+            slowestMs = ms;
+            slowest = n;
+        }
+    }
+    std::vector<Level> levels{{-35, "prove level_035 (set before the 200)"},
+                              {168, "prove level_168 (slowest of the 200 before)"}};
+    if (slowest > 0 && slowest != 168)
+        levels.push_back({slowest, fmt::format("prove level_{:03} (slowest of the 200 now)", slowest)});
+    for (const Level& l : levels) {
         const content::LevelData level = ShippedLevel(l.number);
         if (level.cats.empty())
             continue;
