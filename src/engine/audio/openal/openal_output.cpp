@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "engine/audio/audio_system.hpp"
 #include "engine/audio/null_audio_device.hpp"
@@ -36,7 +37,11 @@ OpenALOutputOpening::OpenALOutputOpening() {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     open();
 #else
-    thread_ = std::thread(open);
+    try {
+        thread_ = std::thread(open);
+    } catch (const std::system_error&) {
+        open();  // no thread to be had: open it here, only slower
+    }
 #endif
 }
 
