@@ -1,8 +1,6 @@
 // Window, devices and the frame loop.
 #include "app/game_app.hpp"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -12,6 +10,7 @@
 #include "app/platform/data_directory.hpp"
 #include "app/platform/frame_loop.hpp"
 #include "app/platform/page_probe.hpp"
+#include "app/platform/png_file.hpp"
 #include "app/render/overlay_renderer.hpp"
 #include "app/render/scene_renderer.hpp"
 #include "app/render/text_renderer.hpp"
@@ -115,12 +114,6 @@ void GameApp::StartRuntime() {
     });
 
     UpdateScreenSize();
-    if (!options_.headless()) {
-        engine::InstallOpenALOutput(*runtime_);
-        haptics_ = std::make_shared<ControllerHapticDevice>();
-        haptics_->OpenAttached();
-        runtime_->Service<engine::Haptics>().SetDevice(haptics_);
-    }
     if (options_.levelNumber)
         game::AppManager::SetLevel(*options_.levelNumber);
 
@@ -134,9 +127,26 @@ void GameApp::StartRuntime() {
     };
     if (!content::StartGame(*runtime_, setup))
         runtime_->log().Error("The game could not start: the start-up scene did not load.");
+    // Built and awake, nothing plays yet: the music starts in the first frame, on the opened output.
+    if (audioOpening_) {
+        audioOpening_->Install(*runtime_);
+        audioOpening_.reset();
+    }
+}
+
+void GameApp::StartControllers() {
+    if (haptics_ || options_.headless())
+        return;
+    session_->StartControllers();
+    haptics_ = std::make_shared<ControllerHapticDevice>();
+    haptics_->OpenAttached();
+    runtime_->Service<engine::Haptics>().SetDevice(haptics_);
 }
 
 bool GameApp::Open() {
+    // The audio output opens meanwhile, on its own thread (see openal_output.hpp); headless runs are silent.
+    if (!options_.headless())
+        audioOpening_ = std::make_unique<engine::OpenALOutputOpening>();
     session_ = std::make_unique<SdlSession>(options_.headless());
     if (!session_->ok()) {
         error_ = session_->error();
@@ -229,6 +239,14 @@ bool GameApp::HandleEvents() {
                     bridge_.ReleaseAll(runtime_->input());
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     UpdateScreenSize();
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                // The renderer lost what its textures held (a device reset loses every texture); the
+                // cached pieces and texts are made again as the next frame draws them.
+                scene_->DropTextures();
+                ui_->DropTextures();
+                text_->DropTextures();
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
@@ -327,10 +345,8 @@ bool GameApp::SaveScreenshot(const std::filesystem::path& file, std::string& err
     bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0;
     if (!ok)
         error = std::string("cannot read the frame: ") + SDL_GetError();
-    if (ok && IMG_SavePNG(s, file.c_str()) != 0) {
-        error = "cannot write " + file.string() + ": " + IMG_GetError();
-        ok = false;
-    }
+    if (ok)
+        ok = WritePngFile(file, *s, error);
     SDL_FreeSurface(s);
     return ok;
 }
@@ -342,6 +358,9 @@ int GameApp::Run() {
             if (!HandleEvents())
                 return false;
             Frame(std::min(dt, kMaxFrameTime));
+            // Rumble can wait until the first frame is up.
+            if (frames == 0)
+                StartControllers();
             return !(options_.quitAfterFrames > 0 && ++frames >= options_.quitAfterFrames);
         },
         [this] {

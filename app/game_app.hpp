@@ -15,6 +15,7 @@
 #include "app/message_board.hpp"
 #include "app/platform/input_bridge.hpp"
 #include "app/platform/sdl_session.hpp"
+#include "engine/audio/openal/openal_output.hpp"
 #include "engine/runtime.hpp"
 
 namespace app {
@@ -57,6 +58,8 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
     const SceneRenderer& sceneRenderer() const { return *scene_; }
     SceneRenderer& sceneRenderer() { return *scene_; }
+    TextRenderer& textRenderer() { return *text_; }
+    UiRenderer& uiRenderer() { return *ui_; }
     const InputBridge& inputBridge() const { return bridge_; }
     DebugOverlay& debugOverlay() { return *debug_; }
     /// Output size in pixels (the engine's screen size).
@@ -66,6 +69,8 @@ public:
 private:
     bool OpenWindow();
     void StartRuntime();
+    /// Game controllers and their rumble, once the first frame is up.
+    void StartControllers();
     void UpdateScreenSize();
     void HandleKey(const SDL_Event& event);
     void ToggleFullscreen();
@@ -73,6 +78,7 @@ private:
 
     AppOptions options_;
     std::string error_;
+    std::unique_ptr<engine::OpenALOutputOpening> audioOpening_;
     std::unique_ptr<SdlSession> session_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

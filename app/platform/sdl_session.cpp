@@ -1,8 +1,8 @@
-// Start-up order: SDL core, then the font and image libraries; shut-down runs backwards.
+// Start-up order: SDL core, then the font library; game controllers when asked for (after
+// the first frame: looking for them costs about a millisecond); shut-down runs backwards.
 #include "app/platform/sdl_session.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <cstdlib>
@@ -22,24 +22,21 @@ SdlSession::SdlSession(bool headless) {
         return;
     }
     sdl_ = true;
-    // Controllers only give rumble; a machine without the subsystem still plays.
-    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (TTF_Init() != 0) {
         error_ = std::string("cannot start SDL_ttf: ") + TTF_GetError();
         return;
     }
     ttf_ = true;
-    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
-        error_ = std::string("cannot start SDL_image: ") + IMG_GetError();
-        return;
-    }
-    img_ = true;
     ok_ = true;
 }
 
+void SdlSession::StartControllers() {
+    // Controllers only give rumble; a machine without the subsystem still plays.
+    if (sdl_ && !controllers_)
+        controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
 SdlSession::~SdlSession() {
-    if (img_)
-        IMG_Quit();
     if (ttf_)
         TTF_Quit();
     if (sdl_)

@@ -1,4 +1,4 @@
-// SDL, SDL2_ttf and SDL2_image brought up and shut down in the right order for one run of the app.
+// SDL and SDL2_ttf brought up and shut down in the right order for one run of the app.
 #pragma once
 
 #include <string>
@@ -7,8 +7,8 @@ namespace app {
 
 class SdlSession {
 public:
-    /// Starts video, events and game controllers. With `headless`, picks the dummy video driver
-    /// unless SDL_VIDEODRIVER already names one.
+    /// Starts video and events. With `headless`, picks the dummy video driver unless SDL_VIDEODRIVER
+    /// already names one.
     explicit SdlSession(bool headless);
     ~SdlSession();
     SdlSession(const SdlSession&) = delete;
@@ -16,9 +16,11 @@ public:
 
     bool ok() const { return ok_; }
     const std::string& error() const { return error_; }
+    /// Starts game controllers; SDL then reports the attached ones as added. Once is enough.
+    void StartControllers();
 
 private:
-    bool sdl_ = false, ttf_ = false, img_ = false, ok_ = false;
+    bool sdl_ = false, ttf_ = false, ok_ = false, controllers_ = false;
     std::string error_;
 };
 

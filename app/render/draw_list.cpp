@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/render/fog_rows.hpp"
+
 namespace app {
 
 using engine::Vec2;
@@ -101,6 +103,8 @@ bool DrawList::Bounds(Vec2& min, Vec2& max) const {
 int DrawList::Vertex(Vec2 p, Rgba c) {
     if (tint.r != 255 || tint.g != 255 || tint.b != 255)
         c = c.Modulate(tint);
+    if (fog)
+        c = fog->Over(c, fog->AlphaAt(p.y));
     SDL_Vertex v;
     v.position = {p.x, p.y};
     v.color = {c.r, c.g, c.b, c.a};

@@ -12,6 +12,8 @@
 
 namespace app {
 
+class FogRows;
+
 /// An 8-bit RGBA colour as SDL takes it.
 struct Rgba {
     Uint8 r = 255, g = 255, b = 255, a = 255;
@@ -33,6 +35,9 @@ public:
     /// Every colour added is multiplied by this one (alpha kept): the scene's ambient light laid on
     /// the shapes themselves instead of over the finished frame.
     Rgba tint{255, 255, 255, 255};
+    /// When set, every colour added is seen through this fog at its vertex's height (after the tint):
+    /// the scene's fog laid on the shapes instead of over the finished frame.
+    const FogRows* fog = nullptr;
 
     void Clear();
     bool empty() const { return indices_.empty(); }

@@ -34,8 +34,13 @@ namespace app {
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextRenderer& text)
     : renderer_(renderer), text_(text), sprites_(renderer) {}
 
+void SceneRenderer::DropTextures() {
+    sprites_.Clear();
+    lastBackground_ = 0;
+}
+
 void SceneRenderer::DrawSky(SDL_Renderer* renderer, const engine::RenderSettings* settings, int w, int h,
-                            Rgba light) {
+                            Rgba light, const FogRows* fog) {
     // Two gradients, top to middle over the upper 55 % and middle to bottom below.
     SkyColors sky = SkyFor(settings);
     sky.top = sky.top.Modulate(light);
@@ -45,9 +50,10 @@ void SceneRenderer::DrawSky(SDL_Renderer* renderer, const engine::RenderSettings
     DrawVerticalStrip(
         renderer, {0, 0, w, h},
         [&](float y) {
-            if (y < split - 0.5f)
-                return sky.top.Mix(sky.middle, y / split);
-            return sky.middle.Mix(sky.bottom, (y - (split - 0.5f)) / (float(h) - split + 0.5f));
+            const Rgba c = y < split - 0.5f
+                               ? sky.top.Mix(sky.middle, y / split)
+                               : sky.middle.Mix(sky.bottom, (y - (split - 0.5f)) / (float(h) - split + 0.5f));
+            return fog ? fog->Over(c, fog->RowAlpha(int(std::floor(y)))) : c;
         },
         false);
 }
@@ -63,43 +69,16 @@ void SceneRenderer::LightScene(const engine::RenderSettings* settings, int w, in
         SDL_RenderFillRect(renderer_, nullptr);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
-    if (!settings->fog || settings->fogEndDistance <= settings->fogStartDistance)
+    if (fog_.any())
+        return;  // on the shapes already
+    const FogRows fog = FogRows::Of(settings, view_, w, h);
+    if (!fog.any())
         return;
-    // Linear fog by the distance from the eye to the ground seen in each band of rows.
-    const Rgba fog = Rgba::From(settings->fogColor);
-    const int bands = 24;
-    auto amount = [&](float y) {
-        engine::Vec3 hit;
-        if (!view_.GroundPoint({w * 0.5f, y}, hit))
-            return 0.0f;
-        const float d = glm::distance(hit, view_.eye());
-        return std::clamp(
-            (d - settings->fogStartDistance) / (settings->fogEndDistance - settings->fogStartDistance), 0.0f,
-            1.0f);
-    };
-    // Each band shades from its top's fog to its bottom's, drawn as one stretched column (see
-    // gradient_strip.hpp); bands without fog are left out.
-    std::vector<Uint8> alpha(bands + 1);
-    for (int i = 0; i <= bands; ++i)
-        alpha[i] = fog.WithAlpha(amount(float(h) * float(i) / float(bands))).a;
-    int first = bands, last = -1;
-    for (int i = 0; i < bands; ++i) {
-        if (alpha[i] > 1 || alpha[i + 1] > 1) {
-            first = std::min(first, i);
-            last = i;
-        }
-    }
-    if (last < first)
-        return;
-    const float bandH = float(h) / float(bands);
-    const int y0 = int(std::floor(float(first) * bandH)), y1 = int(std::ceil(float(last + 1) * bandH));
     DrawVerticalStrip(
-        renderer_, {0, y0, w, std::min(h, y1) - y0},
+        renderer_, {0, fog.first(), w, fog.end() - fog.first()},
         [&](float y) {
-            const int i = std::clamp(int(y / bandH), 0, bands - 1);
-            const float t = (y - float(i) * bandH) / bandH;
-            Rgba c = fog;
-            c.a = Uint8(std::lround(float(alpha[i]) + (float(alpha[i + 1]) - float(alpha[i])) * t));
+            Rgba c = fog.color();
+            c.a = fog.RowAlpha(int(std::floor(y)));
             return c;
         },
         true);
@@ -136,6 +115,11 @@ void SceneRenderer::Draw(engine::Runtime& runtime, int w, int h) {
         view_ = View::Framing(bounds.centre(), bounds.size() + engine::Vec2(0.8f, 1.4f), w, h);
     else
         view_ = View::Framing({0, 0, 0}, {5, 7}, w, h);
+
+    // With the cache the fog, like the light, goes on each shape and piece as it is drawn.
+    fog_ = useSpriteCache ? FogRows::Of(settings, view_, w, h) : FogRows();
+    list_.fog = fog_.any() ? &fog_ : nullptr;
+    sprites_.fog = list_.fog;
 
     WorldPainter painter(view_, list_);
     painter.style = style_;
@@ -216,6 +200,8 @@ void SceneRenderer::Draw(engine::Runtime& runtime, int w, int h) {
     // The badges are not lit.
     list_.tint = Rgba{255, 255, 255, 255};
     sprites_.tint = Rgba{255, 255, 255, 255};
+    list_.fog = nullptr;
+    sprites_.fog = nullptr;
     badges_ = LayOutBadges(painter, runtime.FindObjectsOfType<game::BoxUI>(), &text_);
     if (useSpriteCache)
         DrawBadges(sprites_, painter, renderer_, text_, badges_);
@@ -235,9 +221,8 @@ void SceneRenderer::DrawBackground(WorldPainter& painter, const engine::RenderSe
         list.tint = light;
         PaintBoard(p, cells, bounds);
     };
-    auto drawSky = [&](SDL_Renderer* r) { DrawSky(r, settings, w, h, light); };
     if (!useSpriteCache) {
-        drawSky(renderer_);
+        DrawSky(renderer_, settings, w, h, light, nullptr);
         paint(painter.list());
         return;
     }
@@ -255,13 +240,14 @@ void SceneRenderer::DrawBackground(WorldPainter& painter, const engine::RenderSe
     const bool still = key.value() == lastBackground_;
     lastBackground_ = key.value();
     if (!still) {
-        drawSky(renderer_);
+        DrawSky(renderer_, settings, w, h, light, fog_.any() ? &fog_ : nullptr);
         paint(painter.list());
         return;
     }
-    // The light is in the piece already.
+    // The light is in the piece already, and the cache lays the fog on its rows (the key has the fog).
     sprites_.tint = Rgba{255, 255, 255, 255};
-    sprites_.Draw(key.value(), {0, 0}, {0, 0}, painter.list(), paint, true, drawSky, {w, h});
+    sprites_.Draw(key.value(), {0, 0}, {0, 0}, painter.list(), paint, true,
+                  [&](SDL_Renderer* r) { DrawSky(r, settings, w, h, light, nullptr); }, {w, h});
     sprites_.tint = light;
 }
 

@@ -9,6 +9,7 @@
 #include "app/render/badge_painter.hpp"
 #include "app/render/board_painter.hpp"
 #include "app/render/draw_list.hpp"
+#include "app/render/fog_rows.hpp"
 #include "app/render/paint_style.hpp"
 #include "app/render/sprite_cache.hpp"
 #include "app/render/text_renderer.hpp"
@@ -37,6 +38,8 @@ public:
     /// Paint still pieces once and blit them (sprite_cache.hpp); off draws every shape every frame.
     bool useSpriteCache = true;
     const SpriteCache& sprites() const { return sprites_; }
+    /// Drops every cached piece: after a reset of the render device the textures hold nothing.
+    void DropTextures();
 
     /// The view of the last frame drawn (tests project actors through it).
     const View& view() const { return view_; }
@@ -46,14 +49,15 @@ public:
     const PaintStyle& style() const { return style_; }
 
 private:
-    /// The sky's gradient, its colours multiplied by `light`.
+    /// The sky's gradient, its colours multiplied by `light`, seen through `fog` when given.
     static void DrawSky(SDL_Renderer* renderer, const engine::RenderSettings* settings, int w, int h,
-                        Rgba light);
+                        Rgba light, const FogRows* fog);
     /// The sky and the board, as one opaque piece while neither changes.
     void DrawBackground(WorldPainter& painter, const engine::RenderSettings* settings,
                         const std::vector<game::GridCell*>& cells, const BoardBounds& bounds, int w, int h);
-    /// The scene's ambient light and fog over what is drawn so far: the ambient colour multiplies
-    /// everything, the fog thickens with the distance of the ground under each row of the screen.
+    /// The scene's ambient light and fog over what is drawn so far, where they are not on the shapes
+    /// already: the ambient colour multiplies everything, the fog thickens with the distance of the
+    /// ground under each row of the screen.
     void LightScene(const engine::RenderSettings* settings, int w, int h);
 
     SDL_Renderer* renderer_;
@@ -66,6 +70,7 @@ private:
     std::uint64_t lastBackground_ = 0;
     Rgba light_{255, 255, 255, 255};  // the scene's ambient light this frame
     bool lightOnShapes_ = false;      // laid on the shapes as drawn, not over the frame
+    FogRows fog_;                     // the fog this frame, laid on the shapes (with the cache)
 };
 
 }  // namespace app

@@ -40,12 +40,22 @@ void SpriteCache::Clear() {
     }
     entries_.clear();
     recent_.clear();
+    extents_.clear();
     bytes_ = 0;
+}
+
+Uint32 SpriteCache::OpaqueFormat() const {
+    SDL_Window* window = SDL_RenderGetWindow(target_);
+    const Uint32 format = window ? SDL_GetWindowPixelFormat(window) : Uint32(SDL_PIXELFORMAT_UNKNOWN);
+    // Only a plain 32-bit format without alpha: the pieces are painted as ARGB8888.
+    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_BGR888)
+        return format;
+    return SDL_PIXELFORMAT_ARGB8888;
 }
 
 SpriteCache::Entry SpriteCache::Paint(engine::Vec2 paintedAnchor, const std::function<void(DrawList&)>& paint,
                                       bool opaque, const std::function<void(SDL_Renderer*)>& under,
-                                      SDL_Point underSize) {
+                                      SDL_Point underSize, const FogPlace* place) {
     Entry e;
     scratch_.Clear();
     scratch_.tint = Rgba{255, 255, 255, 255};
@@ -102,6 +112,31 @@ SpriteCache::Entry SpriteCache::Paint(engine::Vec2 paintedAnchor, const std::fun
             row[x] = a << 24 | un((p >> 16) & 255) << 16 | un((p >> 8) & 255) << 8 | un(p & 255);
         }
     }
+    e.fogged = place && InFog(place->anchorRow, Extent{e.y, e.h});
+    const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
+    if (tinted || e.fogged) {
+        // What a colour modulation of the blit and the fog over the frame would do, done here once: a
+        // blit without modulation takes SDL's plainer blending loop.
+        for (int y = 0; y < e.h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+            if (tinted) {
+                for (int x = 0; x < e.w; ++x) {
+                    const Uint32 p = row[x];
+                    const Rgba c = Rgba{Uint8(p >> 16), Uint8(p >> 8), Uint8(p), 255}.Modulate(tint);
+                    row[x] = (p & 0xFF000000u) | Uint32(c.r) << 16 | Uint32(c.g) << 8 | Uint32(c.b);
+                }
+            }
+            if (e.fogged)
+                fog->OverRow(row, e.w, place->fogRow + e.y + y);
+        }
+    }
+    const Uint32 format = opaque ? OpaqueFormat() : Uint32(SDL_PIXELFORMAT_ARGB8888);
+    if (format != surface->format->format) {
+        if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0)) {
+            SDL_FreeSurface(surface);
+            surface = converted;
+        }
+    }
     e.texture = SDL_CreateTextureFromSurface(target_, surface);
     SDL_FreeSurface(surface);
     if (e.texture)
@@ -113,14 +148,45 @@ SpriteCache::Entry SpriteCache::Paint(engine::Vec2 paintedAnchor, const std::fun
 void SpriteCache::Draw(std::uint64_t key, engine::Vec2 anchor, engine::Vec2 paintedAnchor, DrawList& pending,
                        const std::function<void(DrawList&)>& paint, bool opaque,
                        const std::function<void(SDL_Renderer*)>& under, SDL_Point underSize) {
+    // Under fog the piece is the plain one only where it lies wholly outside the fog's rows (its
+    // extent is known once it has been painted).
+    FogPlace place;
+    place.anchorRow = int(std::floor(anchor.y + 0.5f));
+    const std::uint64_t plainKey = key;
+    // The tint is painted into the piece too (see Paint), so it is part of every key.
+    const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
+    const std::uint64_t unfogged = tinted ? SpriteKey(key).Add(tint).value() : key;
+    key = unfogged;
+    bool mayBeFogged = false, learning = false;
+    if (fog && fog->any()) {
+        auto ex = extents_.find(plainKey);
+        learning = ex == extents_.end();
+        mayBeFogged = learning || InFog(place.anchorRow, ex->second);
+        if (mayBeFogged) {
+            place.fogRow = fog->KeyRow(place.anchorRow);
+            key = SpriteKey(plainKey).Add(place.fogRow).Add(fog->fingerprint()).Add(tint).value();
+        }
+    }
     auto it = entries_.find(key);
     if (it == entries_.end()) {
-        Entry e = Paint(paintedAnchor, paint, opaque, under, underSize);
+        Entry e = Paint(paintedAnchor, paint, opaque, under, underSize, mayBeFogged ? &place : nullptr);
         ++painted_;
-        recent_.push_front(key);
-        e.use = recent_.begin();
-        bytes_ += e.bytes;
-        it = entries_.emplace(key, e).first;
+        if (extents_.size() > 65536)  // keys of pieces long gone; they are learnt again
+            extents_.clear();
+        extents_[plainKey] = Extent{e.y, e.h};
+        if (learning && !e.fogged)
+            key = unfogged;  // out of the fog after all: the piece without fog
+        it = entries_.find(key);
+        if (it != entries_.end()) {
+            if (e.texture)
+                SDL_DestroyTexture(e.texture);
+            recent_.splice(recent_.begin(), recent_, it->second.use);
+        } else {
+            recent_.push_front(key);
+            e.use = recent_.begin();
+            bytes_ += e.bytes;
+            it = entries_.emplace(key, e).first;
+        }
     } else {
         ++copied_;
         recent_.splice(recent_.begin(), recent_, it->second.use);
@@ -131,8 +197,12 @@ void SpriteCache::Draw(std::uint64_t key, engine::Vec2 anchor, engine::Vec2 pain
     pending.Flush(target_);
     const SDL_Rect dst{int(std::floor(anchor.x + 0.5f)) + e.x, int(std::floor(anchor.y + 0.5f)) + e.y, e.w,
                        e.h};
-    SDL_SetTextureColorMod(e.texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureColorMod(e.texture, 255, 255, 255);  // the tint is in the piece
     SDL_RenderCopy(target_, e.texture, nullptr, &dst);
+}
+
+bool SpriteCache::InFog(int anchorRow, Extent e) const {
+    return fog && fog->AnyIn(anchorRow + e.y - 1, anchorRow + e.y + e.h + 1);
 }
 
 void SpriteCache::EndFrame() {

@@ -9,6 +9,11 @@
 // gives the same pixels as drawing the shapes there (to rounding, and to the anchor's pixel: a piece
 // lands on whole pixels). Pieces not drawn for a while are dropped once the cache holds more than
 // its budget.
+//
+// The tint is painted into a piece rather than laid on by the blit, so blits go without colour
+// modulation. Under fog a piece is painted with the fog of the screen rows it lands on already in
+// it, keyed by its row as well; a piece that lies outside the fog's rows keeps its plain key. An
+// opaque piece is kept in the window's own pixel format, so its blit is a plain copy.
 #pragma once
 
 #include <SDL.h>
@@ -19,6 +24,7 @@
 #include <unordered_map>
 
 #include "app/render/draw_list.hpp"
+#include "app/render/fog_rows.hpp"
 
 namespace app {
 
@@ -54,12 +60,15 @@ public:
     void Draw(std::uint64_t key, engine::Vec2 anchor, engine::Vec2 paintedAnchor, DrawList& pending,
               const std::function<void(DrawList&)>& paint, bool opaque = false,
               const std::function<void(SDL_Renderer*)>& under = {}, SDL_Point underSize = {0, 0});
-    /// Every blit's colours are multiplied by this (the scene's ambient light; pieces are painted
-    /// without it).
+    /// Every piece's colours are multiplied by this (the scene's ambient light); it is painted into
+    /// the piece, whose key it joins.
     Rgba tint{255, 255, 255, 255};
+    /// The fog over what is drawn, by screen row; null or empty for none.
+    const FogRows* fog = nullptr;
 
     /// Drops the least recently drawn pieces while over budget; call once per frame.
     void EndFrame();
+    /// Drops every piece (their textures are gone with a reset render device, for one).
     void Clear();
 
     std::size_t size() const { return entries_.size(); }
@@ -73,16 +82,35 @@ private:
         SDL_Texture* texture = nullptr;  // null: the piece drew nothing
         int x = 0, y = 0, w = 0, h = 0;  // placement relative to the anchor's pixel
         std::size_t bytes = 0;
+        bool fogged = false;  // the fog of its rows is in the texture
         std::list<std::uint64_t>::iterator use;
     };
+    /// Where a piece lies around its anchor's pixel, for telling whether fog reaches it.
+    struct Extent {
+        int y = 0, h = 0;
+    };
+    /// Where a piece goes under fog: the screen row of its anchor's pixel, and the row whose fog it
+    /// is painted with (the same to within a few rows, so that a piece bobbing by a pixel keeps one
+    /// texture).
+    struct FogPlace {
+        int anchorRow = 0, fogRow = 0;
+    };
+    /// Paints a piece; with `place`, a piece that reaches the fog's rows from there gets the tint and
+    /// the fog of the rows it lands on.
     Entry Paint(engine::Vec2 paintedAnchor, const std::function<void(DrawList&)>& paint, bool opaque,
-                const std::function<void(SDL_Renderer*)>& under, SDL_Point underSize);
+                const std::function<void(SDL_Renderer*)>& under, SDL_Point underSize, const FogPlace* place);
+    /// True when fog reaches a piece of this extent with its anchor on `anchorRow` (a row of margin
+    /// for the anchor's rounding).
+    bool InFog(int anchorRow, Extent e) const;
+    /// The format of the target's window (opaque pieces are kept in it), or ARGB8888.
+    Uint32 OpaqueFormat() const;
 
     SDL_Renderer* target_;
     std::size_t budget_;
     std::size_t bytes_ = 0;
     std::unordered_map<std::uint64_t, Entry> entries_;
-    std::list<std::uint64_t> recent_;  // most recently drawn first
+    std::list<std::uint64_t> recent_;                    // most recently drawn first
+    std::unordered_map<std::uint64_t, Extent> extents_;  // by the key without the fog
     DrawList scratch_;
     std::uint64_t painted_ = 0, copied_ = 0;
 };

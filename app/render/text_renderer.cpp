@@ -131,4 +131,10 @@ void TextRenderer::EndFrame() {
     }
 }
 
+void TextRenderer::DropTextures() {
+    for (auto& [key, e] : cache_)
+        SDL_DestroyTexture(e.texture);
+    cache_.clear();
+}
+
 }  // namespace app

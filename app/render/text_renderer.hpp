@@ -43,6 +43,11 @@ public:
               Rgba shadow = {0, 0, 0, 0}, float scale = 1.0f);
     /// Drops textures not drawn since the last call; call once per frame.
     void EndFrame();
+    /// Drops every texture (after the render device was reset they hold nothing); they are made
+    /// again as they are drawn.
+    void DropTextures();
+    /// Texts kept as textures.
+    std::size_t cached() const { return cache_.size(); }
 
 private:
     struct Entry {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "app/render/sprites.hpp"
 #include "engine/anim/tween_component.hpp"
@@ -132,7 +134,7 @@ void UiRenderer::DrawObject(engine::GameObject* o, float alpha) {
             if (image->sprite.empty() && rc.w >= w_ * 0.98f && rc.h >= h_ * 0.98f)
                 list_.RoundedRect(rc, 0, color);  // a dimmer over the whole screen
             else
-                PaintSprite(list_, image->sprite, rc, color, unit_, time_);
+                DrawImage(*image, rc, color);
         } else if (auto* label = dynamic_cast<engine::TextLabel*>(c.get())) {
             list_.Flush(renderer_);
             const float scale = std::abs(o->transform()->lossyScale().y);
@@ -141,6 +143,31 @@ void UiRenderer::DrawObject(engine::GameObject* o, float alpha) {
     }
     for (engine::Transform* child : o->transform()->children())
         DrawObject(child->gameObject(), alpha);
+}
+
+void UiRenderer::DrawImage(const engine::Image& image, SDL_FRect rc, Rgba color) {
+    const std::string& sprite = image.sprite;
+    // The hand taps by itself; everything else is still while its box and colour are.
+    const bool animated = sprite == "hand";
+    // The picture relative to its corner, with the corner's fraction of a pixel (see badge_sprites).
+    const engine::Vec2 corner(rc.x, rc.y);
+    const engine::Vec2 fraction = corner - glm::floor(corner);
+    SpriteKey key(40);
+    key.Add(std::uint64_t(std::hash<std::string>{}(sprite)))
+        .Add(rc.w)
+        .Add(rc.h)
+        .Add(fraction.x)
+        .Add(fraction.y);
+    key.Add(color).Add(unit_);
+    std::uint64_t& last = lastKeys_[&image];
+    const bool still = last == key.value();
+    last = key.value();
+    if (!useSpriteCache || animated || !still) {
+        PaintSprite(list_, sprite, rc, color, unit_, time_);
+        return;
+    }
+    sprites_.Draw(key.value(), corner, corner, list_,
+                  [&](DrawList& into) { PaintSprite(into, sprite, rc, color, unit_, time_); });
 }
 
 void UiRenderer::Draw(engine::Runtime& runtime, int w, int h, float dt) {
@@ -163,9 +190,12 @@ void UiRenderer::Draw(engine::Runtime& runtime, int w, int h, float dt) {
         DrawObject(c->gameObject(), 1.0f);
     }
     list_.Flush(renderer_);
-    // Forget switches that are gone (scene loads destroy them).
+    sprites_.EndFrame();
+    // Forget switches and pictures that are gone (scene loads destroy them).
     if (knobs_.size() > 64)
         knobs_.clear();
+    if (lastKeys_.size() > 512)
+        lastKeys_.clear();
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 
 #include "app/game_app.hpp"
 #include "app/render/scene_renderer.hpp"
+#include "app/render/ui_renderer.hpp"
 #include "bench_table.hpp"
 
 namespace {
@@ -35,6 +37,7 @@ struct Result {
     double cached = 0, uncached = 0;        // wall time per frame
     double cachedCpu = 0, uncachedCpu = 0;  // CPU time per frame
     std::size_t pieces = 0, bytes = 0;
+    double paintedPerFrame = 0;  // pieces painted (cache misses) per measured frame with the cache
 };
 
 Result Measure(int w, int h, int level, int rounds, int framesPerRound) {
@@ -68,12 +71,16 @@ Result Measure(int w, int h, int level, int rounds, int framesPerRound) {
     };
     frames(240, nullptr, nullptr);  // the level comes in, the cache fills
     std::vector<double> cached, uncached, cachedCpu, uncachedCpu;
+    std::uint64_t painted = 0;
     for (int round = 0; round < rounds; ++round) {
-        game.sceneRenderer().useSpriteCache = false;
+        game.sceneRenderer().useSpriteCache = game.uiRenderer().useSpriteCache = false;
         frames(framesPerRound, &uncached, &uncachedCpu);
-        game.sceneRenderer().useSpriteCache = true;
+        game.sceneRenderer().useSpriteCache = game.uiRenderer().useSpriteCache = true;
+        const std::uint64_t before = game.sceneRenderer().sprites().painted();
         frames(framesPerRound, &cached, &cachedCpu);
+        painted += game.sceneRenderer().sprites().painted() - before;
     }
+    r.paintedPerFrame = double(painted) / double(std::max<std::size_t>(1, cached.size()));
     r.cached = Median(cached);
     r.uncached = Median(uncached);
     r.cachedCpu = Median(cachedCpu);
@@ -102,9 +109,9 @@ int main(int argc, char** argv) {
             return 1;
         std::printf(
             "%dx%d: cached %.2f ms (CPU %.2f ms), uncached %.2f ms (CPU %.2f ms); %zu pieces, %.1f MB of "
-            "textures\n",
-            s.w, s.h, r.cached, r.cachedCpu, r.uncached, r.uncachedCpu, r.pieces,
-            double(r.bytes) / (1 << 20));
+            "textures, %.2f pieces painted per frame\n",
+            s.w, s.h, r.cached, r.cachedCpu, r.uncached, r.uncachedCpu, r.pieces, double(r.bytes) / (1 << 20),
+            r.paintedPerFrame);
         bench::TableRow(
             "frame, level 40, " + std::to_string(s.w) + "x" + std::to_string(s.h) + " software",
             bench::Format(r.cached, 2, "ms"), "without the cache " + bench::Format(r.uncached, 2, "ms"),

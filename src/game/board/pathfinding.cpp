@@ -1,12 +1,12 @@
 // The A* search over the navigation grid, path retracing and the developer keys.
 //
-// Search speed. The open list keeps the game's pick rule and insertion order exactly, with a summary
-// tree that skips the blocks of entries that cannot change the pick (see OpenList for why no priority
-// queue can). The nodes are read in place from the grid's block, the closed set is a per-node mark
-// holding the number of the search that set it, neighbours are visited in the same order, and the
-// scratch is kept by the component, so a warmed-up search allocates only its result. Every node visited,
-// every cost written and every entry order is the same as in FindPathReference; a randomised test checks
-// paths, failures and the costs left in the nodes against it.
+// Search speed. The open list keeps the game's pick rule and insertion order exactly, and folds over
+// its head's rivals only (see OpenList for why no priority queue can do it). The nodes are read in
+// place from the grid's block; the open and closed sets are one mark per node holding the number of
+// the search that set it; neighbours are visited in the same order, and the scratch is kept by the
+// component, so a warmed-up search allocates only its result. Every node visited, every cost written
+// and every entry order is the same as in FindPathReference; a randomised test checks paths, failures
+// and the costs left in the nodes against it.
 #include "game/board/pathfinding.hpp"
 
 #include <algorithm>
@@ -24,22 +24,25 @@
 
 namespace game {
 
+namespace {
+
+/// GetDistance for cells dx columns and dy rows apart (both >= 0): 14 per diagonal step, 10 per
+/// straight one.
+constexpr std::int32_t Distance(std::int32_t dx, std::int32_t dy) {
+    const std::int32_t low = std::min(dx, dy), high = std::max(dx, dy);
+    return 14 * low + 10 * (high - low);
+}
+
+/// What a step to a side neighbour costs.
+constexpr std::int32_t kSideStep = Distance(1, 0);
+
+}  // namespace
+
 std::vector<engine::Vec3> Pathfinding::GetPath(engine::Vec3 startPos, engine::Vec3 targetPos,
                                                bool includeLastMove, const StuckAction& stuckAction) {
     UpdateNavigation();
     FindPath(startPos, targetPos, includeLastMove, stuckAction);
     return GetPathPositions();
-}
-
-void Pathfinding::BeginSearch(std::size_t nodeCount) {
-    _open.Reset(nodeCount);
-    if (_closedMark.size() != nodeCount)
-        _closedMark.assign(nodeCount, 0);
-    if (_searchMark == std::numeric_limits<std::uint32_t>::max()) {
-        std::fill(_closedMark.begin(), _closedMark.end(), 0);
-        _searchMark = 0;
-    }
-    ++_searchMark;
 }
 
 void Pathfinding::FindPath(engine::Vec3 startPos, engine::Vec3 targetPos, bool includeLastMove,
@@ -57,50 +60,51 @@ void Pathfinding::FindPath(engine::Vec3 startPos, engine::Vec3 targetPos, bool i
     Node* const base = gridManager->NodeData();
     const int width = gridManager->nodes.width(), height = gridManager->nodes.height();
     const auto step = static_cast<std::ptrdiff_t>(height);
-    BeginSearch(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    const std::uint32_t closed = _searchMark;
-    std::uint32_t* const closedMark = _closedMark.data();
+    _open.Reset(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const std::uint32_t openMark = _open.OpenMark(), closedMark = _open.ClosedMark();
+    const std::int32_t targetX = targetNode->gridX, targetY = targetNode->gridY;
 
     // The start node is taken whether or not it is walkable, with whatever costs it still has.
     _open.Append(static_cast<std::size_t>(startNode - base), startNode, startNode->fCost(), startNode->hCost);
 
     while (!_open.empty()) {
         Node* current = _open.TakeBest();
-        const std::ptrdiff_t at = current - base;
-        closedMark[at] = closed;
-
         if (current == targetNode) {
             RetracePath(*startNode, *targetNode, includeLastMove);
             return;
         }
+        const std::ptrdiff_t at = current - base;
+        const std::int32_t x = current->gridX, y = current->gridY;
+        const std::int32_t newCost = current->gCost + kSideStep;
 
-        auto visit = [&](std::ptrdiff_t next) {
+        auto visit = [&](std::ptrdiff_t next, std::int32_t nx, std::int32_t ny) {
             Node& neighbour = base[next];
-            if (!neighbour.walkable || closedMark[next] == closed)
-                return;
-            const std::int32_t newCost = current->gCost + GetDistance(*current, neighbour);
             const auto id = static_cast<std::size_t>(next);
-            const bool inOpen = _open.Contains(id);
-            if (newCost < neighbour.gCost || !inOpen) {
+            const std::uint32_t mark = _open.MarkOf(id);
+            if (!neighbour.walkable || mark == closedMark)
+                return;
+            if (mark != openMark) {
+                const std::int32_t h = Distance(std::abs(nx - targetX), std::abs(ny - targetY));
                 neighbour.gCost = newCost;
-                neighbour.hCost = GetDistance(neighbour, *targetNode);
+                neighbour.hCost = h;
                 neighbour.parent = current;
-                if (inOpen) {
-                    _open.UpdateCosts(id, neighbour.fCost(), neighbour.hCost);
-                } else {
-                    _open.Append(id, &neighbour, neighbour.fCost(), neighbour.hCost);
-                }
+                _open.Append(id, &neighbour, newCost + h, h);
+            } else if (newCost < neighbour.gCost) {
+                // The estimate to the target does not change with the way there.
+                neighbour.gCost = newCost;
+                neighbour.parent = current;
+                _open.UpdateCosts(id, newCost + neighbour.hCost, neighbour.hCost);
             }
         };
         // The grid's neighbour order: x - 1, x + 1, y - 1, y + 1.
-        if (current->gridX > 0)
-            visit(at - step);
-        if (current->gridX + 1 < width)
-            visit(at + step);
-        if (current->gridY > 0)
-            visit(at - 1);
-        if (current->gridY + 1 < height)
-            visit(at + 1);
+        if (x > 0)
+            visit(at - step, x - 1, y);
+        if (x + 1 < width)
+            visit(at + step, x + 1, y);
+        if (y > 0)
+            visit(at - 1, x, y - 1);
+        if (y + 1 < height)
+            visit(at + 1, x, y + 1);
     }
 
     if (stuckAction)
@@ -118,10 +122,7 @@ void Pathfinding::RetracePath(Node& startNode, Node& endNode, bool includeLastMo
 }
 
 std::int32_t Pathfinding::GetDistance(const Node& nodeA, const Node& nodeB) {
-    const std::int32_t dx = std::abs(nodeA.gridX - nodeB.gridX);
-    const std::int32_t dy = std::abs(nodeA.gridY - nodeB.gridY);
-    const std::int32_t low = std::min(dx, dy), high = std::max(dx, dy);
-    return 14 * low + 10 * (high - low);
+    return Distance(std::abs(nodeA.gridX - nodeB.gridX), std::abs(nodeA.gridY - nodeB.gridY));
 }
 
 std::vector<engine::Vec3> Pathfinding::GetPathPositions() const {

@@ -58,13 +58,9 @@ protected:
 private:
     void RetracePath(Node& startNode, Node& endNode, bool includeLastMove);
     static std::int32_t GetDistance(const Node& nodeA, const Node& nodeB);
-    /// Starts new open and closed marks so that the last search's no longer count.
-    void BeginSearch(std::size_t nodeCount);
 
     // Scratch of FindPath, kept between searches so a search allocates nothing once warmed up.
     OpenList _open;
-    std::vector<std::uint32_t> _closedMark;  ///< == _searchMark: in the closed set
-    std::uint32_t _searchMark = 0;
 };
 
 }  // namespace game

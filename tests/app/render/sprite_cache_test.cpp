@@ -1,17 +1,27 @@
 // The sprite cache: a piece is painted once per key and blitted after that, pieces over budget are
 // dropped least recently drawn first, and a whole level drawn through the cache looks like the same
 // frame drawn shape by shape.
+// The cached frame is also compared with the direct one while a level is played, while cats idle
+// under fog, after the window is resized and after the render device is reset.
 #include "app/render/sprite_cache.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "app/render/fog_rows.hpp"
 #include "app/render/scene_renderer.hpp"
+#include "app/render/ui_renderer.hpp"
+#include "app/render/view.hpp"
 #include "app_fixture.hpp"
-
+#include "engine/camera.hpp"
+#include "engine/render_settings.hpp"
+#include "engine/transform.hpp"
+#include "game/rules/box.hpp"
+#include "game/rules/cat.hpp"
 namespace app_testing {
 namespace {
 
@@ -25,7 +35,73 @@ std::vector<Uint8> ReadFrame(app::GameApp& game) {
     return pixels;
 }
 
-class SpriteCacheTest : public AppTest {};
+/// How far apart two frames are: the mean difference per channel, the share of pixels whose channels
+/// differ by more than 60 in all, and the largest mean difference over a block of 24 x 24 pixels.
+struct FrameDifference {
+    double mean = 0, farShare = 0, worstBlock = 0;
+};
+
+FrameDifference Compare(const std::vector<Uint8>& a, const std::vector<Uint8>& b, int w, int h) {
+    FrameDifference d;
+    EXPECT_EQ(a.size(), b.size());
+    if (a.size() != b.size() || a.empty())
+        return {1e9, 1, 1e9};
+    double total = 0;
+    std::size_t far = 0;
+    for (std::size_t i = 0; i < a.size(); i += 4) {
+        int sum = 0;
+        for (int k = 0; k < 3; ++k)
+            sum += std::abs(int(a[i + k]) - int(b[i + k]));
+        total += sum;
+        far += sum > 60;
+    }
+    const std::size_t pixels = a.size() / 4;
+    d.mean = total / double(pixels * 3);
+    d.farShare = double(far) / double(pixels);
+    // Over blocks an edge a pixel off averages out; a piece missing, misplaced or of another colour
+    // does not.
+    const int block = 24;
+    for (int by = 0; by + block <= h; by += block) {
+        for (int bx = 0; bx + block <= w; bx += block) {
+            double sum[3] = {0, 0, 0};
+            for (int y = by; y < by + block; ++y) {
+                for (int x = bx; x < bx + block; ++x) {
+                    const std::size_t i = (std::size_t(y) * w + x) * 4;
+                    for (int k = 0; k < 3; ++k)
+                        sum[k] += int(a[i + k]) - int(b[i + k]);
+                }
+            }
+            d.worstBlock = std::max(
+                d.worstBlock, (std::abs(sum[0]) + std::abs(sum[1]) + std::abs(sum[2])) / (block * block));
+        }
+    }
+    return d;
+}
+
+class SpriteCacheTest : public AppTest {
+protected:
+    /// The scene as it is now drawn through the cache and shape by shape (no time passes between):
+    /// how far apart the two frames are.
+    FrameDifference CachedAgainstDirect() {
+        app::SceneRenderer& scene = app_->sceneRenderer();
+        app::UiRenderer& ui = app_->uiRenderer();
+        scene.useSpriteCache = ui.useSpriteCache = true;
+        app_->Frame(0.0f, false);
+        const std::vector<Uint8> cached = ReadFrame(*app_);
+        scene.useSpriteCache = ui.useSpriteCache = false;
+        app_->Frame(0.0f, false);
+        const std::vector<Uint8> direct = ReadFrame(*app_);
+        scene.useSpriteCache = ui.useSpriteCache = true;
+        return Compare(cached, direct, app_->pixelWidth(), app_->pixelHeight());
+    }
+    /// Pieces land on whole pixels and their poses come in small steps: edges may move by a pixel,
+    /// nothing else changes.
+    static void ExpectAlike(const FrameDifference& d, const std::string& when) {
+        EXPECT_LT(d.mean, 2.0) << when;
+        EXPECT_LT(d.farShare, 0.03) << when;
+        EXPECT_LT(d.worstBlock, 45.0) << when;
+    }
+};
 
 TEST_F(SpriteCacheTest, APieceIsPaintedOncePerKeyAndLandsOnItsAnchor) {
     OpenApp();
@@ -74,6 +150,64 @@ TEST_F(SpriteCacheTest, PiecesOverBudgetGoLeastRecentlyDrawnFirst) {
     EXPECT_EQ(cache.painted(), before + 1) << "the oldest was dropped";
 }
 
+TEST_F(SpriteCacheTest, UnderFogAPieceIsPaintedForEachRowOfTheFogItLandsOn) {
+    OpenApp();
+    SDL_Renderer* r = app_->renderer();
+    const int w = app_->pixelWidth(), h = app_->pixelHeight();
+    // Fog from clear at the middle of the screen to thick at the top.
+    const app::View view = app::View::Framing({0, 0, 0}, {6, 10}, w, h);
+    auto distance = [&](float y) {
+        engine::Vec3 hit;
+        EXPECT_TRUE(view.GroundPoint({float(w) * 0.5f, y}, hit));
+        return glm::distance(hit, view.eye());
+    };
+    engine::RenderSettings settings;
+    settings.fog = true;
+    settings.fogColor = {0.9f, 0.7f, 0.5f, 1.0f};
+    settings.fogStartDistance = distance(float(h) * 0.5f);
+    settings.fogEndDistance = distance(0);
+    const app::FogRows fog = app::FogRows::Of(&settings, view, w, h);
+    ASSERT_TRUE(fog.any());
+    ASSERT_LT(fog.end(), h - 120);
+
+    app::SpriteCache cache(r);
+    cache.fog = &fog;
+    const app::Rgba red{200, 40, 40, 255};
+    auto disc = [&](app::DrawList& list) { list.Circle({0, 0}, 10, red); };
+    app::DrawList pending;
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    auto near = [](SDL_Color c, app::Rgba e) {
+        return std::abs(c.r - e.r) <= 3 && std::abs(c.g - e.g) <= 3 && std::abs(c.b - e.b) <= 3;
+    };
+    // Below the fog one piece serves every row.
+    cache.Draw(1, {50, float(h - 40)}, {0, 0}, pending, disc);
+    cache.Draw(1, {100, float(h - 90)}, {0, 0}, pending, disc);
+    EXPECT_EQ(cache.painted(), 1u);
+    EXPECT_TRUE(near(PixelAt(50, h - 40), red));
+    // In the fog a piece is painted for its row, with that row's fog in it.
+    cache.Draw(1, {50, 20}, {0, 0}, pending, disc);
+    cache.Draw(1, {100, 60}, {0, 0}, pending, disc);
+    cache.Draw(1, {150, 20}, {0, 0}, pending, disc);
+    EXPECT_EQ(cache.painted(), 3u);
+    EXPECT_EQ(cache.copied(), 2u);
+    for (SDL_Point at : {SDL_Point{50, 20}, SDL_Point{100, 60}, SDL_Point{150, 20}}) {
+        const app::Rgba seen = fog.Over(red, fog.RowAlpha(at.y));
+        EXPECT_TRUE(near(PixelAt(at.x, at.y), seen)) << at.y;
+        EXPECT_FALSE(near(PixelAt(at.x, at.y), red)) << at.y;
+    }
+    // The tint goes under the fog, and is part of the piece then.
+    cache.tint = {128, 128, 255, 255};
+    cache.Draw(1, {200, 20}, {0, 0}, pending, disc);
+    EXPECT_EQ(cache.painted(), 4u);
+    EXPECT_TRUE(near(PixelAt(200, 20), fog.Over(red.Modulate(cache.tint), fog.RowAlpha(20))));
+    cache.Draw(1, {200, float(h - 40)}, {0, 0}, pending, disc);
+    cache.Draw(1, {250, float(h - 90)}, {0, 0}, pending, disc);
+    EXPECT_EQ(cache.painted(), 5u) << "below the fog one tinted piece";
+    EXPECT_TRUE(near(PixelAt(200, h - 40), red.Modulate(cache.tint)));
+    EXPECT_TRUE(near(PixelAt(250, h - 90), red.Modulate(cache.tint)));
+}
+
 TEST_F(SpriteCacheTest, ALevelDrawnThroughTheCacheLooksLikeItsShapes) {
     struct Case {
         int level;
@@ -96,46 +230,111 @@ TEST_F(SpriteCacheTest, ALevelDrawnThroughTheCacheLooksLikeItsShapes) {
         EXPECT_EQ(scene.sprites().painted(), painted) << "a still frame is all copies";
         EXPECT_GT(scene.sprites().copied(), 100u);
         const std::vector<Uint8> cached = ReadFrame(*app_);
-        scene.useSpriteCache = false;
+        scene.useSpriteCache = app_->uiRenderer().useSpriteCache = false;
         app_->Frame(0.0f, false);
         const std::vector<Uint8> direct = ReadFrame(*app_);
-        ASSERT_EQ(cached.size(), direct.size());
-        double total = 0;
-        std::size_t far = 0;
-        for (std::size_t i = 0; i < cached.size(); i += 4) {
-            int d = 0;
-            for (int k = 0; k < 3; ++k)
-                d += std::abs(int(cached[i + k]) - int(direct[i + k]));
-            total += d;
-            far += d > 60;
-        }
-        const std::size_t pixels = cached.size() / 4;
-        // Over blocks of 24 x 24 pixels an edge a pixel off averages out; a piece missing, misplaced or
-        // of another colour does not.
-        const int w = app_->pixelWidth(), h = app_->pixelHeight(), block = 24;
-        double worstBlock = 0;
-        for (int by = 0; by + block <= h; by += block) {
-            for (int bx = 0; bx + block <= w; bx += block) {
-                double sum[3] = {0, 0, 0};
-                for (int y = by; y < by + block; ++y) {
-                    for (int x = bx; x < bx + block; ++x) {
-                        const std::size_t i = (std::size_t(y) * w + x) * 4;
-                        for (int k = 0; k < 3; ++k)
-                            sum[k] += int(cached[i + k]) - int(direct[i + k]);
-                    }
-                }
-                const double d = (std::abs(sum[0]) + std::abs(sum[1]) + std::abs(sum[2])) / (block * block);
-                worstBlock = std::max(worstBlock, d);
-            }
-        }
-        // Pieces land on whole pixels and their poses come in small steps: edges may move by a pixel,
-        // nothing else changes.
-        EXPECT_LT(total / double(pixels * 3), 2.0) << "level " << c.level;
-        EXPECT_LT(double(far) / double(pixels), 0.03) << "level " << c.level;
-        EXPECT_LT(worstBlock, 45.0) << "level " << c.level;
+        const FrameDifference d = Compare(cached, direct, app_->pixelWidth(), app_->pixelHeight());
+        ExpectAlike(d, "level " + std::to_string(c.level));
         std::printf("level %d at %dx%d: mean difference %.3f, %.3f%% of pixels far apart, worst block %.1f\n",
-                    c.level, c.w, c.h, total / double(pixels * 3), 100.0 * double(far) / double(pixels),
-                    worstBlock);
+                    c.level, c.w, c.h, d.mean, 100.0 * d.farShare, d.worstBlock);
+    }
+}
+
+TEST_F(SpriteCacheTest, WhilePlayingTheCachedFramesStayTheDirectOnes) {
+    // The first level: cats walk to the crate, jump in, the lid closes and the crate goes.
+    OpenApp();
+    RunFrames(3);
+    auto cats = app_->runtime().FindObjectsOfType<game::Cat>();
+    auto boxes = app_->runtime().FindObjectsOfType<game::Box>();
+    ASSERT_FALSE(cats.empty());
+    ASSERT_EQ(boxes.size(), 1u);
+    auto click = [&](engine::Vec3 world) {
+        const engine::Vec3 at = engine::Camera::main(app_->runtime())->WorldToScreenPoint(world);
+        PushClick(int(at.x), app_->pixelHeight() - int(at.y));
+        RunFrames(2);
+    };
+    int frame = 0;
+    auto play = [&](int frames) {
+        for (int i = 0; i < frames; ++i, ++frame) {
+            RunFrames(1);
+            if (frame % 6 == 0)
+                ExpectAlike(CachedAgainstDirect(), "frame " + std::to_string(frame));
+        }
+    };
+    for (game::Cat* cat : cats) {
+        click(cat->transform()->position() + engine::Vec3(0, 0.35f, 0));
+        click(boxes[0]->transform()->position() + engine::Vec3(0, 0.4f, 0));
+        ASSERT_TRUE(cat->IsLocked());
+        play(40);
+    }
+    play(90);
+    EXPECT_TRUE(app_->runtime().FindObjectsOfType<game::Box>().empty()) << "the crate went";
+}
+
+TEST_F(SpriteCacheTest, IdleCatsUnderFogStayTheDirectOnes) {
+    // Level 40 under its sunset fog: idle cats turn their heads, breathe and wag in pieces keyed by
+    // their rows.
+    app::AppOptions o;
+    o.levelNumber = 40;
+    o.windowWidth = 540;
+    o.windowHeight = 960;
+    OpenApp(o);
+    RunFrames(60);
+    for (int i = 0; i < 12; ++i) {
+        RunFrames(25);
+        ExpectAlike(CachedAgainstDirect(), "after " + std::to_string(60 + 25 * (i + 1)) + " frames");
+    }
+}
+
+TEST_F(SpriteCacheTest, AResizedWindowIsDrawnAfreshAtItsNewSize) {
+    app::AppOptions o;
+    o.levelNumber = 12;
+    o.windowWidth = 540;
+    o.windowHeight = 960;
+    OpenApp(o);
+    RunFrames(60);
+    ExpectAlike(CachedAgainstDirect(), "before");
+    struct Size {
+        int w, h;
+    };
+    for (const Size size : {Size{720, 1280}, Size{960, 540}, Size{540, 960}}) {
+        SDL_SetWindowSize(app_->window(), size.w, size.h);
+        RunFrames(30);  // the camera reframes
+        ASSERT_EQ(app_->pixelWidth(), size.w);
+        ASSERT_EQ(app_->pixelHeight(), size.h);
+        ExpectAlike(CachedAgainstDirect(), std::to_string(size.w) + "x" + std::to_string(size.h));
+    }
+}
+
+TEST_F(SpriteCacheTest, AfterARenderDeviceResetEveryPieceIsPaintedAgain) {
+    app::AppOptions o;
+    o.levelNumber = 12;
+    OpenApp(o);
+    RunFrames(60);
+    app_->Frame(0.0f, false);
+    const std::vector<Uint8> before = ReadFrame(*app_);
+    const app::SpriteCache& sprites = app_->sceneRenderer().sprites();
+    ASSERT_GT(sprites.size(), 10u);
+    ASSERT_GT(app_->textRenderer().cached(), 0u);
+    const app::SpriteCache& pictures = app_->uiRenderer().sprites();
+    ASSERT_GT(pictures.size(), 0u) << "the buttons are cached";
+    for (Uint32 type : {Uint32(SDL_RENDER_TARGETS_RESET), Uint32(SDL_RENDER_DEVICE_RESET)}) {
+        SDL_Event reset{};
+        reset.type = type;
+        SDL_PushEvent(&reset);
+        app_->HandleEvents();
+        EXPECT_EQ(sprites.size(), 0u) << type;
+        EXPECT_EQ(app_->textRenderer().cached(), 0u) << type;
+        EXPECT_EQ(pictures.size(), 0u) << type;
+        // The first frame draws the background directly (it is new), the second through its piece.
+        const std::uint64_t painted = sprites.painted();
+        app_->Frame(0.0f, false);
+        app_->Frame(0.0f, false);
+        EXPECT_EQ(sprites.painted() - painted, sprites.size()) << "every piece drawn is new";
+        EXPECT_GT(sprites.size(), 10u);
+        EXPECT_GT(app_->textRenderer().cached(), 0u);
+        EXPECT_GT(pictures.size(), 0u);
+        EXPECT_TRUE(ReadFrame(*app_) == before) << "the same frame again";
     }
 }
 

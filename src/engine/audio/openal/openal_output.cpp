@@ -1,8 +1,9 @@
-// The OpenAL output, with its silent fallback.
+// The OpenAL output, with its silent fallback and its opening off the caller's thread.
 #include "engine/audio/openal/openal_output.hpp"
 
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "engine/audio/audio_system.hpp"
 #include "engine/audio/null_audio_device.hpp"
@@ -12,14 +13,52 @@
 
 namespace engine {
 
-AudioSystem& InstallOpenALOutput(Runtime& runtime) {
-    std::string error;
-    std::unique_ptr<AudioDevice> device = OpenALDevice::Open(error);
+namespace {
+
+AudioSystem& InstallOpened(Runtime& runtime, std::unique_ptr<AudioDevice> device, const std::string& error) {
     if (!device) {
         runtime.log().Warning("Audio: " + error + "; the game runs without sound.");
         device = std::make_unique<NullAudioDevice>();
     }
     return AudioSystem::Install(runtime, std::move(device));
+}
+
+}  // namespace
+
+AudioSystem& InstallOpenALOutput(Runtime& runtime) {
+    std::string error;
+    std::unique_ptr<AudioDevice> device = OpenALDevice::Open(error);
+    return InstallOpened(runtime, std::move(device), error);
+}
+
+OpenALOutputOpening::OpenALOutputOpening() {
+    // The opening thread writes device_ and error_ only; they are read after the join.
+    auto open = [this] { device_ = OpenALDevice::Open(error_); };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    open();
+#else
+    try {
+        thread_ = std::thread(open);
+    } catch (const std::system_error&) {
+        open();  // no thread to be had: open it here, only slower
+    }
+#endif
+}
+
+OpenALOutputOpening::~OpenALOutputOpening() {
+    Wait();
+}
+
+void OpenALOutputOpening::Wait() {
+    if (thread_.joinable())
+        thread_.join();
+}
+
+AudioSystem& OpenALOutputOpening::Install(Runtime& runtime) {
+    Wait();
+    if (!device_ && error_.empty())
+        error_ = "the audio output was installed already";  // a second Install
+    return InstallOpened(runtime, std::move(device_), error_);
 }
 
 }  // namespace engine

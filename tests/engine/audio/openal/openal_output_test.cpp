@@ -29,4 +29,35 @@ TEST_F(OpenALOutputTest, OpensOpenALOrWarnsOnceAndRunsSilently) {
     EXPECT_TRUE(s->isPlaying());
 }
 
+TEST_F(OpenALOutputTest, AnOutputOpenedAheadPlaysOnceInstalledAndOnlyOnce) {
+    // The app opens the output while it builds the window and the game, then installs it.
+    engine::OpenALOutputOpening opening;
+    auto* s = EmptyScene().CreateObject("voice")->AddComponent<AudioSource>();
+    AudioSystem& audio = opening.Install(*rt);
+    const bool openal = audio.device().name() == "OpenAL";
+    EXPECT_EQ(logs->lines().size(), openal ? 0u : 1u);
+    s->PlayOneShot(ToneClip(0.5));
+    EXPECT_TRUE(s->isPlaying());
+    Frames(1);
+    EXPECT_TRUE(s->isPlaying());
+
+    // A second install has no output left to give: the game goes on silently, with a warning.
+    const std::size_t before = logs->lines().size();
+    EXPECT_EQ(opening.Install(*rt).device().name(), "null");
+    EXPECT_EQ(logs->lines().size(), before + 1);
+}
+
+TEST_F(OpenALOutputTest, AnOutputNeverInstalledIsClosedWithItsOpening) {
+    // A start-up that fails before the install (no window) must not leave the device or its thread.
+    { engine::OpenALOutputOpening discarded; }
+    // The next opening gets the output again and plays on it.
+    engine::OpenALOutputOpening again;
+    const bool openal = again.Install(*rt).device().name() == "OpenAL";
+    EXPECT_EQ(logs->lines().size(), openal ? 0u : 1u);
+    auto* s = EmptyScene().CreateObject("voice")->AddComponent<AudioSource>();
+    s->PlayOneShot(ToneClip(0.5));
+    Frames(1);
+    EXPECT_TRUE(s->isPlaying());
+}
+
 }  // namespace
