@@ -116,7 +116,7 @@ SpriteCache::Entry SpriteCache::Paint(engine::Vec2 paintedAnchor, const std::fun
     const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
     if (tinted || e.fogged) {
         // What a colour modulation of the blit and the fog over the frame would do, done here once: a
-        // blit without modulation can use the run-length copy SDL prepares for a static texture.
+        // blit without modulation takes SDL's plainer blending loop.
         for (int y = 0; y < e.h; ++y) {
             auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
             if (tinted) {

@@ -10,9 +10,9 @@
 // lands on whole pixels). Pieces not drawn for a while are dropped once the cache holds more than
 // its budget.
 //
-// The tint is painted into a piece rather than laid on by the blit, which keeps SDL's fast
-// run-length copy of static textures. Under fog a piece is painted with the fog of the screen rows
-// it lands on already in it, keyed by its row as well; a piece that lies outside the fog's rows keeps its plain key. An
+// The tint is painted into a piece rather than laid on by the blit, so blits go without colour
+// modulation. Under fog a piece is painted with the fog of the screen rows it lands on already in
+// it, keyed by its row as well; a piece that lies outside the fog's rows keeps its plain key. An
 // opaque piece is kept in the window's own pixel format, so its blit is a plain copy.
 #pragma once
 
