@@ -208,6 +208,29 @@ TEST_F(SpriteCacheTest, UnderFogAPieceIsPaintedForEachRowOfTheFogItLandsOn) {
     EXPECT_TRUE(near(PixelAt(250, h - 90), red.Modulate(cache.tint)));
 }
 
+TEST_F(SpriteCacheTest, TheBudgetGrowsWithTheScreen) {
+    // A frame of a big board takes about three screens of pieces; a fixed budget would make a large
+    // screen paint again every frame what it dropped the frame before.
+    struct Case {
+        int w, h;
+    };
+    for (const Case c : {Case{540, 960}, Case{1440, 2560}}) {
+        app::AppOptions o;
+        o.levelNumber = 40;
+        o.windowWidth = c.w;
+        o.windowHeight = c.h;
+        OpenApp(o);
+        RunFrames(30);
+        const app::SpriteCache& sprites = app_->sceneRenderer().sprites();
+        EXPECT_GE(sprites.budget(), std::size_t{48} << 20);
+        EXPECT_GE(sprites.budget(), std::size_t(c.w) * c.h * 4 * 5) << c.w;
+        const std::uint64_t painted = sprites.painted();
+        app_->Frame(0.0f, false);
+        app_->Frame(0.0f, false);
+        EXPECT_EQ(sprites.painted(), painted) << "the same frame again is all copies at " << c.w;
+    }
+}
+
 TEST_F(SpriteCacheTest, ALevelDrawnThroughTheCacheLooksLikeItsShapes) {
     struct Case {
         int level;
