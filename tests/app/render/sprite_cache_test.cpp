@@ -309,6 +309,25 @@ TEST_F(SpriteCacheTest, IdleCatsUnderFogStayTheDirectOnes) {
     }
 }
 
+TEST_F(SpriteCacheTest, ABlinkingHintAndItsEndStayTheDirectFrames) {
+    app::AppOptions o;
+    o.levelNumber = 40;
+    OpenApp(o);
+    RunFrames(60);
+    game::Cat* cat = app_->runtime().FindObjectsOfType<game::Cat>().front();
+    game::Box* box = app_->runtime().FindObjectsOfType<game::Box>().front();
+    cat->BlinkHint(false, 5.0f);
+    box->BlinkHint(false, 5.0f);
+    for (int i = 0; i < 8; ++i) {
+        RunFrames(5);
+        ExpectAlike(CachedAgainstDirect(), "blink frame " + std::to_string(5 * (i + 1)));
+    }
+    cat->BlinkHint(true, 0);
+    box->BlinkHint(true, 0);
+    RunFrames(30);
+    ExpectAlike(CachedAgainstDirect(), "after the blink");
+}
+
 TEST_F(SpriteCacheTest, AResizedWindowIsDrawnAfreshAtItsNewSize) {
     app::AppOptions o;
     o.levelNumber = 12;
