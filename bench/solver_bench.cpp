@@ -1,8 +1,9 @@
 // Solver and generator speed. The solver proves shipped levels (level_035 was the slowest) and big
 // generated ones, with the analysis of every first move as `catnap-levels check` runs it; the plain
-// search (string keys, the move list re-derived by one flood per cat and box) runs on the same levels
-// in the same run as the yardstick. The generator makes proven levels on every board size the plan
-// uses, for each difficulty preset; one iteration is one level, and median_ms is the median level.
+// search (string keys, the move list re-derived by one flood per cat and box, without the relaxed
+// clearing of rule 7, as the search was before it) runs on the same levels in the same run as the
+// yardstick. The generator makes proven levels on every board size the plan uses, for each
+// difficulty preset; one iteration is one level, and median_ms is the median level.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -71,9 +72,14 @@ void BM_SolveShipped(benchmark::State& state) {
     RunSolve(state, ShippedLevel(static_cast<int>(state.range(0))),
              [&](const content::LevelData& l) { return solver::Solve(l, options); });
 }
+// The plain search as the yardstick: rules 1 to 6 (its rule 7, asked the plain way, would take seconds).
+solver::SolveResult PlainSolve(const content::LevelData& level) {
+    solver::SolveOptions options;
+    options.relaxedClearing = false;
+    return solver::ReferenceSolve(level, options);
+}
 void BM_SolveShippedPlain(benchmark::State& state) {
-    RunSolve(state, ShippedLevel(static_cast<int>(state.range(0))),
-             [](const content::LevelData& l) { return solver::ReferenceSolve(l); });
+    RunSolve(state, ShippedLevel(static_cast<int>(state.range(0))), PlainSolve);
 }
 // -35 and -42: the earlier set's level_035 and level_042; 168, 50 and 200: the slowest of the 200.
 BENCHMARK(BM_SolveShipped)->ArgsProduct({{-35, -42, 168, 50, 200}, {1, 0}})->Unit(benchmark::kMillisecond);
@@ -145,16 +151,31 @@ double MedianMs(int runs, Fn fn) {
 void SummaryRows() {
     struct Level {
         int number;
-        const char* figure;
+        std::string figure;
     };
-    for (const Level& l : {Level{-35, "prove level_035 (set before the 200)"},
-                           Level{168, "prove level_168 (slowest of the 200)"}}) {
+    // The slowest of the shipped levels now: each proved once, the slowest measured below.
+    int slowest = 0;
+    double slowestMs = -1;
+    for (int n = 1; n <= 200; ++n) {
+        const content::LevelData level = ShippedLevel(n);
+        if (level.cats.empty())
+            continue;
+        const double ms = MedianMs(1, [&](int) { benchmark::DoNotOptimize(solver::Solve(level)); });
+        if (ms > slowestMs) {
+            slowestMs = ms;
+            slowest = n;
+        }
+    }
+    std::vector<Level> levels{{-35, "prove level_035 (set before the 200)"},
+                              {168, "prove level_168 (slowest of the 200 before)"}};
+    if (slowest > 0 && slowest != 168)
+        levels.push_back({slowest, fmt::format("prove level_{:03} (slowest of the 200 now)", slowest)});
+    for (const Level& l : levels) {
         const content::LevelData level = ShippedLevel(l.number);
         if (level.cats.empty())
             continue;
         const double ours = MedianMs(5, [&](int) { benchmark::DoNotOptimize(solver::Solve(level)); });
-        const double plain =
-            MedianMs(1, [&](int) { benchmark::DoNotOptimize(solver::ReferenceSolve(level)); });
+        const double plain = MedianMs(1, [&](int) { benchmark::DoNotOptimize(PlainSolve(level)); });
         bench::TableRow(l.figure, bench::Format(ours, 1, "ms"),
                         "plain search " + bench::Format(plain, 0, "ms"),
                         bench::Format(plain / ours, 1, "x faster"), "<= 20 ms");
@@ -165,15 +186,31 @@ void SummaryRows() {
         for (int preset = 0; preset < 3; ++preset) {
             const auto settings =
                 solver::PresetSettings(static_cast<solver::DifficultyPreset>(preset), columns, rows);
-            int met = 0;
-            const double ms = MedianMs(9, [&](int i) {
-                met +=
-                    solver::GenerateLevel(1000 + static_cast<std::uint64_t>(i), settings).metTarget ? 1 : 0;
-            });
-            bench::TableRow(fmt::format("generate {}x{} {} (median of 9, {} met the target)", columns, rows,
-                                        names[preset], met),
-                            bench::Format(ms, 1, "ms"), "goal 100 ms",
-                            bench::Format(ms / 100.0, 2, "of goal"), "<= 100 ms");
+            // The goal is about levels that meet their target: their median is the figure, the
+            // median of all nine (misses run every attempt) stands beside it.
+            std::vector<double> all, met;
+            for (int i = 0; i < 9; ++i) {
+                bool hit = false;
+                all.push_back(MedianMs(1, [&](int) {
+                    hit = solver::GenerateLevel(1000 + static_cast<std::uint64_t>(i), settings).metTarget;
+                }));
+                if (hit)
+                    met.push_back(all.back());
+            }
+            auto median = [](std::vector<double> v) {
+                std::sort(v.begin(), v.end());
+                return v[v.size() / 2];
+            };
+            const std::string figure = fmt::format("generate {}x{} {} ({} of 9 met the target)", columns,
+                                                   rows, names[preset], met.size());
+            const std::string peer = "median of all 9 " + bench::Format(median(all), 1, "ms");
+            if (met.empty()) {
+                bench::TableRow(figure, "none met", peer, "-", "<= 100 ms");
+            } else {
+                const double ms = median(met);
+                bench::TableRow(figure, bench::Format(ms, 1, "ms"), peer,
+                                bench::Format(ms / 100.0, 2, "of goal"), "<= 100 ms");
+            }
         }
     }
 }

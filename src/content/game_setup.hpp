@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/level_data.hpp"
+#include "content/level_prefetch.hpp"
 #include "content/snapshot_file.hpp"
 #include "engine/runtime.hpp"
 #include "game/presentation/lighting_settings.hpp"
@@ -31,6 +32,8 @@ struct GameSetupOptions {
     engine::SnapshotWriter::Mode snapshotSaves = engine::SnapshotWriter::kDefaultMode;
     /// Called after each write or removal of the level snapshot (the browser copies the data folder on).
     std::function<void()> afterSnapshotWrite;
+    /// How the next level's file is read ahead: on a worker thread where the platform has threads.
+    LevelPrefetch::Mode levelReads = LevelPrefetch::kDefaultMode;
 };
 
 /// The analytics file in the player's data folder.
@@ -52,8 +55,10 @@ using Presets = std::vector<game::SceneLightSettings>;
 
 /// Fills a scene from the level file at `path` (relative to the assets folder). `snapshots` is the level
 /// snapshot file the level scenes share; without it (and with a data folder) the scene gets its own.
+/// With `prefetch`, a read-ahead of the file is taken from it instead of reading the file now.
 bool BuildLevelSceneFromFile(engine::Scene& scene, const GameSetupOptions& options, const std::string& path,
                              std::string& error, const std::shared_ptr<const Presets>& presets = nullptr,
-                             std::shared_ptr<SnapshotFile> snapshots = nullptr);
+                             std::shared_ptr<SnapshotFile> snapshots = nullptr,
+                             LevelPrefetch* prefetch = nullptr);
 
 }  // namespace content

@@ -317,9 +317,13 @@ GeneratedLevel GenerateLevel(std::uint64_t seed, const GeneratorSettings& settin
     SolveOptions options;
     options.stateBudget = 200'000;
     options.firstMoveBudget = 20'000;
-    // Past the most dead first moves wanted the exact count no longer matters.
+    options.relaxedClearing = false;  // the budgets above were set, and the levels made, without it
+    // Past the most dead first moves wanted the exact count no longer matters, nor past the fewest
+    // when there is no most: either way the level's distance from the target is the same.
     if (target.maxDeadFirstMoves < (1 << 30))
         options.stopAfterDeadFirstMoves = target.maxDeadFirstMoves + 1;
+    else
+        options.stopAfterDeadFirstMoves = target.minDeadFirstMoves;
 
     for (int attempt = 1; attempt <= settings.attempts; ++attempt) {
         best.attempts = attempt;

@@ -2,9 +2,23 @@
 #include "solver/level_model.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <map>
 
 namespace solver {
+
+namespace {
+
+// Bits set in a word. The builds target plain x86-64 (and WebAssembly), where std::popcount is a
+// library call; this is a handful of instructions.
+int CountBits(std::uint64_t x) {
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
+    return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+}
+
+}  // namespace
 
 LevelModel::LevelModel(const content::LevelData& level) {
     shape_ = {level.columns, level.rows};
@@ -61,6 +75,17 @@ LevelModel::LevelModel(const content::LevelData& level) {
                 boxCats_[b].push_back(c);
         }
     }
+    kindCats_.assign(kindIds_.size() * ((catCell_.size() + 63) / 64), 0);
+    for (int c = 0; c < CatCount(); ++c)
+        kindCats_[catKind_[c] * ((catCell_.size() + 63) / 64) + (c >> 6)] |= std::uint64_t{1} << (c & 63);
+    // Balanced: as many cats of every kind as the boxes want. Then every box is finished in a
+    // solution (level files are always balanced; the relaxed check relies on it only then).
+    std::vector<long> balance(kindIds_.size(), 0);
+    for (int c = 0; c < CatCount(); ++c)
+        ++balance[catKind_[c]];
+    for (const auto& entry : entryInitial_)
+        balance[entry.id] -= entry.count;
+    balanced_ = std::all_of(balance.begin(), balance.end(), [](long n) { return n == 0; });
     rock_.assign(cells_, false);
     for (int column = 0; column < level.columns; ++column) {
         for (int row = 0; row < level.rows; ++row) {
@@ -139,6 +164,153 @@ bool LevelModel::MayStillBeSolvable() const {
     return std::all_of(need_.begin(), need_.end(), [](int n) { return n <= 0; });
 }
 
+bool LevelModel::MayAllBeSent(std::vector<int>* slack) const {
+    const std::size_t words = remaining_.size();
+    if (slack)
+        slack->assign(KindCount(), 1 << 20);
+    relaxed_.CopyPosition(boxReach_);
+    left_ = remaining_;
+    // go_: per kind, the cats that can walk into a box wanting that kind; it only grows, as boxes
+    // are widened. toTest_: the unfinished boxes whose cats changed since they were last tested.
+    go_.assign(static_cast<std::size_t>(KindCount()) * words, 0);
+    toTest_.clear();
+    unfinished_.assign(boxCells_.size(), 0);
+    int open = 0;
+    auto widen = [&](int b) {
+        const auto into = relaxed_.CatsInto(b);
+        for (int e = entryBegin_[b]; e < entryBegin_[b + 1]; ++e) {
+            if (demand_[e].count == 0)
+                continue;
+            std::uint64_t* go = go_.data() + static_cast<std::size_t>(demand_[e].id) * words;
+            for (std::size_t w = 0; w < words; ++w)
+                go[w] |= into[w];
+        }
+        if (unfinished_[b] == 1) {
+            unfinished_[b] = 2;  // waiting in toTest_
+            toTest_.push_back(b);
+        }
+    };
+    for (int b = 0; b < BoxCount(); ++b) {
+        if (openDemand_[b] == 0)
+            continue;
+        unfinished_[b] = 1;
+        ++open;
+        widen(b);
+    }
+    for (bool progress = true; progress;) {
+        progress = false;
+        // Every cat that can walk into a box wanting its kind leaves; all of them at once.
+        stack_.clear();
+        for (int k = 0; k < KindCount(); ++k) {
+            for (std::size_t w = 0; w < words; ++w) {
+                std::uint64_t& left = left_[w];
+                const std::uint64_t leaving = go_[k * words + w] & kindCats_[k * words + w] & left;
+                left &= ~leaving;
+                for (std::uint64_t bits = leaving; bits != 0; bits &= bits - 1)
+                    stack_.push_back(catCell_[static_cast<int>(w * 64) + std::countr_zero(bits)]);
+            }
+        }
+        if (!stack_.empty()) {
+            relaxed_.Free(stack_, false);
+            for (int b : relaxed_.Widened())
+                widen(b);
+            progress = true;
+        }
+        // Every box that enough cats of each kind it wants can walk into is finished.
+        stack_.clear();
+        for (int b : toTest_) {
+            unfinished_[b] = 1;
+            const auto into = relaxed_.CatsInto(b);
+            int least = 1 << 20;
+            for (int e = entryBegin_[b]; e < entryBegin_[b + 1] && least >= 0; ++e) {
+                if (demand_[e].count == 0)
+                    continue;
+                int can = 0;
+                const std::uint64_t* kind =
+                    kindCats_.data() + static_cast<std::size_t>(demand_[e].id) * words;
+                for (std::size_t w = 0; w < words; ++w)
+                    can += CountBits(into[w] & kind[w] & remaining_[w]);
+                least = std::min(least, can - demand_[e].count);
+            }
+            if (least < 0)
+                continue;
+            unfinished_[b] = 0;
+            --open;
+            stack_.insert(stack_.end(), boxCells_[b].begin(), boxCells_[b].end());
+            if (slack) {
+                // The spare cats of each kind when the box was finished (rule 7 in solver.hpp).
+                for (int e = entryBegin_[b]; e < entryBegin_[b + 1]; ++e) {
+                    if (demand_[e].count == 0)
+                        continue;
+                    int can = 0;
+                    const std::uint64_t* kind =
+                        kindCats_.data() + static_cast<std::size_t>(demand_[e].id) * words;
+                    for (std::size_t w = 0; w < words; ++w)
+                        can += CountBits(into[w] & kind[w] & remaining_[w]);
+                    int& spare = (*slack)[demand_[e].id];
+                    spare = std::min(spare, can - demand_[e].count);
+                }
+            }
+        }
+        toTest_.clear();
+        if (!stack_.empty()) {
+            relaxed_.Free(stack_, false);
+            for (int b : relaxed_.Widened())
+                widen(b);
+            progress = true;
+        }
+    }
+    return (open == 0 || !balanced_) &&
+           std::all_of(left_.begin(), left_.end(), [](std::uint64_t w) { return w == 0; });
+}
+
+bool LevelModel::MayAllBeSentPlain() const {
+    std::vector<bool> left(CatCount()), unfinished(BoxCount());
+    for (int c = 0; c < CatCount(); ++c)
+        left[c] = CatRemains(c);
+    for (int b = 0; b < BoxCount(); ++b)
+        unfinished[b] = openDemand_[b] > 0;
+    game::board_core::FreeCells free;
+    FreeCellsNow(free);
+    game::board_core::Reach reach;
+    auto walksIn = [&](int cat, int box) {
+        reach.Build(shape_, free);
+        reach.Ask(boxCells_[box], boxCells_[box]);
+        return reach.CanWalkIn(catCell_[cat]);
+    };
+    for (bool progress = true; progress;) {
+        progress = false;
+        for (int c = 0; c < CatCount(); ++c) {
+            for (int b = 0; b < BoxCount() && left[c]; ++b) {
+                if (Demand(b, catKind_[c]) > 0 && walksIn(c, b)) {
+                    left[c] = false;
+                    free[catCell_[c]] = 1;
+                    progress = true;
+                }
+            }
+        }
+        for (int b = 0; b < BoxCount(); ++b) {
+            if (!unfinished[b])
+                continue;
+            bool fills = true;
+            for (int k = 0; k < KindCount(); ++k) {
+                int can = 0;
+                for (int c = 0; c < CatCount(); ++c)
+                    can += CatRemains(c) && catKind_[c] == k && walksIn(c, b) ? 1 : 0;
+                fills = fills && can >= Demand(b, k);
+            }
+            if (fills) {
+                unfinished[b] = false;
+                for (int cell : boxCells_[b])
+                    free[cell] = 1;
+                progress = true;
+            }
+        }
+    }
+    return std::none_of(left.begin(), left.end(), [](bool l) { return l; }) &&
+           (!balanced_ || std::none_of(unfinished.begin(), unfinished.end(), [](bool u) { return u; }));
+}
+
 void LevelModel::Reset() {
     remaining_.assign((catCell_.size() + 63) / 64, 0);
     for (int c = 0; c < CatCount(); ++c)
@@ -154,7 +326,7 @@ void LevelModel::Reset() {
             openDemand_[b] += demand_[e].count;
     }
     FreeCellsNow(free_);
-    reach_.Build(shape_, free_);
+    boxReach_.Build(shape_, free_, boxCells_, catCell_);
 }
 
 int LevelModel::DemandEntry(int box, int kind) const {
@@ -185,21 +357,21 @@ bool LevelModel::HasRoom(int box, int kind) const {
 
 void LevelModel::AvailableMoves(std::vector<Move>& out) const {
     out.clear();
-    // The reach keeps the free cells of the position; each open box opens its own cells and is asked
-    // about every cat of an ID it takes that it has room for.
+    // Per open box: the cats that can walk into it, still on the board, of a kind it has room for;
+    // bit order is level order.
+    const std::size_t words = remaining_.size();
     for (int b = 0; b < BoxCount(); ++b) {
         if (openDemand_[b] == 0)
             continue;
-        bool asked = false;
-        for (int c : boxCats_[b]) {
-            if (!CatRemains(c) || demand_[DemandEntry(b, catKind_[c])].count == 0)
-                continue;
-            if (!asked) {
-                reach_.Ask(boxCells_[b], boxCells_[b]);
-                asked = true;
+        const std::span<const std::uint64_t> into = boxReach_.CatsInto(b);
+        for (std::size_t w = 0; w < words; ++w) {
+            std::uint64_t wanted = 0;
+            for (int e = entryBegin_[b]; e < entryBegin_[b + 1]; ++e) {
+                if (demand_[e].count > 0)
+                    wanted |= kindCats_[static_cast<std::size_t>(demand_[e].id) * words + w];
             }
-            if (reach_.CanWalkIn(catCell_[c]))
-                out.push_back({c, b});
+            for (std::uint64_t bits = into[w] & remaining_[w] & wanted; bits != 0; bits &= bits - 1)
+                out.push_back({static_cast<int>(w * 64) + std::countr_zero(bits), b});
         }
     }
 }
@@ -220,24 +392,21 @@ void LevelModel::Apply(Move move) {
     remaining_[move.cat >> 6] &= ~(std::uint64_t{1} << (move.cat & 63));
     --remainingCount_;
     catAtCell_[catCell_[move.cat]] = -1;
-    reach_.SetFree(catCell_[move.cat], CellFree(catCell_[move.cat]));
     --demand_[DemandEntry(move.box, catKind_[move.cat])].count;
-    if (--openDemand_[move.box] == 0) {
-        for (int cell : boxCells_[move.box])
-            reach_.SetFree(cell, CellFree(cell));
-    }
+    // The cat's cell is free now (nothing else stands there), and so are a finished box's cells.
+    freed_.assign(1, catCell_[move.cat]);
+    if (--openDemand_[move.box] == 0)
+        freed_.insert(freed_.end(), boxCells_[move.box].begin(), boxCells_[move.box].end());
+    boxReach_.Free(freed_);
 }
 
 void LevelModel::Undo(Move move) {
     remaining_[move.cat >> 6] |= std::uint64_t{1} << (move.cat & 63);
     ++remainingCount_;
     catAtCell_[catCell_[move.cat]] = move.cat;
-    reach_.SetFree(catCell_[move.cat], false);
     ++demand_[DemandEntry(move.box, catKind_[move.cat])].count;
-    if (openDemand_[move.box]++ == 0) {
-        for (int cell : boxCells_[move.box])
-            reach_.SetFree(cell, false);
-    }
+    ++openDemand_[move.box];
+    boxReach_.Undo();
 }
 
 void LevelModel::Key(std::string& out) const {

@@ -26,6 +26,7 @@
 
 #include "content/level_data.hpp"
 #include "game/board/core/board_shape.hpp"
+#include "game/board/core/box_reach.hpp"
 #include "game/board/core/box_room.hpp"
 #include "game/board/core/free_cells.hpp"
 #include "game/board/core/reach.hpp"
@@ -62,6 +63,17 @@ public:
     /// demand of the boxes that reach into that part. (Hall's condition, exact when no box spans two
     /// parts.) False means the position is a dead end.
     bool MayStillBeSolvable() const;
+    /// A stronger necessary condition: the position can be cleared in a relaxed game where a box
+    /// keeps its demand (any number of cats of a kind it still wants may walk in) and is finished, its
+    /// cells freed, as soon as enough cats of every kind it wants could walk into it. Every real
+    /// solution is a way through the relaxed game, so a position the relaxed game cannot clear (a cat
+    /// left that reaches no box wanting its kind, or a box that too few cats can reach) is dead.
+    /// `slack`, when given, receives per kind the fewest spare cats over the boxes the relaxed game
+    /// finished (cats of the kind that could walk in, less the demand): the search carries it down
+    /// to skip the check where one more cat sent cannot change the answer (rule 7 in solver.hpp).
+    bool MayAllBeSent(std::vector<int>* slack = nullptr) const;
+    /// The same answer worked out the plain way: every question by a reach test built afresh.
+    bool MayAllBeSentPlain() const;
 
     // ---- the position ------------------------------------------------------------------------------
 
@@ -109,6 +121,7 @@ private:
     std::vector<bool> canEver_;
     int parts_ = 0;             // parts of the board that rocks wall off
     bool partsMatter_ = false;  // whether the cats and boxes lie in more than one part
+    bool balanced_ = false;     // as many cats of every kind as the boxes want
     std::vector<int> catPart_;
     std::vector<std::vector<int>> boxParts_;  // the parts a box's cells lie in
     mutable std::vector<int> need_;           // scratch: kind * parts_ + part
@@ -119,12 +132,21 @@ private:
     std::vector<game::CatIdCountPair> demand_;  // per entry; id: compact kind, count: open demand
     std::vector<int> openDemand_;               // per box: sum of its entries
 
-    // The free cells of the position in the board-rules core's reach, kept up to date by Apply and
-    // Undo (a cell changes only when a cat leaves it or a box is finished), so the move list only
-    // labels the parts again.
+    std::vector<std::uint64_t> kindCats_;  // per kind: the cats of that kind, as bits like remaining_
+
+    // Which cats can walk into which box in the position (the board-rules core's table of all boxes
+    // at once), kept up to date by Apply and Undo: a cell changes only when a cat leaves it or a box
+    // is finished, and freeing cells only widens the table.
     mutable std::vector<int> stack_;
+    std::vector<int> freed_;  // scratch: the cells a move frees
+    game::board_core::BoxReach boxReach_;
+    mutable game::board_core::BoxReach relaxed_;
+    // Scratch of MayAllBeSent: cats not yet sent, per kind the cats that can walk into a box wanting
+    // it, boxes not yet finished (2: waiting to be tested again), boxes to test.
+    mutable std::vector<std::uint64_t> left_, go_;
+    mutable std::vector<std::uint8_t> unfinished_;
+    mutable std::vector<int> toTest_;
     mutable game::board_core::FreeCells free_;
-    mutable game::board_core::Reach reach_;
     mutable game::board_core::Reach plainReach_;  // IsAllowed's own, built afresh for every question
 };
 

@@ -26,7 +26,7 @@ void PlainMoves(const LevelModel& model, std::vector<Move>& out) {
 
 class PlainSearch {
 public:
-    explicit PlainSearch(LevelModel& model) : model_(model) {}
+    PlainSearch(LevelModel& model, bool relaxedClearing) : model_(model), relaxedClearing_(relaxedClearing) {}
 
     Outcome Run(std::size_t budget) {
         budget_ = budget;
@@ -56,7 +56,8 @@ private:
         }
         std::vector<Move> moves;
         PlainMoves(model_, moves);
-        if (moves.empty()) {
+        // Rule 7: the relaxed game must clear the position (asked where there are moves at all).
+        if (moves.empty() || (relaxedClearing_ && !model_.MayAllBeSentPlain())) {
             dead_.insert(key);
             return Outcome::Dead;
         }
@@ -102,6 +103,7 @@ private:
     }
 
     LevelModel& model_;
+    bool relaxedClearing_;
     std::unordered_set<std::string> dead_;
     std::vector<Move> path_;
     std::size_t budget_ = 0;
@@ -114,7 +116,7 @@ private:
 SolveResult ReferenceSolve(const content::LevelData& level, const SolveOptions& options) {
     SolveResult result;
     LevelModel model(level);
-    PlainSearch search(model);
+    PlainSearch search(model, options.relaxedClearing);
     DifficultyFigures& f = result.figures;
     f.cats = model.CatCount();
 

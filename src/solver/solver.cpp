@@ -74,47 +74,54 @@ private:
     std::vector<std::uint64_t> words_;
 };
 
-/// The positions proven dead: an open-addressing hash set of fixed-width keys stored flat.
+/// The positions proven dead: an open-addressing hash set of fixed-width keys stored flat. Each slot
+/// has a tag byte (0 empty, else 8 bits of the key's hash), so a probe rarely reads a key it does not
+/// match; the keys of a big search do not fit the cache, the tags mostly do.
 class DeadSet {
 public:
     explicit DeadSet(std::size_t width) : width_(std::max<std::size_t>(1, width)) { Grow(1024); }
 
     bool Contains(const std::vector<std::uint64_t>& key) const {
-        for (std::size_t i = Hash(key) & mask_;; i = (i + 1) & mask_) {
-            if (!used_[i])
+        const std::size_t h = Hash(key.data());
+        const std::uint8_t tag = Tag(h);
+        for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
+            if (tags_[i] == 0)
                 return false;
-            if (Equal(key, i))
+            if (tags_[i] == tag && Equal(key.data(), i))
                 return true;
         }
     }
     void Insert(const std::vector<std::uint64_t>& key) {
-        if ((count_ + 1) * 2 > used_.size())
-            Grow(used_.size() * 2);
-        if (Place(key))
+        if ((count_ + 1) * 2 > tags_.size())
+            Grow(tags_.size() * 2);
+        if (Place(key.data()))
             ++count_;
     }
 
 private:
-    std::size_t Hash(const std::vector<std::uint64_t>& key) const {
+    std::size_t Hash(const std::uint64_t* key) const {
         std::uint64_t h = 0x9e3779b97f4a7c15ull;
-        for (std::uint64_t w : key) {
-            h ^= w + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        for (std::size_t w = 0; w < width_; ++w) {
+            h ^= key[w] + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
             h *= 0xff51afd7ed558ccdull;
         }
         return static_cast<std::size_t>(h ^ (h >> 33));
     }
-    bool Place(const std::vector<std::uint64_t>& key) {
-        for (std::size_t i = Hash(key) & mask_;; i = (i + 1) & mask_) {
-            if (!used_[i]) {
-                used_[i] = 1;
-                std::copy(key.begin(), key.end(), keys_.begin() + i * width_);
+    static std::uint8_t Tag(std::size_t h) { return static_cast<std::uint8_t>((h >> 56) | 1); }
+    bool Place(const std::uint64_t* key) {
+        const std::size_t h = Hash(key);
+        const std::uint8_t tag = Tag(h);
+        for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
+            if (tags_[i] == 0) {
+                tags_[i] = tag;
+                std::copy(key, key + width_, keys_.begin() + static_cast<std::ptrdiff_t>(i * width_));
                 return true;
             }
-            if (Equal(key, i))
+            if (tags_[i] == tag && Equal(key, i))
                 return false;
         }
     }
-    bool Equal(const std::vector<std::uint64_t>& key, std::size_t slot) const {
+    bool Equal(const std::uint64_t* key, std::size_t slot) const {
         const std::uint64_t* stored = keys_.data() + slot * width_;
         for (std::size_t w = 0; w < width_; ++w) {
             if (stored[w] != key[w])
@@ -123,30 +130,28 @@ private:
         return true;
     }
     void Grow(std::size_t slots) {
-        std::vector<std::uint8_t> oldUsed = std::move(used_);
+        std::vector<std::uint8_t> oldTags = std::move(tags_);
         std::vector<std::uint64_t> oldKeys = std::move(keys_);
-        used_.assign(slots, 0);
+        tags_.assign(slots, 0);
         keys_.assign(slots * width_, 0);
         mask_ = slots - 1;
-        std::vector<std::uint64_t> key(width_);
-        for (std::size_t i = 0; i < oldUsed.size(); ++i) {
-            if (!oldUsed[i])
-                continue;
-            std::copy(oldKeys.begin() + i * width_, oldKeys.begin() + (i + 1) * width_, key.begin());
-            Place(key);
+        for (std::size_t i = 0; i < oldTags.size(); ++i) {
+            if (oldTags[i] != 0)
+                Place(oldKeys.data() + i * width_);
         }
     }
 
     std::size_t width_;
     std::size_t mask_ = 0;
     std::size_t count_ = 0;
-    std::vector<std::uint8_t> used_;
+    std::vector<std::uint8_t> tags_;
     std::vector<std::uint64_t> keys_;
 };
 
 class Search {
 public:
-    explicit Search(LevelModel& model) : model_(model), key_(model), dead_(key_.Words().size()) {
+    Search(LevelModel& model, bool relaxedClearing)
+        : model_(model), key_(model), dead_(key_.Words().size()), relaxedClearing_(relaxedClearing) {
         // The boxes each cat could ever reach (rule 3 counts those that still want its ID).
         everBoxes_.resize(model.CatCount());
         for (int c = 0; c < model.CatCount(); ++c) {
@@ -159,6 +164,16 @@ public:
         for (int b = 0; b < model.BoxCount(); ++b) {
             for (int k = 0; k < model.KindCount(); ++k)
                 openDemand_[b] += model.Demand(b, k);
+        }
+        // Rule 3's count per cat, kept up to date: it changes only when a box runs out of demand for
+        // a kind, for the cats of that kind that could ever reach the box.
+        possible_.assign(model.CatCount(), 0);
+        everCats_.resize(static_cast<std::size_t>(model.BoxCount()) * model.KindCount());
+        for (int c = 0; c < model.CatCount(); ++c) {
+            for (int b : everBoxes_[c]) {
+                everCats_[b * model.KindCount() + model.CatKind(c)].push_back(c);
+                ++possible_[c];
+            }
         }
     }
 
@@ -173,13 +188,23 @@ public:
 
     /// Plays a move on the model and the search's own bookkeeping (for moves made outside Run).
     void Apply(Move m) {
+        const int kind = model_.CatKind(m.cat);
         model_.Apply(m);
-        key_.Apply(m, model_.CatKind(m.cat));
+        key_.Apply(m, kind);
         --openDemand_[m.box];
+        if (model_.Demand(m.box, kind) == 0) {
+            for (int c : everCats_[m.box * model_.KindCount() + kind])
+                --possible_[c];
+        }
     }
     void Undo(Move m) {
+        const int kind = model_.CatKind(m.cat);
+        if (model_.Demand(m.box, kind) == 0) {
+            for (int c : everCats_[m.box * model_.KindCount() + kind])
+                ++possible_[c];
+        }
         model_.Undo(m);
-        key_.Undo(m, model_.CatKind(m.cat));
+        key_.Undo(m, kind);
         ++openDemand_[m.box];
     }
 
@@ -189,8 +214,7 @@ public:
 private:
     struct Ranked {
         int rank;
-        int index;
-        bool operator<(const Ranked& o) const { return rank < o.rank; }
+        Move move;
     };
 
     Outcome Visit(std::size_t depth) {
@@ -204,7 +228,6 @@ private:
         ++total_;
         if (!model_.MayStillBeSolvable())
             return MarkDead();
-
         if (moves_.size() <= depth) {
             moves_.resize(depth + 1);
             ranked_.resize(depth + 1);
@@ -213,31 +236,37 @@ private:
         model_.AvailableMoves(moves);
         if (moves.empty())
             return MarkDead();
-
         // Rule 3: a cat with a single possible box that it can reach now goes there, alone.
         std::vector<Ranked>& ranked = ranked_[depth];
         ranked.clear();
         for (const Move& m : moves) {
-            const int kind = model_.CatKind(m.cat);
-            int possible = 0;
-            for (int b : everBoxes_[m.cat])
-                possible += model_.Demand(b, kind) > 0 ? 1 : 0;
+            const int possible = possible_[m.cat];
             if (possible == 1) {
                 moves.assign(1, m);
                 ranked.clear();
                 break;
             }
-            // Rule 5: completing moves first, then cats with the fewest possible boxes.
+            // Rule 5: completing moves first, then cats with the fewest possible boxes (a stable sort:
+            // insertion, the lists are short).
             const bool completes = openDemand_[m.box] == 1;
-            ranked.push_back({(completes ? 0 : 1000) + possible, static_cast<int>(ranked.size())});
+            const Ranked r{(completes ? 0 : 1000) + possible, m};
+            std::size_t at = ranked.size();
+            ranked.push_back(r);
+            for (; at > 0 && r.rank < ranked[at - 1].rank; --at)
+                ranked[at] = ranked[at - 1];
+            ranked[at] = r;
         }
         if (!ranked.empty()) {
-            std::stable_sort(ranked.begin(), ranked.end());
-            for (Ranked& r : ranked)
-                r.index = Pack(moves[r.index]);
             for (std::size_t i = 0; i < ranked.size(); ++i)
-                moves[i] = Unpack(ranked[i].index);
+                moves[i] = ranked[i].move;
         }
+
+        // A position whose every next position is already known dead is dead (as the loop below would
+        // find, one lookup each). Otherwise rule 7 may spare the search of what follows.
+        if (EveryNextKnownDead(moves))
+            return MarkDead();
+        if (relaxedClearing_ && !MayAllBeSent(depth))
+            return MarkDead();
 
         for (std::size_t i = 0; i < moves_[depth].size(); ++i) {
             const Move m = moves_[depth][i];
@@ -254,8 +283,37 @@ private:
         return MarkDead();
     }
 
-    int Pack(Move m) const { return m.cat * model_.BoxCount() + m.box; }
-    Move Unpack(int v) const { return {v / model_.BoxCount(), v % model_.BoxCount()}; }
+    bool EveryNextKnownDead(const std::vector<Move>& moves) {
+        if (model_.RemainingCats() <= 1)
+            return false;  // the next position is the finished level
+        bool dead = true;
+        for (std::size_t i = 0; i < moves.size() && dead; ++i) {
+            const int kind = model_.CatKind(moves[i].cat);
+            key_.Apply(moves[i], kind);
+            dead = dead_.Contains(key_.Words());
+            key_.Undo(moves[i], kind);
+        }
+        return dead;
+    }
+
+    // Rule 7, with its slack carried down: the relaxed clearing of the parent still works for this
+    // position when the move made left its box wanting its kind and every box the clearing finished
+    // had a cat of that kind to spare (see LevelModel::MayAllBeSent).
+    bool MayAllBeSent(std::size_t depth) {
+        if (slack_.size() <= depth)
+            slack_.resize(depth + 1);
+        std::vector<int>& slack = slack_[depth];
+        if (depth > 0) {
+            const Move last = path_.back();
+            const int kind = model_.CatKind(last.cat);
+            if (model_.Demand(last.box, kind) > 0 && slack_[depth - 1][kind] >= 1) {
+                slack = slack_[depth - 1];
+                --slack[kind];
+                return true;
+            }
+        }
+        return model_.MayAllBeSent(&slack);
+    }
 
     Outcome MarkDead() {
         dead_.Insert(key_.Words());
@@ -265,8 +323,12 @@ private:
     LevelModel& model_;
     PackedKey key_;
     DeadSet dead_;
+    bool relaxedClearing_;
     std::vector<std::vector<int>> everBoxes_;
     std::vector<int> openDemand_;
+    std::vector<std::vector<int>> slack_;     // per depth: rule 7's spare cats per kind
+    std::vector<int> possible_;               // per cat: boxes it could ever reach that want its ID
+    std::vector<std::vector<int>> everCats_;  // per box and kind: the cats counting the box as possible
     std::vector<std::vector<Move>> moves_;
     std::vector<std::vector<Ranked>> ranked_;
     std::vector<Move> path_;
@@ -301,7 +363,7 @@ const char* VerdictName(Verdict verdict) {
 SolveResult Solve(const content::LevelData& level, const SolveOptions& options) {
     SolveResult result;
     LevelModel model(level);
-    Search search(model);
+    Search search(model, options.relaxedClearing);
     DifficultyFigures& f = result.figures;
     f.cats = model.CatCount();
 

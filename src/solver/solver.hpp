@@ -26,6 +26,16 @@
 // 6. First moves need no analysis of their own when a solution already found makes the same move
 //    (the same cat to the same box) later on: by the argument of rule 3, that send moved to the front
 //    keeps the solution valid, so the first move is not dead.
+// 7. The relaxed game must clear the position (LevelModel::MayAllBeSent): boxes keep their demand, a
+//    cat leaves once it can walk into any box still wanting its kind, and a box is finished, freeing
+//    its cells, once enough cats of every kind it wants could walk into it. A real solution's moves
+//    are all possible in the relaxed game in the same order (its free cells only ever hold more), so
+//    a position it cannot clear is dead. Checked only where the position has moves and some next
+//    position is not yet known dead, and skipped where the parent's clearing still works: when the
+//    move made left its box wanting the kind, and every box the parent's clearing finished had a cat
+//    of that kind to spare, the same clearing works one cat short.
+// Rules 2, 4 and 7 only cut positions that cannot be finished, so they change how many states the
+// search expands, never the first solution it meets.
 #pragma once
 
 #include <cstddef>
@@ -54,6 +64,10 @@ struct SolveOptions {
     /// The first-move analysis stops once this many dead first moves are found (the generator only
     /// needs to know that a level has too many); the figure is then a lower bound.
     int stopAfterDeadFirstMoves = 1 << 30;
+    /// Rule 7 (the relaxed game must clear the position). It changes only how many states a search
+    /// expands, so with a state budget that runs out it can change which answers are Unknown: the level
+    /// generator leaves it off, keeping the budgets the shipped levels were made with.
+    bool relaxedClearing = true;
 };
 
 /// How hard a level is. Step figures are measured along the solution found, in its order.

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -171,6 +173,73 @@ TEST(LevelModelTest, MovesMatchAPlainFloodAlongRandomPlays) {
     }
     EXPECT_GT(positions, 1500);
     EXPECT_GT(moves, 1000);
+}
+
+// Whether the position can be finished: every order of moves tried, positions already found stuck
+// remembered, no other pruning.
+bool CanFinish(solver::LevelModel& model, std::set<std::string>& stuck) {
+    if (model.Solved())
+        return true;
+    std::string key;
+    model.Key(key);
+    if (stuck.count(key))
+        return false;
+    std::vector<Move> moves;
+    model.AvailableMoves(moves);
+    for (const Move& m : moves) {
+        model.Apply(m);
+        const bool finished = CanFinish(model, stuck);
+        model.Undo(m);
+        if (finished)
+            return true;
+    }
+    stuck.insert(key);
+    return false;
+}
+
+// Plays forward and takes moves back at random (the search's order of Apply and Undo), holding the
+// move list against the plain test of every pair and the relaxed-game check against its plain form.
+TEST(LevelModelTest, MovesAndRelaxedCheckMatchThePlainFormsAsMovesAreTakenBack) {
+    std::mt19937 random(20261225);
+    int positions = 0, undone = 0, relaxedDead = 0;
+    for (int round = 0; round < 400; ++round) {
+        const LevelData level = RandomLevel(random);
+        solver::LevelModel model(level);
+        std::vector<Move> played, available;
+        for (int step = 0; step < 60; ++step) {
+            model.AvailableMoves(available);
+            std::vector<Move> plain;
+            for (int b = 0; b < model.BoxCount(); ++b) {
+                for (int c = 0; c < model.CatCount(); ++c) {
+                    if (model.IsAllowed({c, b}))
+                        plain.push_back({c, b});
+                }
+            }
+            ASSERT_EQ(available, plain) << "round " << round << ", step " << step;
+            const bool relaxed = model.MayAllBeSent();
+            ASSERT_EQ(relaxed, model.MayAllBeSentPlain()) << "round " << round << ", step " << step;
+            if (!relaxed) {
+                // Sound: a position the relaxed game cannot clear can never be finished.
+                std::set<std::string> stuck;
+                ASSERT_FALSE(CanFinish(model, stuck)) << "round " << round << ", step " << step;
+                ++relaxedDead;
+            }
+            ++positions;
+            if (!played.empty() && (available.empty() || random() % 3 == 0)) {
+                model.Undo(played.back());
+                played.pop_back();
+                ++undone;
+            } else if (!available.empty()) {
+                played.push_back(available[random() % available.size()]);
+                model.Apply(played.back());
+            } else {
+                break;
+            }
+        }
+    }
+    EXPECT_GT(positions, 3000);
+    EXPECT_GT(undone, 500);
+    EXPECT_GT(relaxedDead, 50);  // the check does find dead positions here
 }
 
 }  // namespace

@@ -38,10 +38,14 @@ std::vector<content::LevelData> SampleLevels() {
 TEST(ReferenceSearchTest, FastAndPlainSearchGiveTheSameAnswer) {
     const auto levels = SampleLevels();
     ASSERT_GE(levels.size(), 20u);
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        SCOPED_TRACE(i);
-        const auto fast = solver::Solve(levels[i]);
-        const auto plain = solver::ReferenceSolve(levels[i]);
+    // With the relaxed-clearing rule (the default) and without it (as the generator runs).
+    for (std::size_t run = 0; run < 2 * levels.size(); ++run) {
+        const std::size_t i = run % levels.size();
+        solver::SolveOptions options;
+        options.relaxedClearing = run < levels.size();
+        SCOPED_TRACE(testing::Message() << "level " << i << ", relaxed clearing " << options.relaxedClearing);
+        const auto fast = solver::Solve(levels[i], options);
+        const auto plain = solver::ReferenceSolve(levels[i], options);
         EXPECT_EQ(fast.verdict, plain.verdict);
         EXPECT_EQ(fast.solution, plain.solution);
         EXPECT_EQ(fast.statesExpanded, plain.statesExpanded);
