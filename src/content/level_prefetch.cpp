@@ -92,9 +92,18 @@ PreparedLevel LevelPrefetch::Take(const std::filesystem::path& file) {
         wanted_.reset();
         ready_.reset();
     }
-    if (taken && stamp.found && StampOf(file) == stamp)
-        return std::move(*taken);
-    return PrepareLevelFile(file);
+    if (!taken && last_ && lastFile_ == file) {
+        taken = *last_;  // the level loaded last, loaded again (a restart)
+        stamp = lastStamp_;
+    }
+    if (!taken || !stamp.found || !(StampOf(file) == stamp)) {
+        stamp = StampOf(file);
+        taken = PrepareLevelFile(file);
+    }
+    last_ = *taken;
+    lastFile_ = file;
+    lastStamp_ = stamp;
+    return std::move(*taken);
 }
 
 }  // namespace content

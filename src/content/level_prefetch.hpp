@@ -4,6 +4,7 @@
 // changed after it was read ahead (its size, time of last change or identity) is read again at the
 // load, so the load always sees the file as it is. Without threads (the browser build) the file is read
 // at once when it is announced: in the frame that wins the level rather than in the frame of the load.
+// The level loaded last is kept as well, so that restarting it does not read its file again.
 #pragma once
 
 #include <sys/types.h>
@@ -49,9 +50,9 @@ public:
     /// Starts reading `file` ahead, unless it is the file already read or being read ahead. A file
     /// announced earlier and not taken is forgotten.
     void Prefetch(const std::filesystem::path& file);
-    /// PrepareLevelFile(file): the read-ahead when it was of this file and the file has not changed
-    /// since (waiting for the worker if it is still reading), otherwise a read now. The read-ahead is
-    /// used up either way.
+    /// PrepareLevelFile(file): the read-ahead when it was of this file, or else the level the last load
+    /// took when it was of this file (a restart), provided the file has not changed since (waiting for
+    /// the worker if it is still reading); otherwise a read now. The read-ahead is used up either way.
     PreparedLevel Take(const std::filesystem::path& file);
 
 private:
@@ -77,6 +78,10 @@ private:
     std::uint64_t readFor_ = 0;                    ///< the announcement `ready_` belongs to
     std::optional<PreparedLevel> ready_;
     Stamp readStamp_;  ///< the file as it was before `ready_` was read
+    // The level the last load took, for a load of the same file again; on the main thread only.
+    std::optional<PreparedLevel> last_;
+    std::filesystem::path lastFile_;
+    Stamp lastStamp_;
     bool stop_ = false;
     std::thread worker_;  ///< started with the first announcement
 };

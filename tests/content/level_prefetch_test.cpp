@@ -1,7 +1,8 @@
 // Level files read ahead of their load, on the worker thread and at once: the load gets what reading the
 // file then would give (the level and its fingerprint, or the same faults), a file changed or replaced
-// after the read-ahead is read again, another file than the one announced is read as asked, and a
-// read-ahead is used up by the load.
+// after the read-ahead is read again, another file than the one announced is read as asked, a
+// read-ahead is used up by the load, and a level loaded again comes from the last load while its file
+// is unchanged.
 #include "content/level_prefetch.hpp"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,20 @@ TEST_P(LevelPrefetchTest, AnotherFileThanTheOneAnnouncedIsReadAsAsked) {
     prefetch.Prefetch(b);
     EXPECT_EQ(Rows(prefetch.Take(b)), "#..");
     EXPECT_EQ(Rows(prefetch.Take(a)), ".#.");
+}
+
+TEST_P(LevelPrefetchTest, ALevelLoadedAgainIsTakenFromTheLastLoadUnlessItsFileChanged) {
+    const fs::path file = Write("level.json", Level("..#"));
+    const fs::path other = Write("other.json", Level("#.."));
+    content::LevelPrefetch prefetch(GetParam());
+    EXPECT_EQ(Rows(prefetch.Take(file)), "..#");
+    fs::remove(file);
+    std::ofstream(file) << Level(".#.") << "\n";
+    EXPECT_EQ(Rows(prefetch.Take(file)), ".#.") << "changed since the last load";
+    EXPECT_EQ(Rows(prefetch.Take(file)), ".#.") << "the same again";
+    EXPECT_EQ(Rows(prefetch.Take(other)), "#..");
+    const content::PreparedLevel again = prefetch.Take(other);
+    ExpectSame(again, content::PrepareLevelFile(other));
 }
 
 TEST_P(LevelPrefetchTest, ALevelAnnouncedAndNeverLoadedIsDroppedAtTheEnd) {
