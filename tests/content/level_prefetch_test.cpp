@@ -44,6 +44,12 @@ protected:
         }
         return out;
     }
+    /// Waits (a while at most) for the worker to finish the read-ahead, so that the load takes it.
+    static void Settle(const content::LevelPrefetch& prefetch) {
+        for (int i = 0; i < 2000 && !prefetch.ReadAheadDone(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(prefetch.ReadAheadDone());
+    }
     static void ExpectSame(const content::PreparedLevel& got, const content::PreparedLevel& direct) {
         EXPECT_EQ(got.parsed.ok(), direct.parsed.ok());
         EXPECT_EQ(got.fingerprint, direct.fingerprint);
@@ -59,9 +65,13 @@ TEST_P(LevelPrefetchTest, TheLoadGetsWhatReadingTheFileGives) {
     const fs::path missing = dir.path() / "missing.json";
     content::LevelPrefetch prefetch(GetParam());
     for (const fs::path& file : {good, broken, missing}) {
-        SCOPED_TRACE(file.filename().string());
-        prefetch.Prefetch(file);
-        ExpectSame(prefetch.Take(file), content::PrepareLevelFile(file));
+        for (bool settled : {true, false}) {
+            SCOPED_TRACE(file.filename().string() + (settled ? ", read ahead" : ", maybe still reading"));
+            prefetch.Prefetch(file);
+            if (settled)
+                Settle(prefetch);
+            ExpectSame(prefetch.Take(file), content::PrepareLevelFile(file));
+        }
     }
     const content::PreparedLevel direct = content::PrepareLevelFile(good);
     ASSERT_TRUE(direct.parsed.ok());
@@ -92,9 +102,7 @@ TEST_P(LevelPrefetchTest, AFileChangedAfterTheReadAheadIsReadAgain) {
         const fs::path file = Write("level.json", Level("..#"));
         content::LevelPrefetch prefetch(GetParam());
         prefetch.Prefetch(file);
-        // Time for the worker to read the old file, so that the read-ahead is the out-of-date one.
-        ASSERT_EQ(Rows(content::PrepareLevelFile(file)), "..#");
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        Settle(prefetch);  // the read-ahead is of the old file
         c.change(file);
         EXPECT_EQ(Rows(prefetch.Take(file)), c.rows);
     }
@@ -113,7 +121,9 @@ TEST_P(LevelPrefetchTest, AnotherFileThanTheOneAnnouncedIsReadAsAsked) {
     prefetch.Prefetch(a);
     prefetch.Prefetch(b);
     prefetch.Prefetch(b);
+    Settle(prefetch);
     EXPECT_EQ(Rows(prefetch.Take(b)), "#..");
+    EXPECT_FALSE(prefetch.ReadAheadDone()) << "used up";
     EXPECT_EQ(Rows(prefetch.Take(a)), ".#.");
 }
 
