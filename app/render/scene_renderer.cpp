@@ -31,6 +31,12 @@
 
 namespace app {
 
+namespace {
+
+constexpr std::size_t kMinSpriteBudget = std::size_t{48} << 20;
+
+}  // namespace
+
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextRenderer& text)
     : renderer_(renderer), text_(text), sprites_(renderer) {}
 
@@ -106,6 +112,10 @@ void SceneRenderer::Draw(engine::Runtime& runtime, int w, int h) {
     const Rgba onShapes = lightOnShapes_ ? light_ : Rgba{255, 255, 255, 255};
     list_.tint = onShapes;
     sprites_.tint = onShapes;
+
+    // What a frame shows takes about three screens of pieces (the background is one); with less room
+    // than that on a large screen the cache would paint again every frame what it dropped.
+    sprites_.SetBudget(std::max(kMinSpriteBudget, std::size_t(w) * std::size_t(h) * 4 * 5));
 
     const auto cells = runtime.FindObjectsOfType<game::GridCell>();
     const BoardBounds bounds = BoundsOf(cells);

@@ -66,6 +66,9 @@ public:
     /// The fog over what is drawn, by screen row; null or empty for none.
     const FogRows* fog = nullptr;
 
+    /// The bytes of textures kept; a smaller budget takes effect at the next EndFrame.
+    std::size_t budget() const { return budget_; }
+    void SetBudget(std::size_t bytes) { budget_ = bytes; }
     /// Drops the least recently drawn pieces while over budget; call once per frame.
     void EndFrame();
     /// Drops every piece (their textures are gone with a reset render device, for one).

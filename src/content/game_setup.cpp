@@ -4,6 +4,7 @@
 #include "content/audio_catalogue.hpp"
 #include "content/level_file.hpp"
 #include "content/level_list.hpp"
+#include "content/level_prefetch.hpp"
 #include "content/level_scene_builder.hpp"
 #include "content/level_snapshot.hpp"
 #include "content/lighting_presets.hpp"
@@ -75,7 +76,7 @@ bool BuildStartupScene(engine::Scene& scene, const GameSetupOptions& options, st
     scene.CreateObject("AppManager", systems->transform())->AddComponent<game::AppManager>();
     scene.CreateObject("OlvaneTemplateTest", systems->transform())->AddComponent<game::OlvaneTemplateTest>();
 
-    CreateAudioSystems(scene, options.assetsDir);
+    CreateAudioSystems(scene, options.assetsDir, options.sounds.get());
     CreateEffects(scene);
     game::RegisterDebugPanelActions();
     scene.runtime()->Service<engine::DebugPanel>().Add("Stand-in advert",
@@ -83,22 +84,13 @@ bool BuildStartupScene(engine::Scene& scene, const GameSetupOptions& options, st
     return true;
 }
 
-namespace {
-
-template <class T>
-T* FirstOfType(engine::Scene& scene) {
-    std::vector<T*> found;
-    scene.FindObjectsOfType(found, true);
-    return found.empty() ? nullptr : found.front();
-}
-
-}  // namespace
-
 bool BuildLevelSceneFromFile(engine::Scene& scene, const GameSetupOptions& options, const std::string& path,
                              std::string& error, const std::shared_ptr<const Presets>& presets,
-                             std::shared_ptr<SnapshotFile> snapshots) {
+                             std::shared_ptr<SnapshotFile> snapshots, LevelPrefetch* prefetch) {
     // A broken level is reported with every fault; nothing of the player's progress changes.
-    const LevelParseResult parsed = LoadLevelFile((options.assetsDir / path).string());
+    const std::filesystem::path levelFile = options.assetsDir / path;
+    const PreparedLevel prepared = prefetch ? prefetch->Take(levelFile) : PrepareLevelFile(levelFile);
+    const LevelParseResult& parsed = prepared.parsed;
     if (!parsed.ok()) {
         error = parsed.DescribeErrors();
         return false;
@@ -111,15 +103,23 @@ bool BuildLevelSceneFromFile(engine::Scene& scene, const GameSetupOptions& optio
             snapshots = std::make_shared<SnapshotFile>(options.dataDir / kSnapshotFile,
                                                        options.afterSnapshotWrite, options.snapshotSaves);
         }
-        // A save of the level before may still be on its way to the disk.
-        snapshots->Wait();
         if (const std::string lost = snapshots->TakeError(); !lost.empty())
             engine::log::Warning("Level snapshot not saved: " + lost);
         const std::filesystem::path& file = snapshots->path();
         const int number = game::AppManager::Level();
-        const std::string fingerprint = LevelFingerprint(original);
+        const std::string& fingerprint = prepared.fingerprint;
         bool restored = false;
-        if (const SnapshotReadResult read = ReadSnapshot(file); read.found) {
+        // What this run handed over last is what the file holds, or will once the writer is done (a
+        // save of the level before may still be on its way to the disk): neither a wait nor a read.
+        // Only a run's first level reads the file.
+        SnapshotReadResult read;
+        if (const std::optional<std::string>& latest = snapshots->Latest()) {
+            if (!latest->empty())
+                read = ReadSnapshotText(*latest, file);
+        } else {
+            read = ReadSnapshot(file);
+        }
+        if (read.found) {
             if (!read.snapshot) {
                 engine::log::Warning("Level snapshot: " + read.error + "; the level starts fresh.");
                 snapshots->Discard();
@@ -141,7 +141,7 @@ bool BuildLevelSceneFromFile(engine::Scene& scene, const GameSetupOptions& optio
                 engine::log::Info("Level " + std::to_string(number) + " continues from where it was left.");
             }
         }
-        BuildLevelScene(scene, board, presets.get());
+        const BuiltLevel built = BuildLevelScene(scene, board, presets.get());
         engine::GameObject* object = scene.CreateObject("LevelSnapshot");
         keeper = object->AddComponent<SnapshotKeeper>();
         keeper->snapshots = snapshots;
@@ -150,13 +150,11 @@ bool BuildLevelSceneFromFile(engine::Scene& scene, const GameSetupOptions& optio
         keeper->scene = path;
         keeper->levelFingerprint = fingerprint;
         keeper->shuffleAtStart = restored && !(options.provesSolvable && options.provesSolvable(board));
+        keeper->game = built.game;
+        keeper->board = built.board;
+        keeper->matcher = built.matcher;
     } else {
         BuildLevelScene(scene, board, presets.get());
-    }
-    if (keeper) {
-        keeper->game = FirstOfType<game::controllers::GameController>(scene);
-        keeper->board = FirstOfType<game::controllers::MapController>(scene);
-        keeper->matcher = FirstOfType<game::CatAndBoxMatcher>(scene);
     }
     return true;
 }
@@ -177,15 +175,21 @@ void InstallGame(engine::Runtime& runtime, const GameSetupOptions& options) {
         snapshots = std::make_shared<SnapshotFile>(options.dataDir / kSnapshotFile,
                                                    options.afterSnapshotWrite, options.snapshotSaves);
     }
-    scenes.SetPathResolver(
-        [options, presets, snapshots](const std::string& path) -> std::optional<engine::SceneBuilder> {
-            if (!IsLevelPath(path))
-                return std::nullopt;
-            return engine::SceneBuilder(
-                [options, path, presets, snapshots](engine::Scene& s, std::string& error) {
-                    return BuildLevelSceneFromFile(s, options, path, error, presets, snapshots);
-                });
-        });
+    // The next level's file is read while the success panel of the one before shows.
+    auto prefetch = std::make_shared<LevelPrefetch>(options.levelReads);
+    scenes.SetPathResolver([options, presets, snapshots,
+                            prefetch](const std::string& path) -> std::optional<engine::SceneBuilder> {
+        if (!IsLevelPath(path))
+            return std::nullopt;
+        return engine::SceneBuilder(
+            [options, path, presets, snapshots, prefetch](engine::Scene& s, std::string& error) {
+                return BuildLevelSceneFromFile(s, options, path, error, presets, snapshots, prefetch.get());
+            });
+    });
+    scenes.SetPathPreparer([options, prefetch](const std::string& path) {
+        if (IsLevelPath(path))
+            prefetch->Prefetch(options.assetsDir / path);
+    });
 }
 
 bool StartGame(engine::Runtime& runtime, const GameSetupOptions& options) {

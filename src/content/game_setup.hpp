@@ -5,14 +5,18 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "content/level_data.hpp"
+#include "content/level_prefetch.hpp"
 #include "content/snapshot_file.hpp"
 #include "engine/runtime.hpp"
 #include "game/presentation/lighting_settings.hpp"
 
 namespace content {
+
+class SoundCatalogueLoad;
 
 struct GameSetupOptions {
     /// Folder holding levels/, audio/ and the other game data.
@@ -31,6 +35,10 @@ struct GameSetupOptions {
     engine::SnapshotWriter::Mode snapshotSaves = engine::SnapshotWriter::kDefaultMode;
     /// Called after each write or removal of the level snapshot (the browser copies the data folder on).
     std::function<void()> afterSnapshotWrite;
+    /// How the next level's file is read ahead: on a worker thread where the platform has threads.
+    LevelPrefetch::Mode levelReads = LevelPrefetch::kDefaultMode;
+    /// The sound catalogue of `assetsDir`/audio, when the program started reading it ahead.
+    std::shared_ptr<SoundCatalogueLoad> sounds;
 };
 
 /// The analytics file in the player's data folder.
@@ -52,8 +60,10 @@ using Presets = std::vector<game::SceneLightSettings>;
 
 /// Fills a scene from the level file at `path` (relative to the assets folder). `snapshots` is the level
 /// snapshot file the level scenes share; without it (and with a data folder) the scene gets its own.
+/// With `prefetch`, a read-ahead of the file is taken from it instead of reading the file now.
 bool BuildLevelSceneFromFile(engine::Scene& scene, const GameSetupOptions& options, const std::string& path,
                              std::string& error, const std::shared_ptr<const Presets>& presets = nullptr,
-                             std::shared_ptr<SnapshotFile> snapshots = nullptr);
+                             std::shared_ptr<SnapshotFile> snapshots = nullptr,
+                             LevelPrefetch* prefetch = nullptr);
 
 }  // namespace content

@@ -9,6 +9,7 @@
 #include "engine/game_object.hpp"
 #include "engine/log.hpp"
 #include "engine/ui/button.hpp"
+#include "game/board/map_controller.hpp"
 #include "game/flow/game_controller.hpp"
 #include "game/flow/level_info.hpp"
 #include "game/presentation/board_framing.hpp"
@@ -63,15 +64,22 @@ engine::Camera* BuildCamera(engine::Scene& scene, const LevelData& level) {
 
 }  // namespace
 
-void BuildLevelScene(engine::Scene& scene, const LevelData& level,
-                     const std::vector<game::SceneLightSettings>* presets) {
+BuiltLevel BuildLevelScene(engine::Scene& scene, const LevelData& level,
+                           const std::vector<game::SceneLightSettings>* presets) {
     game::LevelInfo* info = BuildLevelInfo(scene, level, presets);
     engine::Camera* camera = BuildCamera(scene, level);
-    const BuiltBoard board = BuildBoard(scene, BoardLayoutOf(level));
+    BuiltBoard board = BuildBoard(scene, BoardLayoutOf(level));
+    // The board is handed what was made here, in the order a search of the scene would find it.
+    game::controllers::MapController::Pieces pieces;
+    pieces.cats.reserve(level.cats.size());
+    pieces.boxes.reserve(level.boxes.size());
     for (std::size_t k = 0; k < level.cats.size(); ++k)
-        BuildCat(scene, board, level, k);
+        pieces.cats.push_back(BuildCat(scene, board, level, k));
     for (std::size_t k = 0; k < level.boxes.size(); ++k)
-        BuildBox(scene, board, level, k);
+        pieces.boxes.push_back(BuildBox(scene, board, level, k));
+    pieces.pathfinding = board.pathfinding;
+    pieces.cells = board.cells;
+    board.board->HandOver(std::move(pieces));
     const BuiltRules rules = BuildRules(scene, camera, board.pathfinding, &info->gameConfigs);
     rules.matcher->pathLineFactory = BuildPathLines(scene);
     LevelUi ui = BuildLevelUi(scene, camera);
@@ -85,6 +93,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level,
     game->isTutorial = level.tutorial;
     game->intro = level.intro;
     ui.restartButton->onClick.Subscribe([game] { game->OnClickRestart(); });
+    return {game, board.board, rules.matcher};
 }
 
 }  // namespace content

@@ -14,11 +14,26 @@
 #include "engine/scene.hpp"
 #include "game/presentation/lighting_settings.hpp"
 
+namespace game {
+class CatAndBoxMatcher;
+namespace controllers {
+class GameController;
+class MapController;
+}  // namespace controllers
+}  // namespace game
+
 namespace content {
+
+/// The level's controllers, as made by BuildLevelScene.
+struct BuiltLevel {
+    game::controllers::GameController* game = nullptr;
+    game::controllers::MapController* board = nullptr;
+    game::CatAndBoxMatcher* matcher = nullptr;
+};
 
 /// Fills `scene` with the level. The data must have passed the level file checks. The level's lighting
 /// preset is looked up in `presets` (it must outlive the scene); without it the scene keeps default lighting.
-void BuildLevelScene(engine::Scene& scene, const LevelData& level,
-                     const std::vector<game::SceneLightSettings>* presets = nullptr);
+BuiltLevel BuildLevelScene(engine::Scene& scene, const LevelData& level,
+                           const std::vector<game::SceneLightSettings>* presets = nullptr);
 
 }  // namespace content

@@ -46,13 +46,12 @@ std::string SnapshotToJson(const LevelSnapshot& s) {
         nlohmann::json(s.levelFingerprint).dump(), indented);
 }
 
-SnapshotReadResult ReadSnapshot(const std::filesystem::path& file) {
+namespace {
+
+/// Reads the snapshot from its parsed document.
+SnapshotReadResult ReadSnapshotDocument(JsonDocument& doc, const std::filesystem::path& file) {
     SnapshotReadResult result;
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec)))
-        return result;
     result.found = true;
-    JsonDocument doc = JsonDocument::Load(file, kMaxSnapshotBytes);
     LevelSnapshot snapshot;
     const JsonField root = doc.root();
     if (root.Fields({"version", "levelNumber", "scene", "levelFingerprint", "board"}, {})) {
@@ -77,6 +76,21 @@ SnapshotReadResult ReadSnapshot(const std::filesystem::path& file) {
     snapshot.board = *board.level;
     result.snapshot = std::move(snapshot);
     return result;
+}
+
+}  // namespace
+
+SnapshotReadResult ReadSnapshot(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec)))
+        return {};
+    JsonDocument doc = JsonDocument::Load(file, kMaxSnapshotBytes);
+    return ReadSnapshotDocument(doc, file);
+}
+
+SnapshotReadResult ReadSnapshotText(std::string_view text, const std::filesystem::path& file) {
+    JsonDocument doc = JsonDocument::Parse(text, file.string());
+    return ReadSnapshotDocument(doc, file);
 }
 
 std::string WriteSnapshot(const std::filesystem::path& file, const LevelSnapshot& snapshot) {

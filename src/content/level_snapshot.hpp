@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "content/level_data.hpp"
 
@@ -43,6 +44,8 @@ struct SnapshotReadResult {
 
 /// Reads the snapshot file; a missing file is not an error.
 SnapshotReadResult ReadSnapshot(const std::filesystem::path& file);
+/// Reads a snapshot from the text of the file `file` (which names it in the errors).
+SnapshotReadResult ReadSnapshotText(std::string_view text, const std::filesystem::path& file);
 
 /// Writes the snapshot atomically; empty on success, otherwise what went wrong.
 std::string WriteSnapshot(const std::filesystem::path& file, const LevelSnapshot& snapshot);

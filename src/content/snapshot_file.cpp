@@ -14,10 +14,12 @@ SnapshotFile::SnapshotFile(std::filesystem::path file, std::function<void()> aft
       writer_([this](const std::string& text) { Carry(text); }, mode) {}
 
 void SnapshotFile::Save(const LevelSnapshot& snapshot) {
-    writer_.Hand(SnapshotToJson(snapshot));  // never empty: a snapshot is a JSON object
+    latest_ = SnapshotToJson(snapshot);  // never empty: a snapshot is a JSON object
+    writer_.Hand(*latest_);
 }
 
 void SnapshotFile::Discard() {
+    latest_ = std::string();
     writer_.Hand(std::string());
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "content/level_snapshot.hpp"
@@ -29,6 +30,10 @@ public:
     void Discard();
     /// Returns once every save and removal handed over so far is done (call before reading the file).
     void Wait();
+    /// What the last save or removal of this run handed over: the snapshot file's text, or an empty
+    /// text for a removal; nothing before the first. The file holds it once the writer is done, so a
+    /// reader in this run need neither wait nor read the disk.
+    const std::optional<std::string>& Latest() const { return latest_; }
     /// What went wrong in writes since the last call; empty when nothing did.
     std::string TakeError();
 
@@ -39,7 +44,8 @@ private:
     std::function<void()> afterWrite_;
     std::mutex errorMutex_;
     std::string error_;
-    engine::SnapshotWriter writer_;  ///< last member: it finishes its writes before the rest goes
+    std::optional<std::string> latest_;  ///< on the main thread only
+    engine::SnapshotWriter writer_;      ///< last member: it finishes its writes before the rest goes
 };
 
 }  // namespace content

@@ -127,6 +127,7 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool destroyRequested_ = false;
+    bool leaving_ = false;  ///< being taken out of its store's list, in ObjectStore::DestroyNow
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -124,9 +124,23 @@ void ObjectStore::DestroyNow(GameObject* object) {
     } else {
         RemoveRoot(object);
     }
-    std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) {
-        return std::find(doomed.begin(), doomed.end(), p.get()) != doomed.end();
-    });
+    // The doomed objects leave the creation-ordered list as one erase_if would take them out, but the
+    // scan starts at the earliest of them, found from the back: objects are usually destroyed about as
+    // recently as they were made, so destroying a whole scene root by root stays linear.
+    std::size_t leaving = 0;
+    for (GameObject* o : doomed) {
+        if (o->store_ == this) {  // only this store's objects are in its list
+            o->leaving_ = true;
+            ++leaving;
+        }
+    }
+    auto first = objects_.end();
+    for (std::size_t left = leaving; left > 0 && first != objects_.begin();) {
+        if ((*--first)->leaving_)
+            --left;
+    }
+    objects_.erase(std::remove_if(first, objects_.end(), [](const auto& p) { return p->leaving_; }),
+                   objects_.end());
 }
 
 void ObjectStore::DestroyRequested() {
@@ -179,7 +193,11 @@ void ObjectStore::AddRoot(GameObject* object) {
 }
 
 void ObjectStore::RemoveRoot(GameObject* object) {
-    std::erase(roots_, object);
+    if (!roots_.empty() && roots_.back() == object) {
+        roots_.pop_back();  // the last root, as when a whole scene goes
+    } else {
+        std::erase(roots_, object);
+    }
 }
 
 Template::Template(std::string name) : ObjectStore(nullptr, false) {

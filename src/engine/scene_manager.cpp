@@ -41,6 +41,17 @@ void SceneManager::SetPathResolver(std::function<std::optional<SceneBuilder>(con
     resolver_ = std::move(resolver);
 }
 
+void SceneManager::SetPathPreparer(std::function<void(const std::string&)> preparer) {
+    preparer_ = std::move(preparer);
+}
+
+void SceneManager::Prepare(const std::string& nameOrPath) {
+    if (!preparer_)
+        return;
+    const Entry* e = FindEntry(nameOrPath);
+    preparer_(e ? e->path : nameOrPath);
+}
+
 const SceneManager::Entry* SceneManager::FindEntry(const std::string& nameOrPath) const {
     if (auto it = byName_.find(nameOrPath); it != byName_.end())
         return &it->second;

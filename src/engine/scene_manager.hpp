@@ -29,6 +29,11 @@ public:
     void Register(const std::string& name, const std::string& path, SceneBuilder builder);
     /// Supplies builders for paths that were not registered (e.g. level files).
     void SetPathResolver(std::function<std::optional<SceneBuilder>(const std::string& path)> resolver);
+    /// Supplies a way to get a path's scene ready ahead of its load (reading its file on another thread,
+    /// say), so that the frame of the load has less to do.
+    void SetPathPreparer(std::function<void(const std::string& path)> preparer);
+    /// Says that this scene will probably be loaded soon; a hint, which may be ignored.
+    void Prepare(const std::string& nameOrPath);
 
     /// Asks for a load at the end of the frame; the last request of a frame wins.
     void LoadScene(const std::string& nameOrPath);
@@ -67,6 +72,7 @@ private:
     std::map<std::string, Entry> byName_;
     std::map<std::string, std::string> pathToName_;
     std::function<std::optional<SceneBuilder>(const std::string&)> resolver_;
+    std::function<void(const std::string&)> preparer_;
     std::optional<std::string> pending_;
 };
 

@@ -1,12 +1,16 @@
 // The level snapshot through the real start-up: saved after every finished move, restored at the next
 // start of the same level number, and dropped (the level starting fresh) when the level is finished,
-// restarted, changed, or the snapshot is damaged or outdated, the last with a warning.
+// restarted, changed, or the snapshot is damaged or outdated, the last with a warning. Later loads in
+// the same run go by what the run handed over, without waiting for the writer thread.
 #include "content/level_snapshot.hpp"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <sstream>
 
 #include "content/game_setup.hpp"
@@ -53,8 +57,10 @@ protected:
         options.assetsDir = dir.path();
         options.dataDir = data();
         options.provesSolvable = [solvable](const content::LevelData&) { return solvable; };
-        // Written at once, so the file can be read right after a move (the writer thread has its own test).
-        options.snapshotSaves = engine::SnapshotWriter::Mode::Synchronous;
+        // Written at once unless a test says otherwise, so the file can be read right after a move (the
+        // writer thread has its own test).
+        options.snapshotSaves = saves;
+        options.afterSnapshotWrite = afterWrite;
         ASSERT_TRUE(content::StartGame(*rt, options));
         Frames(2);
         cats = rt->FindObjectsOfType<game::Cat>();
@@ -99,6 +105,8 @@ protected:
     }
 
     testing_support::TempDir dir;
+    engine::SnapshotWriter::Mode saves = engine::SnapshotWriter::Mode::Synchronous;
+    std::function<void()> afterWrite;
     std::vector<game::Cat*> cats;
     std::vector<game::Box*> boxes;
     game::ui::metalayer::TouchHandler* touch = nullptr;
@@ -193,6 +201,45 @@ TEST_F(LevelSnapshotTest, ARestoredBoardNotProvenSolvableIsShuffled) {
     Start(1, /*solvable=*/false);
     Frames(1);
     EXPECT_TRUE(Logged("is not proven solvable; shuffling it."));
+}
+
+TEST_F(LevelSnapshotTest, ALoadLaterInTheRunNeitherWaitsForTheWriterNorReadsTheDisk) {
+    // The writer thread is held up after each write until the test lets it go.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool holding = false, release = false;
+    saves = engine::SnapshotWriter::Mode::Background;
+    afterWrite = [&] {
+        std::unique_lock lock(mutex);
+        holding = true;
+        changed.notify_all();
+        changed.wait_for(lock, std::chrono::seconds(10), [&] { return release; });
+        holding = false;
+    };
+    auto held = [&] {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(10), [&] { return holding; });
+    };
+    Start(1);
+    Move({0, 0}, {0, 1});
+    ASSERT_TRUE(held()) << "the save was written and the writer is held up";
+    fs::remove(file());  // what the run handed over counts, not what is on the disk
+
+    rt->scenes().LoadScene("levels/level_1.json");
+    Frames(2);
+    EXPECT_TRUE(Logged("Level 1 continues from where it was left."));
+    EXPECT_EQ(FreeCats().size(), 2u);
+    rt->FindObjectOfType<game::controllers::GameController>()->OnClickRestart();
+    Frames(2);
+    EXPECT_EQ(FreeCats().size(), 3u) << "the restart's removal counts though it has not been carried out";
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_TRUE(holding) << "neither load waited for the writer";
+        release = true;
+    }
+    changed.notify_all();
+    rt.reset();  // the last removal lands while the hook's state is still here
+    EXPECT_FALSE(fs::exists(file()));
 }
 
 }  // namespace

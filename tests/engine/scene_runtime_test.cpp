@@ -108,6 +108,37 @@ TEST_F(SceneRuntimeTest, FindByTypeWithAndWithoutInactive) {
     EXPECT_EQ(rt->FindObjectsOfType<Recorder>(true).size(), 2u);
 }
 
+TEST_F(SceneRuntimeTest, DestroyingTakesOutExactlyTheSubtreeAndKeepsTheRestInCreationOrder) {
+    auto& scene = EmptyScene();
+    auto names = [&] {
+        std::string out;
+        for (const auto& o : scene.objects())
+            out += o->name();
+        return out;
+    };
+    GameObject* a = scene.CreateObject("a");
+    scene.CreateObject("b");
+    GameObject* c = scene.CreateObject("c", a->transform());
+    scene.CreateObject("d");
+    scene.CreateObject("e", c->transform());  // a grandchild made after other roots
+    GameObject* f = scene.CreateObject("f");
+    scene.CreateObject("g", f->transform());
+    rt->Destroy(f);
+    Frames(1);
+    EXPECT_EQ(names(), "abcde") << "the last root";
+    rt->Destroy(a);
+    Frames(1);
+    EXPECT_EQ(names(), "bd") << "a root whose subtree is spread over the list";
+    GameObject* h = scene.CreateObject("h");
+    scene.CreateObject("i", h->transform());
+    rt->Destroy(scene.objects()[0].get());
+    Frames(1);
+    EXPECT_EQ(names(), "dhi") << "the first object";
+    EXPECT_EQ(scene.roots().size(), 2u);
+    for (const auto& o : scene.objects())
+        EXPECT_FALSE(o->isDestroyed()) << o->name();
+}
+
 TEST_F(SceneRuntimeTest, SiblingOrderAndTags) {
     auto& scene = EmptyScene();
     GameObject* p = scene.CreateObject("p");
@@ -192,6 +223,20 @@ TEST_F(SceneRuntimeTest, FailedLoadKeepsTheCurrentScene) {
     EXPECT_EQ(rt->scenes().GetActiveScene()->name(), "A");
     EXPECT_EQ(reported, "level.json: cats[0]: cell outside the board");
     EXPECT_TRUE(logs->Contains(engine::LogLevel::Error, "cell outside the board"));
+}
+
+TEST_F(SceneRuntimeTest, APreparedSceneIsAnnouncedByItsPathAndNothingElseHappens) {
+    EmptyScene("A");
+    rt->scenes().Register("B", "scenes/b", [](engine::Scene&, std::string&) { return true; });
+    rt->scenes().Prepare("B");  // no preparer yet: a hint that goes nowhere
+    std::vector<std::string> prepared;
+    rt->scenes().SetPathPreparer([&](const std::string& path) { prepared.push_back(path); });
+    rt->scenes().Prepare("B");
+    rt->scenes().Prepare("scenes/b");
+    rt->scenes().Prepare("levels/level_007.json");
+    EXPECT_EQ(prepared, (std::vector<std::string>{"scenes/b", "scenes/b", "levels/level_007.json"}));
+    Frames(1);
+    EXPECT_EQ(rt->scenes().GetActiveScene()->name(), "A") << "preparing loads nothing";
 }
 
 TEST_F(SceneRuntimeTest, KeysArePressedForOneFrameAndHeldUntilReleased) {

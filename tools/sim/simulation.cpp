@@ -137,7 +137,11 @@ bool Simulation::Start(std::string& error) {
         });
     runtime_->scenes().sceneLoaded.Subscribe([this](engine::Scene& scene) {
         Emit("scene", json{{"path", scene.path().empty() ? scene.name() : scene.path()}}.dump());
-        OnSceneLoaded(scene);
+        // The runner's own look at the scene waits until the frame is over, so that the frame's time
+        // is the game's (the frame-time benchmark measures it); nothing reads it in between.
+        ++sceneLoads_;
+        level_ = {};
+        loadedScene_ = &scene;
     });
     prefs_ = runtime_->prefs().values();
 
@@ -163,8 +167,10 @@ bool Simulation::Start(std::string& error) {
 }
 
 void Simulation::StepFrame() {
-    ++frame_;  // events raised during the step belong to this frame
+    OnSceneLoaded();  // a scene loaded between frames
+    ++frame_;         // events raised during the step belong to this frame
     runtime_->Step(kFrameTime);
+    OnSceneLoaded();
     PollPreferences();
     PollUi();
 }
@@ -209,8 +215,11 @@ static T* FindIn(engine::Scene& scene) {
     return found.empty() ? nullptr : found.front();
 }
 
-void Simulation::OnSceneLoaded(engine::Scene& scene) {
-    ++sceneLoads_;
+void Simulation::OnSceneLoaded() {
+    if (!loadedScene_)
+        return;
+    engine::Scene& scene = *loadedScene_;
+    loadedScene_ = nullptr;
     level_ = {};
     level_.board = FindIn<game::controllers::MapController>(scene);
     if (!level_.board)

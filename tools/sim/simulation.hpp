@@ -118,7 +118,8 @@ private:
     /// Taps the cat or box on a cell; the fault when there is none.
     bool TapActor(const ScriptCommand& command, std::string& fault);
     bool ClickControl(const std::string& name);
-    void OnSceneLoaded(engine::Scene& scene);
+    /// Finds the level's parts in the scene loaded last, if that has not been done yet.
+    void OnSceneLoaded();
     void PollPreferences();
     void PollUi();
     void EmitState();
@@ -140,6 +141,7 @@ private:
     LevelScene level_;
     UiShown ui_;
     long sceneLoads_ = 0;
+    engine::Scene* loadedScene_ = nullptr;  ///< loaded, not yet looked at by OnSceneLoaded
 };
 
 }  // namespace sim

@@ -13,18 +13,47 @@
 
 namespace game::controllers {
 
+namespace {
+
+/// The pieces a search of the scene would find: those not destroyed and active in the hierarchy.
+template <class T>
+std::vector<T*> Active(const std::vector<T*>& pieces) {
+    std::vector<T*> out;
+    out.reserve(pieces.size());
+    for (T* piece : pieces) {
+        const engine::GameObject* o = piece->gameObject();
+        if (!o->isDestroyed() && o->activeInHierarchy())
+            out.push_back(piece);
+    }
+    return out;
+}
+
+}  // namespace
+
 void MapController::Initialize() {
     auto& rt = runtime();
-    _boxes = rt.FindObjectsOfType<Box>();
-    _cats = rt.FindObjectsOfType<Cat>();
-    _pathfinding = rt.FindObjectOfType<Pathfinding>();
+    if (_hasPieces) {
+        // A search of every component in the scene costs more than the rest of the level's start.
+        _boxes = Active(_handedOver.boxes);
+        _cats = Active(_handedOver.cats);
+        _pathfinding = _handedOver.pathfinding;
+    } else {
+        _boxes = rt.FindObjectsOfType<Box>();
+        _cats = rt.FindObjectsOfType<Cat>();
+        _pathfinding = rt.FindObjectOfType<Pathfinding>();
+    }
     _boxCount = static_cast<std::int32_t>(_boxes.size());
     for (Box* box : _boxes) {
         box->onBoxComplete.Subscribe([this](Box* b) { OnBoxComplete(b); });
     }
     for (Cat* cat : _cats)
         cat->Initialize(this);
-    FillGridData();
+    if (_hasPieces) {
+        grid = std::move(_handedOver.cells);
+        _handedOver = {};
+    } else {
+        FillGridData();
+    }
     if (gridManager) {
         gridManager->SetupGrid(_cellSize, grid,
                                engine::Vec2(static_cast<float>(_gridSizeX), static_cast<float>(_gridSizeY)));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/component.hpp"
@@ -36,7 +37,22 @@ public:
     std::int32_t _gridSizeY = 0;  ///< rows, along z
     float _cellSize = 1.0f;
 
-    /// Builds the board from the scene; called once by the game controller at level start.
+    /// What the level builder made, handed over before the level starts so that Initialize need not
+    /// search the scene for it: the cats and boxes in the order a search of the scene finds them, the
+    /// path search, and the cells filed by their indices ([column][row]).
+    struct Pieces {
+        std::vector<Cat*> cats;
+        std::vector<Box*> boxes;
+        Pathfinding* pathfinding = nullptr;
+        Grid2D<GridCell*> cells;
+    };
+    void HandOver(Pieces pieces) {
+        _handedOver = std::move(pieces);
+        _hasPieces = true;
+    }
+
+    /// Builds the board from the pieces handed over, or else from a search of the scene; called once by
+    /// the game controller at level start.
     void Initialize();
     void FillGridData();
     void OnBoxComplete(Box* box);
@@ -64,6 +80,8 @@ public:
     static constexpr float kBlockedDistance = 0.1f;
 
 private:
+    Pieces _handedOver;
+    bool _hasPieces = false;
     Pathfinding* _pathfinding = nullptr;
     std::int32_t _boxCount = 0;
     std::int32_t _completedBoxCount = 0;

@@ -28,7 +28,7 @@ void GameController::Awake() {
         mapController->LockAllBoxes(true);
         uiController->ShowTutorial(mapController->GetCatTransform());
     }
-    catAndBoxMatcher->Initialize();
+    catAndBoxMatcher->Initialize(mapController);
     catAndBoxMatcher->onSelectCat.Subscribe([this](Cat* c) { OnSelectCat(c); });
     catAndBoxMatcher->onSelectBox.Subscribe([this](Box* b) { OnSelectBox(b); });
     catAndBoxMatcher->onLastMatchCompleted.Subscribe([this] { OnLastMatchCompleted(); });
@@ -55,6 +55,9 @@ void GameController::OnLevelCompleted() {
                                     std::to_string(catAndBoxMatcher->ClickCount()), "");
     // From here on the next launch starts at the next level, even if the panel is never closed.
     AppManager::AddToLevel(1);
+    // Its file is read while the success panel shows, not in the frame that loads it.
+    if (_levelController)
+        _levelController->PrepareCurrentLevel();
     _fewestMoves = AppManager::RecordMoves(_level, catAndBoxMatcher->ClickCount());
     _isLevelCompleted = true;
     catAndBoxMatcher->SetLevelCompleted();

@@ -76,31 +76,44 @@ std::optional<int> LevelController::PickIndex(std::int32_t level, int count, std
     return static_cast<int>(loopStart + (static_cast<std::int64_t>(level) - 1 - loopStart) % cycle);
 }
 
-void LevelController::LoadLevel() {
-    _level = AppManager::Level();
-    AppManager::AddToPlayCount(1);
-
+const LevelConfig* LevelController::ConfigOf(std::int32_t level, bool report) const {
     const int count = static_cast<int>(levelConfigs.size());
-    std::optional<int> index = PickIndex(_level, count, loopedLevelStartIndex);
+    std::optional<int> index = PickIndex(level, count, loopedLevelStartIndex);
     if (!index) {
         // The rule leaves these numbers open; we play something sensible and keep the stored number.
         if (count == 0) {
-            engine::log::Error(fmt::format("Level {0} cannot be loaded: the level list is empty.", _level));
-            return;
+            if (report)
+                engine::log::Error(
+                    fmt::format("Level {0} cannot be loaded: the level list is empty.", level));
+            return nullptr;
         }
-        if (_level < 1) {
-            engine::log::Error(
-                fmt::format("Level {0} is below the first level; loading the first level instead.", _level));
+        if (level < 1) {
+            if (report)
+                engine::log::Error(fmt::format(
+                    "Level {0} is below the first level; loading the first level instead.", level));
             index = 0;
         } else {
-            engine::log::Error(fmt::format(
-                "Level {0}: the loop start index {1} is outside the level list of {2} entries; looping over "
-                "the whole list instead.",
-                _level, loopedLevelStartIndex, count));
-            index = PickIndex(_level, count, 0);
+            if (report)
+                engine::log::Error(fmt::format(
+                    "Level {0}: the loop start index {1} is outside the level list of {2} entries; looping "
+                    "over the whole list instead.",
+                    level, loopedLevelStartIndex, count));
+            index = PickIndex(level, count, 0);
         }
     }
-    runtime().scenes().LoadScene(levelConfigs[static_cast<std::size_t>(*index)].scene);
+    return &levelConfigs[static_cast<std::size_t>(*index)];
+}
+
+void LevelController::LoadLevel() {
+    _level = AppManager::Level();
+    AppManager::AddToPlayCount(1);
+    if (const LevelConfig* config = ConfigOf(_level, true))
+        runtime().scenes().LoadScene(config->scene);
+}
+
+void LevelController::PrepareCurrentLevel() {
+    if (const LevelConfig* config = ConfigOf(AppManager::Level(), false))
+        runtime().scenes().Prepare(config->scene);
 }
 
 void LevelController::Validate() {

@@ -31,6 +31,8 @@ public:
     std::int32_t Level() const { return _level; }
 
     void PlayCurrentLevel();
+    /// Tells the scene manager that the stored level will be loaded soon, so its file can be read ahead.
+    void PrepareCurrentLevel();
     /// Stored level + 1, then load.
     void PlayNext();
     /// Stored level - 1, then load.
@@ -75,6 +77,8 @@ protected:
 
 private:
     void LoadLevel();
+    /// The list entry that plays level number `level`; with `report` the fallbacks are logged.
+    const LevelConfig* ConfigOf(std::int32_t level, bool report) const;
 
     std::int32_t _level = 0;
 };

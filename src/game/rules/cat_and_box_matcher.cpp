@@ -17,12 +17,12 @@
 
 namespace game {
 
-void CatAndBoxMatcher::Initialize() {
+void CatAndBoxMatcher::Initialize(controllers::MapController* board) {
     if (touchHandler) {
         touchHandler->onClickCat.Subscribe([this](Cat* c) { OnClickCat(c); });
         touchHandler->onClickBox.Subscribe([this](Box* b) { OnClickBox(b); });
     }
-    _mapController = runtime().FindObjectOfType<controllers::MapController>();
+    _mapController = board ? board : runtime().FindObjectOfType<controllers::MapController>();
     _hintTimer = 0;
 }
 
@@ -59,9 +59,8 @@ void CatAndBoxMatcher::OnClickBox(Box* box) {
 
 void CatAndBoxMatcher::SearchBoxCells(const Cat* cat, const Box* box,
                                       std::vector<std::vector<engine::Vec3>>& candidates) {
-    // A cell the cat cannot reach at all would make the search explore the whole board for nothing.
-    if (!CanReachBox(cat, box))
-        return;
+    // The nodes follow the cells only now: the reach question before needed no grid update.
+    _mapController->UpdateGrid();
     for (const GridCell* cell : box->parentCells) {
         if (!cell)
             continue;
@@ -90,15 +89,18 @@ void CatAndBoxMatcher::CheckForPair() {
     }
 
     // First pass: only the box's own cells are opened. Second pass: also the cells of boxes whose
-    // slots are all reserved, since those will vanish and the cat can wait before them.
+    // slots are all reserved, since those will vanish and the cat can wait before them. Each pass
+    // searches paths only when the reach test says one exists: a search for a cell the cat cannot
+    // reach would explore the whole board for nothing. One labelling of the cells serves both passes.
     std::vector<std::vector<engine::Vec3>> candidates;
     box->SetParentsWalkable(true);
-    _mapController->UpdateGrid();
-    SearchBoxCells(cat, box, candidates);
+    LabelReach();
+    if (CanReachBox(cat, box, false))
+        SearchBoxCells(cat, box, candidates);
     if (candidates.empty()) {
         _mapController->SetInTransitionBoxesWalkable(true);
-        _mapController->UpdateGrid();
-        SearchBoxCells(cat, box, candidates);
+        if (CanReachBox(cat, box, true))
+            SearchBoxCells(cat, box, candidates);
     }
     pathfinding->ResetPath();
     box->SetParentsWalkable(false);

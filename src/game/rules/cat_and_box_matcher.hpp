@@ -54,8 +54,9 @@ public:
     Cat* selectedCat = nullptr;
     Box* selectedBox = nullptr;
 
-    /// Subscribes to taps and finds the board; called once by the game controller.
-    void Initialize();
+    /// Subscribes to taps and takes the board (a null board: the first one in the scene); called once
+    /// by the game controller.
+    void Initialize(controllers::MapController* board = nullptr);
     /// Accepted taps on cats and boxes in this level.
     std::int32_t ClickCount() const { return _clickCounter; }
     /// Stops the hint timer for good.
@@ -93,15 +94,20 @@ private:
     void OnClickCat(Cat* cat);
     void OnClickBox(Box* box);
     void CheckForPair();
-    /// Collects, for each cell of the box in order, the path from the cat if one holds a point.
+    /// Brings the grid up to date with the cells, then collects, for each cell of the box in order, the
+    /// path from the cat if one holds a point.
     void SearchBoxCells(const Cat* cat, const Box* box, std::vector<std::vector<engine::Vec3>>& candidates);
     void OnFinishPath(Cat* cat, Box* box, engine::Transform* finalPosition, PathLine* pathLine);
     void Land(Cat* cat, Box* box, engine::Transform* finalPosition);
     void Seat(Cat* cat, Box* box, engine::Transform* finalPosition);
     void Disappear(Box* box);
     void EndMatch();
-    /// Whether the cat has a path of at least one point to some cell of the box, on the grid as it is.
-    bool CanReachBox(const Cat* cat, const Box* box);
+    /// Labels the reach test with the cells' walkability as it is now (what a grid update would copy
+    /// into the nodes), for the questions of one pair check.
+    void LabelReach();
+    /// Whether the cat has a path of at least one point to some cell of the box, on the cells as
+    /// labelled by LabelReach; with `overFullBoxes` the cells of the locked boxes count as open too.
+    bool CanReachBox(const Cat* cat, const Box* box, bool overFullBoxes);
     /// Node numbers under the world positions of the box's cells (all of them, or the first only).
     void BoxTargets(const Box* box, bool firstCellOnly, std::vector<int>& out) const;
 

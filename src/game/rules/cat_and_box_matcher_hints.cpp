@@ -48,13 +48,35 @@ void CatAndBoxMatcher::BoxTargets(const Box* box, bool firstCellOnly, std::vecto
     }
 }
 
-bool CatAndBoxMatcher::CanReachBox(const Cat* cat, const Box* box) {
+void CatAndBoxMatcher::LabelReach() {
+    GridManager* grid = _mapController ? _mapController->gridManager : nullptr;
+    if (!grid)
+        return;
+    if (grid->nodes.empty())
+        _mapController->UpdateGrid();  // the grid's extent comes with its first nodes
+    grid->ReadCellWalkability(_freeCells);
+    _reach.Build(grid->shape(), _freeCells);
+}
+
+bool CatAndBoxMatcher::CanReachBox(const Cat* cat, const Box* box, bool overFullBoxes) {
     const GridManager* grid = _mapController ? _mapController->gridManager : nullptr;
     if (!grid)
         return true;  // no grid to ask: let the path search decide
-    _reach.Build(grid->shape(), grid->NodeWalkability());
+    // The locked boxes' cells have been switched walkable since the labelling: they open on top.
+    _opened.clear();
+    if (overFullBoxes) {
+        for (const Box* full : _mapController->GetBoxes()) {
+            if (!full->IsLocked)
+                continue;
+            for (const GridCell* cell : full->parentCells) {
+                const int at = grid->NodeIndexOfCell(cell);
+                if (at >= 0 && cell->IsWalkable)
+                    _opened.push_back(at);
+            }
+        }
+    }
     BoxTargets(box, false, _targets);
-    _reach.Ask({}, _targets);
+    _reach.Ask(_opened, _targets);
     return _reach.CanWalkIn(grid->NodeIndexFromWorldPoint(cat->GetCachedPosition()));
 }
 

@@ -208,6 +208,29 @@ TEST_F(SpriteCacheTest, UnderFogAPieceIsPaintedForEachRowOfTheFogItLandsOn) {
     EXPECT_TRUE(near(PixelAt(250, h - 90), red.Modulate(cache.tint)));
 }
 
+TEST_F(SpriteCacheTest, TheBudgetGrowsWithTheScreen) {
+    // A frame of a big board takes about three screens of pieces; a fixed budget would make a large
+    // screen paint again every frame what it dropped the frame before.
+    struct Case {
+        int w, h;
+    };
+    for (const Case c : {Case{540, 960}, Case{1440, 2560}}) {
+        app::AppOptions o;
+        o.levelNumber = 40;
+        o.windowWidth = c.w;
+        o.windowHeight = c.h;
+        OpenApp(o);
+        RunFrames(30);
+        const app::SpriteCache& sprites = app_->sceneRenderer().sprites();
+        EXPECT_GE(sprites.budget(), std::size_t{48} << 20);
+        EXPECT_GE(sprites.budget(), std::size_t(c.w) * c.h * 4 * 5) << c.w;
+        const std::uint64_t painted = sprites.painted();
+        app_->Frame(0.0f, false);
+        app_->Frame(0.0f, false);
+        EXPECT_EQ(sprites.painted(), painted) << "the same frame again is all copies at " << c.w;
+    }
+}
+
 TEST_F(SpriteCacheTest, ALevelDrawnThroughTheCacheLooksLikeItsShapes) {
     struct Case {
         int level;
@@ -284,6 +307,25 @@ TEST_F(SpriteCacheTest, IdleCatsUnderFogStayTheDirectOnes) {
         RunFrames(25);
         ExpectAlike(CachedAgainstDirect(), "after " + std::to_string(60 + 25 * (i + 1)) + " frames");
     }
+}
+
+TEST_F(SpriteCacheTest, ABlinkingHintAndItsEndStayTheDirectFrames) {
+    app::AppOptions o;
+    o.levelNumber = 40;
+    OpenApp(o);
+    RunFrames(60);
+    game::Cat* cat = app_->runtime().FindObjectsOfType<game::Cat>().front();
+    game::Box* box = app_->runtime().FindObjectsOfType<game::Box>().front();
+    cat->BlinkHint(false, 5.0f);
+    box->BlinkHint(false, 5.0f);
+    for (int i = 0; i < 8; ++i) {
+        RunFrames(5);
+        ExpectAlike(CachedAgainstDirect(), "blink frame " + std::to_string(5 * (i + 1)));
+    }
+    cat->BlinkHint(true, 0);
+    box->BlinkHint(true, 0);
+    RunFrames(30);
+    ExpectAlike(CachedAgainstDirect(), "after the blink");
 }
 
 TEST_F(SpriteCacheTest, AResizedWindowIsDrawnAfreshAtItsNewSize) {

@@ -1,10 +1,12 @@
-// The board: cells filed by index, completion counting, the blocked-cell rule.
+// The board: cells filed by index, the pieces the level builder hands over, completion counting, the
+// blocked-cell rule.
 #include "game/board/map_controller.hpp"
 
 #include <gtest/gtest.h>
 
 #include "engine/game_object.hpp"
 #include "game/board/grid_cell.hpp"
+#include "game/board/pathfinding.hpp"
 #include "game/fixtures/level_fixture.hpp"
 #include "game/rules/box.hpp"
 #include "game/rules/cat.hpp"
@@ -33,6 +35,16 @@ TEST_F(MapControllerTest, CellsAreFiledByTheirIndicesEvenWhenInactive) {
     board->FillGridData();
     EXPECT_EQ(Cell(3, 1), a);
     EXPECT_EQ(Cell(0, 0), b);
+}
+
+TEST_F(MapControllerTest, TheBuilderHandsOverWhatASearchOfTheSceneWouldFind) {
+    Load(kThreeBoxes);
+    EXPECT_EQ(board->GetCats(), rt->FindObjectsOfType<game::Cat>());
+    EXPECT_EQ(board->GetBoxes(), rt->FindObjectsOfType<game::Box>());
+    EXPECT_EQ(board->pathfinding(), rt->FindObjectOfType<game::Pathfinding>());
+    const auto handed = board->grid.elements();
+    board->FillGridData();
+    EXPECT_EQ(handed, board->grid.elements()) << "the cells filed as the search files them";
 }
 
 TEST_F(MapControllerTest, TheThirdOfThreeCompletionsRaisesTheEventOnce) {

@@ -132,6 +132,23 @@ TEST_F(GameFlowTest, AWholeLevelFromStartToTheNextLevel) {
     EXPECT_EQ(controller->level(), 2);
 }
 
+TEST_F(GameFlowTest, TheLevelAfterAWinIsAnnouncedForReadingAheadAndThenLoaded) {
+    // The last of two levels: the next one is where the list loops, the first.
+    Boot({kQuick, kQuick}, 2);
+    std::vector<std::string> prepared;
+    rt->scenes().SetPathPreparer([&](const std::string& path) { prepared.push_back(path); });
+    Tap(cats[0]);
+    Tap(boxes[0]);
+    Frames(28);
+    ASSERT_EQ(game::AppManager::Level(), 3);
+    EXPECT_EQ(prepared, (std::vector<std::string>{"levels/level_1.json"})) << "as soon as the level is won";
+    Frames(75);
+    Success()->OnClickClose();
+    Frames(1);
+    EXPECT_EQ(ActiveLevel(), "levels/level_1.json") << "the level announced is the one loaded";
+    EXPECT_EQ(prepared.size(), 1u);
+}
+
 TEST_F(GameFlowTest, SuccessPanelShowsTheMovesAndTheFewestIsKept) {
     struct Case {
         int storedFewest;  // 0: never finished

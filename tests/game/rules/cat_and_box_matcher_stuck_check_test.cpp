@@ -14,74 +14,12 @@
 #include "game/board/map_controller.hpp"
 #include "game/board/pathfinding.hpp"
 #include "game/fixtures/level_fixture.hpp"
+#include "game/fixtures/random_level.hpp"
 #include "game/rules/box.hpp"
 #include "game/rules/cat.hpp"
 #include "game/rules/cat_and_box_matcher.hpp"
 
 namespace {
-
-/// A random valid level: boxes of one or two cells taking one or two kinds, the cats they need, rocks.
-std::string RandomLevel(std::mt19937& random) {
-    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
-    const int columns = uniform(2, 7), rows = uniform(2, 7);
-    std::vector<std::string> cells(static_cast<std::size_t>(rows),
-                                   std::string(static_cast<std::size_t>(columns), '.'));
-    std::vector<std::vector<bool>> used(static_cast<std::size_t>(columns),
-                                        std::vector<bool>(static_cast<std::size_t>(rows)));
-    auto freeCell = [&](int& c, int& r) {
-        for (int tries = 0; tries < 50; ++tries) {
-            c = uniform(0, columns - 1);
-            r = uniform(0, rows - 1);
-            if (!used[c][r])
-                return true;
-        }
-        return false;
-    };
-    std::ostringstream boxes, cats;
-    int boxCount = 0, catCount = 0;
-    for (int b = uniform(1, 3); b > 0; --b) {
-        int c = 0, r = 0;
-        if (!freeCell(c, r))
-            break;
-        used[c][r] = true;
-        std::string cellList = "[" + std::to_string(c) + ", " + std::to_string(r) + "]";
-        if (c + 1 < columns && !used[c + 1][r] && uniform(0, 1) == 1) {
-            used[c + 1][r] = true;
-            cellList += ", [" + std::to_string(c + 1) + ", " + std::to_string(r) + "]";
-        }
-        std::string accepts;
-        const int first = uniform(1, 3);
-        for (int k = 0, kinds = uniform(1, 2); k < kinds; ++k) {
-            const int id = first + k, count = uniform(1, 2);
-            accepts += std::string(k ? ", " : "") + "{\"id\": " + std::to_string(id) +
-                       ", \"count\": " + std::to_string(count) + "}";
-            for (int n = 0; n < count; ++n) {
-                int cc = 0, cr = 0;
-                if (!freeCell(cc, cr))
-                    return {};
-                used[cc][cr] = true;
-                cats << (catCount++ ? ", " : "") << "{\"id\": " << id << ", \"at\": [" << cc << ", " << cr
-                     << "]}";
-            }
-        }
-        boxes << (boxCount++ ? ", " : "") << "{\"cells\": [" << cellList << "], \"accepts\": [" << accepts
-              << "]}";
-    }
-    const int rockPercent = uniform(0, 40);
-    for (int c = 0; c < columns; ++c) {
-        for (int r = 0; r < rows; ++r) {
-            if (!used[c][r] && uniform(0, 99) < rockPercent)
-                cells[static_cast<std::size_t>(rows - 1 - r)][static_cast<std::size_t>(c)] = '#';
-        }
-    }
-    std::ostringstream level;
-    level << "{\"version\": 1, \"board\": {\"columns\": " << columns << ", \"rows\": " << rows
-          << "}, \"cells\": [";
-    for (int r = 0; r < rows; ++r)
-        level << (r ? ", " : "") << '"' << cells[static_cast<std::size_t>(r)] << '"';
-    level << "], \"cats\": [" << cats.str() << "], \"boxes\": [" << boxes.str() << "]}";
-    return level.str();
-}
 
 class StuckCheckTest : public testing_support::LevelFixture {
 protected:
@@ -135,7 +73,7 @@ TEST_F(StuckCheckTest, MatchesOnePathSearchPerCellOnRandomBoards) {
     auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
     int found = 0, stuck = 0, boards = 0;
     for (int round = 0; round < 600; ++round) {
-        const std::string text = RandomLevel(random);
+        const std::string text = testing_support::RandomLevel(random);
         if (text.empty())
             continue;
         MakeRuntime();
