@@ -16,6 +16,7 @@
 #include "app/render/text_renderer.hpp"
 #include "app/render/ui_renderer.hpp"
 #include "content/game_setup.hpp"
+#include "content/sound_catalogue_load.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/audio/openal/openal_output.hpp"
 #include "engine/haptics.hpp"
@@ -122,6 +123,7 @@ void GameApp::StartRuntime() {
     setup.dataDir =
         ro.prefsDirectory;  // the analytics file and the level snapshot live beside the preferences
     setup.afterSnapshotWrite = &MirrorDataToBrowserStorage;
+    setup.sounds = std::move(soundsReading_);
     setup.provesSolvable = [](const content::LevelData& board) {
         return solver::Solve(board, {.analyseFirstMoves = false}).verdict == solver::Verdict::Solvable;
     };
@@ -147,6 +149,8 @@ bool GameApp::Open() {
     // The audio output opens meanwhile, on its own thread (see openal_output.hpp); headless runs are silent.
     if (!options_.headless())
         audioOpening_ = std::make_unique<engine::OpenALOutputOpening>();
+    // So do the sound effects (content/sound_catalogue_load.hpp).
+    soundsReading_ = std::make_shared<content::SoundCatalogueLoad>(options_.assetsDir / "audio");
     session_ = std::make_unique<SdlSession>(options_.headless());
     if (!session_->ok()) {
         error_ = session_->error();

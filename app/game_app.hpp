@@ -18,6 +18,10 @@
 #include "engine/audio/openal/openal_output.hpp"
 #include "engine/runtime.hpp"
 
+namespace content {
+class SoundCatalogueLoad;
+}
+
 namespace app {
 
 class ControllerHapticDevice;
@@ -79,6 +83,7 @@ private:
     AppOptions options_;
     std::string error_;
     std::unique_ptr<engine::OpenALOutputOpening> audioOpening_;
+    std::shared_ptr<content::SoundCatalogueLoad> soundsReading_;
     std::unique_ptr<SdlSession> session_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

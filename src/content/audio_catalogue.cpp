@@ -8,6 +8,7 @@
 
 #include "content/json_document.hpp"
 #include "content/json_field.hpp"
+#include "content/sound_catalogue_load.hpp"
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/audio_system.hpp"
@@ -190,7 +191,8 @@ std::vector<game::MusicInfo> ParseMusicCatalogue(std::string_view text, const st
     return ReadMusicCatalogue(r, errors);
 }
 
-AudioSystems CreateAudioSystems(engine::Scene& scene, const std::filesystem::path& assetsDir) {
+AudioSystems CreateAudioSystems(engine::Scene& scene, const std::filesystem::path& assetsDir,
+                                SoundCatalogueLoad* readAhead) {
     engine::Runtime* rt = scene.runtime() ? scene.runtime() : engine::Runtime::Current();
     engine::AudioMixer& mixer = engine::AudioSystem::Of(*rt).mixer();
     const auto audioDir = assetsDir / "audio";
@@ -202,7 +204,10 @@ AudioSystems CreateAudioSystems(engine::Scene& scene, const std::filesystem::pat
         // Wire everything before the systems wake up, in case the scene is already live.
         engine::SuspendGuard hold(scene, made.soundSystem);
         auto* sounds = made.soundSystem->AddComponent<game::SoundSystem>();
-        sounds->soundPackSO = LoadSoundCatalogue(audioDir, errors);
+        if (readAhead && readAhead->audioDir() == audioDir)
+            sounds->soundPackSO = readAhead->Take(errors);
+        if (!sounds->soundPackSO)
+            sounds->soundPackSO = LoadSoundCatalogue(audioDir, errors);
         sounds->audioMixerGroup = mixer.FindGroup("SFX");
         sounds->voiceTemplate = std::make_shared<engine::Template>("Voice");
         sounds->voiceTemplate->root()->AddComponent<engine::AudioSource>()->SetPlayOnAwake(false);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "content/level_data.hpp"
@@ -14,6 +15,8 @@
 #include "game/presentation/lighting_settings.hpp"
 
 namespace content {
+
+class SoundCatalogueLoad;
 
 struct GameSetupOptions {
     /// Folder holding levels/, audio/ and the other game data.
@@ -34,6 +37,8 @@ struct GameSetupOptions {
     std::function<void()> afterSnapshotWrite;
     /// How the next level's file is read ahead: on a worker thread where the platform has threads.
     LevelPrefetch::Mode levelReads = LevelPrefetch::kDefaultMode;
+    /// The sound catalogue of `assetsDir`/audio, when the program started reading it ahead.
+    std::shared_ptr<SoundCatalogueLoad> sounds;
 };
 
 /// The analytics file in the player's data folder.

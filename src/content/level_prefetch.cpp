@@ -39,6 +39,7 @@ void LevelPrefetch::Prefetch(const std::filesystem::path& file) {
         wanted_ = file;
         readStamp_ = StampOf(file);
         ready_ = PrepareLevelFile(file);
+        readFor_ = ++job_;
         return;
     }
     {
@@ -52,6 +53,11 @@ void LevelPrefetch::Prefetch(const std::filesystem::path& file) {
             worker_ = std::thread([this] { Loop(); });
     }
     wake_.notify_one();
+}
+
+bool LevelPrefetch::ReadAheadDone() const {
+    std::lock_guard lock(mutex_);
+    return wanted_ && readFor_ == job_ && ready_;
 }
 
 void LevelPrefetch::Loop() {
@@ -74,7 +80,6 @@ void LevelPrefetch::Loop() {
             readStamp_ = stamp;
             readFor_ = job;
         }
-        done_.notify_all();
     }
 }
 
@@ -82,19 +87,29 @@ PreparedLevel LevelPrefetch::Take(const std::filesystem::path& file) {
     std::optional<PreparedLevel> taken;
     Stamp stamp;
     {
-        std::unique_lock lock(mutex_);
-        if (wanted_ == file) {
-            if (mode_ == Mode::Background)
-                done_.wait(lock, [this] { return readFor_ == job_; });
+        std::lock_guard lock(mutex_);
+        // A read-ahead still running is not waited for: how long the worker takes to get a core is not
+        // bounded, reading the file here is. Its result is dropped when it comes.
+        if (wanted_ == file && readFor_ == job_ && ready_) {
             taken = std::move(ready_);
             stamp = readStamp_;
         }
         wanted_.reset();
         ready_.reset();
+        ++job_;
     }
-    if (taken && stamp.found && StampOf(file) == stamp)
-        return std::move(*taken);
-    return PrepareLevelFile(file);
+    if (!taken && last_ && lastFile_ == file) {
+        taken = *last_;  // the level loaded last, loaded again (a restart)
+        stamp = lastStamp_;
+    }
+    if (!taken || !stamp.found || !(StampOf(file) == stamp)) {
+        stamp = StampOf(file);
+        taken = PrepareLevelFile(file);
+    }
+    last_ = *taken;
+    lastFile_ = file;
+    lastStamp_ = stamp;
+    return std::move(*taken);
 }
 
 }  // namespace content

@@ -50,10 +50,7 @@ struct Ui {
     GameObject* Element(const std::string& name, GameObject* parent, Vec2 anchorMin, Vec2 anchorMax,
                         Vec2 size = {0, 0}, Vec2 position = {0, 0}) {
         GameObject* o = scene.CreateObject(name, parent ? parent->transform() : nullptr);
-        auto* rect = o->AddComponent<engine::RectTransform>();
-        rect->SetAnchors(anchorMin, anchorMax);
-        rect->SetSizeDelta(size * scale);
-        rect->SetAnchoredPosition(position * scale);
+        o->AddComponent<engine::RectTransform>()->Place(anchorMin, anchorMax, size * scale, position * scale);
         return o;
     }
 

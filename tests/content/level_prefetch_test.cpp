@@ -1,7 +1,8 @@
 // Level files read ahead of their load, on the worker thread and at once: the load gets what reading the
 // file then would give (the level and its fingerprint, or the same faults), a file changed or replaced
-// after the read-ahead is read again, another file than the one announced is read as asked, and a
-// read-ahead is used up by the load.
+// after the read-ahead is read again, another file than the one announced is read as asked, a
+// read-ahead is used up by the load, and a level loaded again comes from the last load while its file
+// is unchanged.
 #include "content/level_prefetch.hpp"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,12 @@ protected:
         }
         return out;
     }
+    /// Waits (a while at most) for the worker to finish the read-ahead, so that the load takes it.
+    static void Settle(const content::LevelPrefetch& prefetch) {
+        for (int i = 0; i < 2000 && !prefetch.ReadAheadDone(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(prefetch.ReadAheadDone());
+    }
     static void ExpectSame(const content::PreparedLevel& got, const content::PreparedLevel& direct) {
         EXPECT_EQ(got.parsed.ok(), direct.parsed.ok());
         EXPECT_EQ(got.fingerprint, direct.fingerprint);
@@ -58,9 +65,13 @@ TEST_P(LevelPrefetchTest, TheLoadGetsWhatReadingTheFileGives) {
     const fs::path missing = dir.path() / "missing.json";
     content::LevelPrefetch prefetch(GetParam());
     for (const fs::path& file : {good, broken, missing}) {
-        SCOPED_TRACE(file.filename().string());
-        prefetch.Prefetch(file);
-        ExpectSame(prefetch.Take(file), content::PrepareLevelFile(file));
+        for (bool settled : {true, false}) {
+            SCOPED_TRACE(file.filename().string() + (settled ? ", read ahead" : ", maybe still reading"));
+            prefetch.Prefetch(file);
+            if (settled)
+                Settle(prefetch);
+            ExpectSame(prefetch.Take(file), content::PrepareLevelFile(file));
+        }
     }
     const content::PreparedLevel direct = content::PrepareLevelFile(good);
     ASSERT_TRUE(direct.parsed.ok());
@@ -91,9 +102,7 @@ TEST_P(LevelPrefetchTest, AFileChangedAfterTheReadAheadIsReadAgain) {
         const fs::path file = Write("level.json", Level("..#"));
         content::LevelPrefetch prefetch(GetParam());
         prefetch.Prefetch(file);
-        // Time for the worker to read the old file, so that the read-ahead is the out-of-date one.
-        ASSERT_EQ(Rows(content::PrepareLevelFile(file)), "..#");
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        Settle(prefetch);  // the read-ahead is of the old file
         c.change(file);
         EXPECT_EQ(Rows(prefetch.Take(file)), c.rows);
     }
@@ -112,8 +121,24 @@ TEST_P(LevelPrefetchTest, AnotherFileThanTheOneAnnouncedIsReadAsAsked) {
     prefetch.Prefetch(a);
     prefetch.Prefetch(b);
     prefetch.Prefetch(b);
+    Settle(prefetch);
     EXPECT_EQ(Rows(prefetch.Take(b)), "#..");
+    EXPECT_FALSE(prefetch.ReadAheadDone()) << "used up";
     EXPECT_EQ(Rows(prefetch.Take(a)), ".#.");
+}
+
+TEST_P(LevelPrefetchTest, ALevelLoadedAgainIsTakenFromTheLastLoadUnlessItsFileChanged) {
+    const fs::path file = Write("level.json", Level("..#"));
+    const fs::path other = Write("other.json", Level("#.."));
+    content::LevelPrefetch prefetch(GetParam());
+    EXPECT_EQ(Rows(prefetch.Take(file)), "..#");
+    fs::remove(file);
+    std::ofstream(file) << Level(".#.") << "\n";
+    EXPECT_EQ(Rows(prefetch.Take(file)), ".#.") << "changed since the last load";
+    EXPECT_EQ(Rows(prefetch.Take(file)), ".#.") << "the same again";
+    EXPECT_EQ(Rows(prefetch.Take(other)), "#..");
+    const content::PreparedLevel again = prefetch.Take(other);
+    ExpectSame(again, content::PrepareLevelFile(other));
 }
 
 TEST_P(LevelPrefetchTest, ALevelAnnouncedAndNeverLoadedIsDroppedAtTheEnd) {

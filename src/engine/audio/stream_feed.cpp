@@ -12,9 +12,11 @@ bool StreamFeed::ThreadsAvailable() {
 }
 
 StreamFeed::StreamFeed(std::shared_ptr<const AudioClip> clip, bool loop, bool background)
-    : decoder_(std::move(clip)), background_(background && ThreadsAvailable()), loop_(loop) {
+    : clip_(std::move(clip)), background_(background && ThreadsAvailable()), loop_(loop) {
     if (background_)
         worker_ = std::thread([this] { Work(); });
+    else
+        decoder_ = std::make_unique<ClipDecoder>(clip_);
 }
 
 StreamFeed::~StreamFeed() {
@@ -33,13 +35,13 @@ void StreamFeed::SetLoop(bool loop) {
 }
 
 bool StreamFeed::Decode(std::vector<float>& block) {
-    const int channels = decoder_.clip().channels();
+    const int channels = clip_->channels();
     block.resize(static_cast<std::size_t>(kBlockFrames) * channels);
     int filled = 0;
     bool rewound = false;
     while (filled < kBlockFrames) {
         const int n =
-            decoder_.Read(block.data() + static_cast<std::size_t>(filled) * channels, kBlockFrames - filled);
+            decoder_->Read(block.data() + static_cast<std::size_t>(filled) * channels, kBlockFrames - filled);
         filled += n;
         if (n > 0) {
             rewound = false;
@@ -51,9 +53,9 @@ bool StreamFeed::Decode(std::vector<float>& block) {
             loop = loop_;
         }
         // A failed or empty read right after a rewind would spin for ever; end the feed instead.
-        if (!loop || rewound || !decoder_.error().empty())
+        if (!loop || rewound || !decoder_->error().empty())
             break;
-        decoder_.Rewind();
+        decoder_->Rewind();
         rewound = true;
     }
     block.resize(static_cast<std::size_t>(filled) * channels);
@@ -61,6 +63,7 @@ bool StreamFeed::Decode(std::vector<float>& block) {
 }
 
 void StreamFeed::Work() {
+    decoder_ = std::make_unique<ClipDecoder>(clip_);
     std::unique_lock lock(mutex_);
     while (!stop_ && !finished_) {
         if (ready_.size() >= kBlocksAhead) {
@@ -75,7 +78,7 @@ void StreamFeed::Work() {
             ready_.push_back(std::move(block));
         if (!more) {
             finished_ = true;
-            error_ = decoder_.error();
+            error_ = decoder_->error();
         }
     }
 }
@@ -86,7 +89,7 @@ bool StreamFeed::Next(std::vector<float>& block) {
             return false;
         finished_ = !Decode(block);
         if (finished_)
-            error_ = decoder_.error();
+            error_ = decoder_->error();
         return !block.empty();
     }
     std::lock_guard lock(mutex_);

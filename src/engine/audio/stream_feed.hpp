@@ -1,5 +1,7 @@
 // Decoded blocks of a clip, ready to hand to the sound output as its buffers drain. Where threads
-// exist, a decoder thread keeps a few blocks ready ahead, so the frame never waits for decoding; in a
+// exist, a decoder thread opens the file (for the music that is reading its codebooks, about a
+// millisecond, in the frame that starts it otherwise) and keeps a few blocks ready ahead, so the frame
+// never waits for decoding; in a
 // build without threads (the browser) each Next() decodes one block on the spot, one per frame, which
 // is a small, steady slice of work. A looping feed starts over at the end of the clip.
 #pragma once
@@ -32,7 +34,7 @@ public:
     StreamFeed& operator=(const StreamFeed&) = delete;
 
     void SetLoop(bool loop);
-    const AudioClip& Clip() const { return decoder_.clip(); }
+    const AudioClip& Clip() const { return *clip_; }
     /// True when a decoder thread fills the blocks.
     bool background() const { return background_; }
     /// Moves the next block (interleaved samples) into `block`; false when none is ready yet or the
@@ -48,7 +50,8 @@ private:
     bool Decode(std::vector<float>& block);
     void Work();
 
-    ClipDecoder decoder_;
+    std::shared_ptr<const AudioClip> clip_;
+    std::unique_ptr<ClipDecoder> decoder_;  // made on the decoder thread where there is one
     const bool background_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;

@@ -58,6 +58,18 @@ void RectTransform::SetAnchoredPosition(Vec2 position) {
     transform()->SetLocalPosition({p.x, p.y, transform()->localPosition().z});
 }
 
+void RectTransform::Place(Vec2 anchorMin, Vec2 anchorMax, Vec2 sizeDelta, Vec2 anchoredPosition) {
+    // What the three setters leave: the anchored position is set last, so the position the anchors
+    // would keep is never needed.
+    const Rect parent = ParentRect();
+    Sync(parent);
+    anchorMin_ = anchorMin;
+    anchorMax_ = anchorMax;
+    sizeDelta_ = sizeDelta;
+    const Vec2 p = Reference(parent) + anchoredPosition;
+    transform()->SetLocalPosition({p.x, p.y, transform()->localPosition().z});
+}
+
 void RectTransform::SetAnchorMin(Vec2 anchor) {
     SetAnchors(anchor, anchorMax_);
 }

@@ -33,6 +33,9 @@ public:
 
     Vec2 anchoredPosition();
     void SetAnchoredPosition(Vec2 position);
+    /// SetAnchors, SetSizeDelta and SetAnchoredPosition in one step, the parent's rectangle worked out
+    /// once instead of three times (a level's interface is put together element by element).
+    void Place(Vec2 anchorMin, Vec2 anchorMax, Vec2 sizeDelta, Vec2 anchoredPosition);
 
     /// The element's rectangle relative to its pivot, in its own units (before its scale).
     Rect rect();

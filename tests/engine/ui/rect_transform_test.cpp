@@ -37,6 +37,34 @@ TEST_F(RectTransformTest, AnchorsPivotAndOffsetsGiveScreenPixels) {
     }
 }
 
+TEST_F(RectTransformTest, PlacingInOneStepEqualsTheThreeSetters) {
+    struct Case {
+        Vec2 anchorMin, anchorMax, size, position;
+    };
+    const Case cases[] = {
+        {{0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0}},
+        {{1, 1}, {1, 1}, {300, 80}, {-10, -10}},
+        {{0, 0}, {1, 0}, {0, 50}, {3.25f, 7.5f}},
+        {{0.08f, 0.3f}, {0.92f, 0.3f}, {0, 110}, {-85, 0}},
+    };
+    auto* parent = Element("parent", {0.1f, 0.2f}, {0.7f, 0.9f}, {15, -20}, {-30, 40});
+    for (const Case& c : cases) {
+        for (engine::GameObject* under : {canvas->gameObject(), parent->gameObject()}) {
+            auto* one = scene->CreateObject("one", under->transform())->AddComponent<engine::RectTransform>();
+            one->Place(c.anchorMin, c.anchorMax, c.size, c.position);
+            auto* three = Element("three", c.anchorMin, c.anchorMax, c.position, c.size, under);
+            EXPECT_EQ(one->transform()->localPosition(), three->transform()->localPosition());
+            EXPECT_EQ(one->rect(), three->rect());
+            EXPECT_EQ(one->worldRect(), three->worldRect());
+            EXPECT_EQ(one->anchoredPosition(), c.position);
+            // Both follow the parent alike afterwards.
+            rt->Service<engine::Screen>().SetSize(1200, 1800);
+            EXPECT_EQ(one->worldRect(), three->worldRect());
+            rt->Service<engine::Screen>().SetSize(1000, 2000);
+        }
+    }
+}
+
 TEST_F(RectTransformTest, NestedElementsAnchorToTheirParent) {
     auto* panel = Element("panel", {0, 0}, {0, 0}, {100, 200}, {400, 400}, nullptr, {0, 0});
     auto* child = Element("child", {1, 1}, {1, 1}, {0, 0}, {50, 50}, panel->gameObject(), {1, 1});

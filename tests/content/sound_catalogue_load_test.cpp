@@ -1,0 +1,78 @@
+// The sound catalogue read ahead on its own thread gives what reading it in place gives, faults
+// included, once; the start-up scene takes it only for the folder it read.
+#include "content/sound_catalogue_load.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "content/audio_catalogue.hpp"
+#include "game/audio/sound_system.hpp"
+#include "support/audio_files.hpp"
+#include "support/runtime_fixture.hpp"
+
+using testing_support::TempDir;
+
+namespace {
+
+/// Group names with their effect counts and clip lengths, to compare two catalogues by.
+std::vector<std::string> Describe(const game::SoundPackSO& pack) {
+    std::vector<std::string> out;
+    for (const auto& g : pack.soundEffectGroups) {
+        std::string line = g->name + " x" + std::to_string(g->maximumInstances) + ":";
+        for (const auto& e : g->SoundEffects())
+            line += " " + std::to_string(e->audioClip ? e->audioClip->frames() : -1);
+        out.push_back(line);
+    }
+    return out;
+}
+
+class SoundCatalogueLoadTest : public testing_support::RuntimeTest {
+protected:
+    void Write(const std::string& name, const std::string& text) {
+        std::filesystem::create_directories(dir.path() / "audio" / "sfx");
+        std::ofstream(dir.path() / "audio" / name) << text;
+    }
+    TempDir dir;
+};
+
+TEST_F(SoundCatalogueLoadTest, ReadAheadEqualsReadingInPlaceAndIsHandedOverOnce) {
+    std::filesystem::create_directories(dir.path() / "audio" / "sfx");
+    ASSERT_TRUE(testing_support::WriteToneWav(dir.path() / "audio" / "sfx" / "ok.wav", 0.1, 8000));
+    Write("sfx/broken.wav", "RIFF....WAVEnonsense");
+    Write("sounds.json", R"({"version":1, "groups":[
+        {"name":"Good", "maximumInstances":3, "effects":[{"file":"sfx/ok.wav"}]},
+        {"name":"Half", "effects":[{"file":"sfx/ok.wav"}, {"file":"sfx/x.wav"}, {"file":"sfx/broken.wav"}]},
+        {"name":"Good", "effects":[{"file":"sfx/ok.wav"}]}
+    ]})");
+    const std::filesystem::path shipped = std::filesystem::path(CATNAP_TEST_ASSETS_DIR) / "audio";
+    for (const std::filesystem::path& audio : {shipped, dir.path() / "audio"}) {
+        SCOPED_TRACE(audio.string());
+        std::vector<std::string> inPlaceErrors, aheadErrors;
+        const auto inPlace = content::LoadSoundCatalogue(audio, inPlaceErrors);
+        content::SoundCatalogueLoad ahead(audio);
+        const auto taken = ahead.Take(aheadErrors);
+        ASSERT_NE(taken, nullptr);
+        EXPECT_EQ(Describe(*taken), Describe(*inPlace));
+        EXPECT_EQ(aheadErrors, inPlaceErrors);
+        std::vector<std::string> again;
+        EXPECT_EQ(ahead.Take(again), nullptr);
+        EXPECT_TRUE(again.empty());
+    }
+}
+
+TEST_F(SoundCatalogueLoadTest, TheStartupSceneTakesItOnlyForItsOwnFolder) {
+    // A catalogue read ahead from another folder (one group, "Other") is left alone.
+    ASSERT_TRUE(testing_support::WriteToneWav(dir.path() / "audio" / "other.wav", 0.1, 8000));
+    Write("sounds.json", R"({"version":1, "groups":[{"name":"Other", "effects":[{"file":"other.wav"}]}]})");
+    content::SoundCatalogueLoad elsewhere(dir.path() / "audio");
+    content::CreateAudioSystems(EmptyScene("Startup"), CATNAP_TEST_ASSETS_DIR, &elsewhere);
+    Frames(1);
+    ASSERT_NE(game::SoundSystem::Instance(), nullptr);
+    EXPECT_NE(game::SoundSystem::Instance()->soundPackSO->Find("Win"), nullptr);
+    EXPECT_EQ(game::SoundSystem::Instance()->soundPackSO->Find("Other"), nullptr);
+    std::vector<std::string> errors;
+    EXPECT_NE(elsewhere.Take(errors), nullptr) << "still there for its own folder";
+}
+
+}  // namespace
