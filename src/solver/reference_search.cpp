@@ -56,8 +56,7 @@ private:
         }
         std::vector<Move> moves;
         PlainMoves(model_, moves);
-        // Rule 7: the relaxed game must clear the position (asked where there are moves at all).
-        if (moves.empty() || (relaxedClearing_ && !model_.MayAllBeSentPlain())) {
+        if (moves.empty()) {
             dead_.insert(key);
             return Outcome::Dead;
         }
@@ -87,6 +86,12 @@ private:
                 ordered.push_back(moves[r.second]);
             moves = std::move(ordered);
         }
+        // Rule 7, as the policy says, where some next position is not known dead.
+        if (relaxedClearing_ && UnknownNext(moves) > 0 && policy_.Consult() && !model_.MayAllBeSentPlain()) {
+            policy_.Pruned(UnknownNext(moves));
+            dead_.insert(key);
+            return Outcome::Dead;
+        }
         for (const Move& m : moves) {
             model_.Apply(m);
             path_.push_back(m);
@@ -102,8 +107,22 @@ private:
         return Outcome::Dead;
     }
 
+    // Next positions not known dead (a finished level counts as not dead).
+    int UnknownNext(const std::vector<Move>& moves) {
+        int unknown = 0;
+        std::string key;
+        for (const Move& m : moves) {
+            model_.Apply(m);
+            model_.Key(key);
+            unknown += model_.Solved() || !dead_.count(key) ? 1 : 0;
+            model_.Undo(m);
+        }
+        return unknown;
+    }
+
     LevelModel& model_;
     bool relaxedClearing_;
+    RelaxedClearingPolicy policy_;
     std::unordered_set<std::string> dead_;
     std::vector<Move> path_;
     std::size_t budget_ = 0;

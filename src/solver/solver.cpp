@@ -265,7 +265,7 @@ private:
         // find, one lookup each). Otherwise rule 7 may spare the search of what follows.
         if (EveryNextKnownDead(moves))
             return MarkDead();
-        if (relaxedClearing_ && !MayAllBeSent(depth))
+        if (relaxedClearing_ && !RelaxedClearingHolds(depth, moves))
             return MarkDead();
 
         for (std::size_t i = 0; i < moves_[depth].size(); ++i) {
@@ -281,6 +281,29 @@ private:
                 return o;
         }
         return MarkDead();
+    }
+
+    // Rule 7 where it pays: see RelaxedClearingPolicy (solver.hpp).
+    bool RelaxedClearingHolds(std::size_t depth, const std::vector<Move>& moves) {
+        if (slack_.size() <= depth) {
+            slack_.resize(depth + 1);
+            slackValid_.resize(depth + 1, 0);
+        }
+        if (!policy_.Consult()) {
+            slackValid_[depth] = 0;  // a position below cannot build on this one's clearing
+            return true;
+        }
+        if (MayAllBeSent(depth))
+            return true;
+        int unknown = 0;
+        for (std::size_t i = 0; i < moves.size() && unknown < 2; ++i) {
+            const int kind = model_.CatKind(moves[i].cat);
+            key_.Apply(moves[i], kind);
+            unknown += dead_.Contains(key_.Words()) ? 0 : 1;
+            key_.Undo(moves[i], kind);
+        }
+        policy_.Pruned(unknown);
+        return false;
     }
 
     bool EveryNextKnownDead(const std::vector<Move>& moves) {
@@ -300,10 +323,9 @@ private:
     // position when the move made left its box wanting its kind and every box the clearing finished
     // had a cat of that kind to spare (see LevelModel::MayAllBeSent).
     bool MayAllBeSent(std::size_t depth) {
-        if (slack_.size() <= depth)
-            slack_.resize(depth + 1);
         std::vector<int>& slack = slack_[depth];
-        if (depth > 0) {
+        slackValid_[depth] = 1;
+        if (depth > 0 && slackValid_[depth - 1]) {
             const Move last = path_.back();
             const int kind = model_.CatKind(last.cat);
             if (model_.Demand(last.box, kind) > 0 && slack_[depth - 1][kind] >= 1) {
@@ -324,9 +346,11 @@ private:
     PackedKey key_;
     DeadSet dead_;
     bool relaxedClearing_;
+    RelaxedClearingPolicy policy_;
     std::vector<std::vector<int>> everBoxes_;
     std::vector<int> openDemand_;
     std::vector<std::vector<int>> slack_;     // per depth: rule 7's spare cats per kind
+    std::vector<char> slackValid_;            // per depth: whether slack_ belongs to this path
     std::vector<int> possible_;               // per cat: boxes it could ever reach that want its ID
     std::vector<std::vector<int>> everCats_;  // per box and kind: the cats counting the box as possible
     std::vector<std::vector<Move>> moves_;

@@ -89,6 +89,37 @@ struct DifficultyFigures {
     double DeadFirstMoveShare() const { return firstMoves > 0 ? double(deadFirstMoves) / firstMoves : 0.0; }
 };
 
+/// When rule 7 is asked. It costs about as much as playing a few moves, and on levels whose dead ends
+/// are shallow it only finds positions whose next positions would have been found dead at once. So a
+/// search decides per stretch of 512 positions that have a next position not yet known dead: it asks
+/// rule 7 at all of them while at least a quarter of the positions it was asked at in the stretch before
+/// were found dead with two or more such next positions, and otherwise at every 16th only (to see when
+/// it pays again). Both the fast and the plain search follow it, so their state counts stay equal.
+class RelaxedClearingPolicy {
+public:
+    /// Called at each such position; whether to ask rule 7 there.
+    bool Consult() {
+        ++seen_;
+        const bool ask = on_ || seen_ % 16 == 0;
+        asked_ += ask ? 1 : 0;
+        if (seen_ % kStretch == 0) {
+            on_ = promising_ * 4 >= asked_;
+            asked_ = 0;
+            promising_ = 0;
+        }
+        return ask;
+    }
+    /// Rule 7 found the position dead; `unknownNext` counts its next positions not known dead (up to 2).
+    void Pruned(int unknownNext) { promising_ += unknownNext >= 2 ? 1 : 0; }
+
+private:
+    static constexpr long kStretch = 512;
+    bool on_ = true;
+    long seen_ = 0;
+    long asked_ = 0;
+    long promising_ = 0;
+};
+
 struct SolveResult {
     Verdict verdict = Verdict::Unknown;
     std::vector<Move> solution;      ///< in play order, when Solvable
