@@ -31,6 +31,19 @@ SpriteCache::SpriteCache(SDL_Renderer* target, std::size_t byteBudget)
 
 SpriteCache::~SpriteCache() {
     Clear();
+    if (canvasPainter_)
+        SDL_DestroyRenderer(canvasPainter_);
+    if (canvas_)
+        SDL_FreeSurface(canvas_);
+}
+
+bool SpriteCache::OpenCanvas() {
+    if (canvasPainter_)
+        return true;
+    if (!canvas_)
+        canvas_ = SDL_CreateRGBSurfaceWithFormat(0, kCanvasSize, kCanvasSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    canvasPainter_ = canvas_ ? SDL_CreateSoftwareRenderer(canvas_) : nullptr;
+    return canvasPainter_ != nullptr;
 }
 
 void SpriteCache::Clear() {
@@ -77,18 +90,32 @@ SpriteCache::Entry SpriteCache::Paint(engine::Vec2 paintedAnchor, const std::fun
     e.w = int(std::ceil(hi.x)) + 1 - e.x;
     e.h = int(std::ceil(hi.y)) + 1 - e.y;
     scratch_.Translate(engine::Vec2(float(-e.x), float(-e.y)));
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, e.w, e.h, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* painter = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    if (!painter) {
-        if (surface)
-            SDL_FreeSurface(surface);
-        scratch_.Clear();
-        e.w = e.h = 0;
-        return e;
+    // Small pieces (all but the background) are painted in a corner of one canvas kept for that; a
+    // surface and a renderer of their own would cost more than the painting of most pieces.
+    const bool onCanvas = !under && !opaque && e.w <= kCanvasSize && e.h <= kCanvasSize && OpenCanvas();
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* painter = nullptr;
+    if (onCanvas) {
+        surface = canvas_;
+        painter = canvasPainter_;
+        for (int y = 0; y < e.h; ++y)
+            std::memset(static_cast<Uint8*>(surface->pixels) + y * surface->pitch, 0, std::size_t(e.w) * 4);
+        const SDL_Rect area{0, 0, e.w, e.h};
+        SDL_RenderSetClipRect(painter, &area);
+    } else {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, e.w, e.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        painter = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        if (!painter) {
+            if (surface)
+                SDL_FreeSurface(surface);
+            scratch_.Clear();
+            e.w = e.h = 0;
+            return e;
+        }
+        SDL_SetRenderDrawColor(painter, 0, 0, 0, 0);
+        SDL_RenderClear(painter);
     }
     SDL_SetRenderDrawBlendMode(painter, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(painter, 0, 0, 0, 0);
-    SDL_RenderClear(painter);
     if (under) {
         // Drawn with the anchor's pixel at the origin, as the shapes are.
         SDL_Rect view{-e.x, -e.y, e.w, e.h};
@@ -98,7 +125,8 @@ SpriteCache::Entry SpriteCache::Paint(engine::Vec2 paintedAnchor, const std::fun
     }
     scratch_.Flush(painter);
     SDL_RenderFlush(painter);
-    SDL_DestroyRenderer(painter);
+    if (!onCanvas)
+        SDL_DestroyRenderer(painter);
     // Blending onto transparent black leaves colours multiplied by their coverage; undo that so the
     // texture blends like the shapes it came from.
     for (int y = 0; y < e.h; ++y) {
@@ -129,6 +157,17 @@ SpriteCache::Entry SpriteCache::Paint(engine::Vec2 paintedAnchor, const std::fun
             if (e.fogged)
                 fog->OverRow(row, e.w, place->fogRow + e.y + y);
         }
+    }
+    if (onCanvas) {
+        e.texture = SDL_CreateTexture(target_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, e.w, e.h);
+        if (e.texture && SDL_UpdateTexture(e.texture, nullptr, surface->pixels, surface->pitch) != 0) {
+            SDL_DestroyTexture(e.texture);
+            e.texture = nullptr;
+        }
+        if (e.texture)
+            SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        e.bytes = std::size_t(e.w) * std::size_t(e.h) * 4;
+        return e;
     }
     const Uint32 format = opaque ? OpaqueFormat() : Uint32(SDL_PIXELFORMAT_ARGB8888);
     if (format != surface->format->format) {

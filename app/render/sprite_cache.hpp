@@ -107,6 +107,9 @@ private:
     bool InFog(int anchorRow, Extent e) const;
     /// The format of the target's window (opaque pieces are kept in it), or ARGB8888.
     Uint32 OpaqueFormat() const;
+    /// The canvas small pieces are painted on, made on first use; false when it cannot be made.
+    bool OpenCanvas();
+    static constexpr int kCanvasSize = 512;
 
     SDL_Renderer* target_;
     std::size_t budget_;
@@ -115,6 +118,8 @@ private:
     std::list<std::uint64_t> recent_;                    // most recently drawn first
     std::unordered_map<std::uint64_t, Extent> extents_;  // by the key without the fog
     DrawList scratch_;
+    SDL_Surface* canvas_ = nullptr;  // ARGB8888, kCanvasSize square
+    SDL_Renderer* canvasPainter_ = nullptr;
     std::uint64_t painted_ = 0, copied_ = 0;
 };
 
