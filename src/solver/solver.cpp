@@ -107,7 +107,10 @@ private:
         }
         return static_cast<std::size_t>(h ^ (h >> 33));
     }
-    static std::uint8_t Tag(std::size_t h) { return static_cast<std::uint8_t>((h >> 56) | 1); }
+    // The hash's top byte, whatever the width of size_t (32 bits in the browser build).
+    static std::uint8_t Tag(std::size_t h) {
+        return static_cast<std::uint8_t>((h >> (8 * sizeof(std::size_t) - 8)) | 1);
+    }
     bool Place(const std::uint64_t* key) {
         const std::size_t h = Hash(key);
         const std::uint8_t tag = Tag(h);
