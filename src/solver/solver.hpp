@@ -93,14 +93,14 @@ struct DifficultyFigures {
 /// are shallow it only finds positions whose next positions would have been found dead at once. So a
 /// search decides per stretch of 512 positions that have a next position not yet known dead: it asks
 /// rule 7 at all of them while at least a quarter of the positions it was asked at in the stretch before
-/// were found dead with two or more such next positions, and otherwise at every 16th only (to see when
+/// were found dead with two or more such next positions, and otherwise at every 64th only (to see when
 /// it pays again). Both the fast and the plain search follow it, so their state counts stay equal.
 class RelaxedClearingPolicy {
 public:
     /// Called at each such position; whether to ask rule 7 there.
     bool Consult() {
         ++seen_;
-        const bool ask = on_ || seen_ % 16 == 0;
+        const bool ask = on_ || seen_ % 64 == 0;
         asked_ += ask ? 1 : 0;
         if (seen_ % kStretch == 0) {
             on_ = promising_ * 4 >= asked_;
