@@ -129,8 +129,11 @@ void GameApp::StartRuntime() {
     };
     if (!content::StartGame(*runtime_, setup))
         runtime_->log().Error("The game could not start: the start-up scene did not load.");
-    // Built and awake, nothing plays yet: the music starts in the first frame, on the opened output.
-    if (audioOpening_) {
+}
+
+void GameApp::InstallAudioOnceOpen() {
+    // Never waits: until the output is there the game plays on the silent null device.
+    if (audioOpening_ && audioOpening_->ready()) {
         audioOpening_->Install(*runtime_);
         audioOpening_.reset();
     }
@@ -299,6 +302,7 @@ bool GameApp::HandleEvents() {
 }
 
 void GameApp::Frame(float dt, bool present) {
+    InstallAudioOnceOpen();
     UpdateScreenSize();
     messages_->Advance(dt);
     pointerAfterStep_.swap(pointerSteps_);

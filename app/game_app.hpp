@@ -75,6 +75,8 @@ private:
     void StartRuntime();
     /// Game controllers and their rumble, once the first frame is up.
     void StartControllers();
+    /// The audio output opened at start-up, put in at the start of the first frame after it is ready.
+    void InstallAudioOnceOpen();
     void UpdateScreenSize();
     void HandleKey(const SDL_Event& event);
     void ToggleFullscreen();

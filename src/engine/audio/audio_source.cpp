@@ -86,6 +86,7 @@ void AudioSource::Play() {
             return;
     }
     d.Play(voice_, clip_);
+    clipStarted_ = true;
 }
 
 void AudioSource::Pause() {
@@ -99,6 +100,7 @@ void AudioSource::UnPause() {
 }
 
 void AudioSource::Stop() {
+    clipStarted_ = false;
     if (system_)
         system_->device().Stop(voice_);
 }

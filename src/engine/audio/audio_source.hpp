@@ -50,6 +50,8 @@ public:
     void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale = 1.0f);
     /// True while the main clip or any one-shot still sounds.
     bool isPlaying() const;
+    /// True from Play() until Stop(): the main clip was started (it may have ended since, unless it loops).
+    bool clipStarted() const { return clipStarted_; }
     bool isPaused() const;
 
     /// Sends volume, bus gain, pitch and loop to the device; the audio system calls it every frame.
@@ -77,6 +79,7 @@ private:
 
     AudioSystem* system_ = nullptr;
     VoiceHandle voice_ = 0;
+    bool clipStarted_ = false;
 };
 
 }  // namespace engine

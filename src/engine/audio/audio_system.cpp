@@ -1,6 +1,8 @@
 // The audio service and its frame hook.
 #include "engine/audio/audio_system.hpp"
 
+#include <vector>
+
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/null_audio_device.hpp"
 #include "engine/runtime.hpp"
@@ -42,12 +44,19 @@ AudioSystem& AudioSystem::Of(Runtime& runtime) {
 
 AudioSystem& AudioSystem::Install(Runtime& runtime, std::unique_ptr<AudioDevice> device) {
     auto fresh = std::make_shared<AudioSystem>(std::move(device));
+    std::vector<AudioSource*> looping;
     if (AudioSystem* old = runtime.FindService<AudioSystem>()) {
         fresh->mixer_ = old->mixer_;
+        for (AudioSource* s : old->sources_) {
+            if (s->loop() && s->clipStarted() && s->isPlaying() && !s->isPaused())
+                looping.push_back(s);
+        }
         old->DetachVoices();
     }
     runtime.SetService(fresh);
     fresh->Attach(runtime);
+    for (AudioSource* s : looping)
+        s->Play();
     return *fresh;
 }
 

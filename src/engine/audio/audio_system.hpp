@@ -35,7 +35,9 @@ public:
 
     /// The runtime's audio system, made (on a null device) and hooked into the frame loop on first use.
     static AudioSystem& Of(Runtime& runtime);
-    /// Puts `device` behind the runtime's audio; the mixer is kept, voices already made move over.
+    /// Puts `device` behind the runtime's audio; the mixer is kept, voices already made move over. A voice
+    /// looping its main clip (the music) plays it again from its start on the new device; one-shots and
+    /// clips that play once end with the old device.
     static AudioSystem& Install(Runtime& runtime, std::unique_ptr<AudioDevice> device);
 
     AudioDevice& device() { return *device_; }

@@ -34,6 +34,47 @@ TEST_F(AudioSystemTest, SwappingTheDeviceKeepsTheMixerAndVoices) {
     EXPECT_EQ(fresh.VoiceCount(), 1u);
 }
 
+TEST_F(AudioSystemTest, ASwapCarriesOnlyALoopingClipThatIsPlaying) {
+    // The app swaps the null device for its output a frame or two into the game, with the music started.
+    struct Case {
+        const char* what;
+        bool loop;
+        bool play;
+        bool pause;
+        bool stop;
+        bool oneShot;
+        bool playingAfter;
+    };
+    const Case cases[] = {
+        {"a looping clip (the music) goes on", true, true, false, false, false, true},
+        {"a clip played once ends with the old device", false, true, false, false, false, false},
+        {"a paused loop stays quiet", true, true, true, false, false, false},
+        {"a stopped loop stays quiet", true, true, false, true, false, false},
+        {"a one-shot ends with the old device", true, false, false, false, true, false},
+        {"a loop never played stays quiet", true, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* s = EmptyScene().CreateObject("voice")->AddComponent<AudioSource>();
+        s->SetPlayOnAwake(false);
+        s->SetClip(ToneClip(2.0));
+        s->SetLoop(c.loop);
+        if (c.play)
+            s->Play();
+        if (c.pause)
+            s->Pause();
+        if (c.stop)
+            s->Stop();
+        if (c.oneShot)
+            s->PlayOneShot(ToneClip(2.0));
+        AudioSystem& fresh = AudioSystem::Install(*rt, std::make_unique<engine::NullAudioDevice>());
+        EXPECT_EQ(s->isPlaying(), c.playingAfter);
+        EXPECT_EQ(fresh.VoiceCount(), c.playingAfter ? 1u : 0u);
+        Frames(1);
+        EXPECT_EQ(s->isPlaying(), c.playingAfter);
+    }
+}
+
 TEST_F(AudioSystemTest, AReplacedSystemLeavesTheFrameLoop) {
     AudioSystem::Of(*rt);
     const std::size_t hooked = rt->onFrameBegin.ListenerCount();

@@ -60,16 +60,6 @@ protected:
             return std::nullopt;
         return candidates.front();
     }
-    std::vector<bool> CellStates() const {
-        std::vector<bool> out;
-        for (const game::GridCell* cell : board->grid.elements())
-            out.push_back(cell->IsWalkable);
-        return out;
-    }
-    void SetCellStates(const std::vector<bool>& states) {
-        for (std::size_t i = 0; i < states.size(); ++i)
-            board->grid.elements()[i]->IsWalkable = states[i];
-    }
     std::vector<bool> NodeStates() const {
         std::vector<bool> out;
         for (std::uint8_t walkable : board->gridManager->NodeWalkability())
@@ -80,7 +70,6 @@ protected:
 
 TEST_F(PairCheckTest, MatchesOnePathSearchPerCellInBothPassesOnRandomBoards) {
     std::mt19937 random(20261225);
-    auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
     auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
     int sent = 0, noWay = 0, shaken = 0, overFullBox = 0, boards = 0;
     for (int round = 0; round < 500; ++round) {
@@ -90,17 +79,7 @@ TEST_F(PairCheckTest, MatchesOnePathSearchPerCellInBothPassesOnRandomBoards) {
         MakeRuntime();
         Load(text);
         ++boards;
-        for (game::Box* box : boxes) {
-            if (chance(20))
-                box->IsLocked = true;
-            if (chance(10))
-                box->gameObject()->SetActive(false);
-        }
-        for (game::Cat* cat : cats) {
-            if (chance(15))
-                cat->SetParentCellFree();
-        }
-        board->UpdateGrid();
+        ScrambleAsPlayLeavesIt(random, 20, 10, 15);
         // A few taps in a row: each match frees a cell and may fill a box, changing the next check.
         for (int tap = 0; tap < 8; ++tap) {
             game::Cat* cat = cats[pick(cats.size())];

@@ -56,21 +56,10 @@ protected:
         board->SetInTransitionBoxesWalkable(false);
         return pair;
     }
-    std::vector<bool> CellStates() const {
-        std::vector<bool> out;
-        for (const game::GridCell* cell : board->grid.elements())
-            out.push_back(cell->IsWalkable);
-        return out;
-    }
-    void SetCellStates(const std::vector<bool>& states) {
-        for (std::size_t i = 0; i < states.size(); ++i)
-            board->grid.elements()[i]->IsWalkable = states[i];
-    }
 };
 
 TEST_F(StuckCheckTest, MatchesOnePathSearchPerCellOnRandomBoards) {
     std::mt19937 random(20261224);
-    auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
     int found = 0, stuck = 0, boards = 0;
     for (int round = 0; round < 600; ++round) {
         const std::string text = testing_support::RandomLevel(random);
@@ -79,18 +68,8 @@ TEST_F(StuckCheckTest, MatchesOnePathSearchPerCellOnRandomBoards) {
         MakeRuntime();
         Load(text);
         ++boards;
-        // Full boxes, vanished boxes and freed cat cells, as play leaves them.
-        for (game::Box* box : boxes) {
-            if (chance(25))
-                box->IsLocked = true;
-            if (chance(15))
-                box->gameObject()->SetActive(false);
-        }
-        for (game::Cat* cat : cats) {
-            if (chance(15))
-                cat->SetParentCellFree();
-        }
-        board->UpdateGrid();
+        // Full boxes, vanished boxes and freed cat cells.
+        ScrambleAsPlayLeavesIt(random, 25, 15, 15);
         const std::vector<bool> start = CellStates();
         const auto expected = Literal();
         const std::vector<bool> literalEnd = CellStates();

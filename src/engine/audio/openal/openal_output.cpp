@@ -33,7 +33,10 @@ AudioSystem& InstallOpenALOutput(Runtime& runtime) {
 
 OpenALOutputOpening::OpenALOutputOpening() {
     // The opening thread writes device_ and error_ only; they are read after the join.
-    auto open = [this] { device_ = OpenALDevice::Open(error_); };
+    auto open = [this] {
+        device_ = OpenALDevice::Open(error_);
+        ready_.store(true, std::memory_order_release);
+    };
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     open();
 #else

@@ -4,10 +4,12 @@
 //
 // Opening the device is the slowest single step of the game's start-up (OpenAL Soft clears room for
 // 256 voices, about 8 MB, when it makes its context), and it needs nothing of the game. So the app starts
-// an OpenALOutputOpening first thing, builds its window and game meanwhile, and installs the output
-// before the first frame, when the first voice (the music) starts.
+// an OpenALOutputOpening first thing, builds its window and game and draws its first frames meanwhile,
+// and installs the output at the start of the first frame after it is ready. The music, started on the
+// silent null device until then, starts again on the output (AudioSystem::Install), a frame or two late.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -31,8 +33,10 @@ public:
     OpenALOutputOpening(const OpenALOutputOpening&) = delete;
     OpenALOutputOpening& operator=(const OpenALOutputOpening&) = delete;
 
+    /// True once the opening is over (the output opened, or it is known that it will not).
+    bool ready() const { return ready_.load(std::memory_order_acquire); }
     /// Waits for the opening and puts its output behind the runtime's audio as InstallOpenALOutput
-    /// does. Voices already made move over; install before any of them plays, or it goes quiet.
+    /// does, voices already made moving over as AudioSystem::Install says.
     AudioSystem& Install(Runtime& runtime);
 
 private:
@@ -41,6 +45,7 @@ private:
     std::thread thread_;
     std::unique_ptr<AudioDevice> device_;
     std::string error_;
+    std::atomic<bool> ready_{false};
 };
 
 }  // namespace engine

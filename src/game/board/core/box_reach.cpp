@@ -59,14 +59,7 @@ void BoxReach::Build(const BoardShape& shape, FreeCellsView free, std::span<cons
     size_.assign(cells, 0);
     partCats_.assign(cells * words_, 0);
     partBoxes_.assign(cells * boxWords_, 0);
-    frames_.clear();
-    freedCells_.clear();
-    joinedRoot_.clear();
-    joinedInto_.clear();
-    joinedSize_.clear();
-    joinedSets_.clear();
-    savedBox_.clear();
-    savedWords_.clear();
+    ForgetUndo();
     // The parts of the free cells, then every part lends its cats to the boxes it touches.
     for (int cell = 0; cell < cells_; ++cell) {
         if (free_[static_cast<std::size_t>(cell)] != 0)
@@ -172,6 +165,10 @@ void BoxReach::CopyPosition(const BoxReach& from) {
     size_ = from.size_;
     partCats_ = from.partCats_;
     partBoxes_ = from.partBoxes_;
+    ForgetUndo();
+}
+
+void BoxReach::ForgetUndo() {
     frames_.clear();
     freedCells_.clear();
     joinedRoot_.clear();

@@ -51,6 +51,8 @@ public:
     bool IsFree(int cell) const { return free_[static_cast<std::size_t>(cell)] != 0; }
 
 private:
+    /// Drops every Free kept for Undo: the position now stands on its own.
+    void ForgetUndo();
     int Find(int cell) const;
     /// Makes a freed cell its own part, then joins it to the parts of its free neighbours.
     int Join(int cell, bool keepUndo);

@@ -32,8 +32,16 @@ TEST_F(OpenALOutputTest, OpensOpenALOrWarnsOnceAndRunsSilently) {
 TEST_F(OpenALOutputTest, AnOutputOpenedAheadPlaysOnceInstalledAndOnlyOnce) {
     // The app opens the output while it builds the window and the game, then installs it.
     engine::OpenALOutputOpening opening;
-    auto* s = EmptyScene().CreateObject("voice")->AddComponent<AudioSource>();
+    engine::Scene& scene = EmptyScene();
+    auto* s = scene.CreateObject("voice")->AddComponent<AudioSource>();
+    // The music starts on the null device before the output is in, and goes on on the output.
+    auto* music = scene.CreateObject("music")->AddComponent<AudioSource>();
+    music->SetClip(ToneClip(2.0));
+    music->SetLoop(true);
+    music->Play();
     AudioSystem& audio = opening.Install(*rt);
+    EXPECT_TRUE(opening.ready());
+    EXPECT_TRUE(music->isPlaying());
     const bool openal = audio.device().name() == "OpenAL";
     EXPECT_EQ(logs->lines().size(), openal ? 0u : 1u);
     s->PlayOneShot(ToneClip(0.5));
