@@ -326,6 +326,8 @@ GeneratedLevel GenerateLevel(std::uint64_t seed, const GeneratorSettings& settin
         options.stopAfterDeadFirstMoves = target.minDeadFirstMoves;
 
     for (int attempt = 1; attempt <= settings.attempts; ++attempt) {
+        if (settings.stateBudget > 0 && best.statesSearched >= settings.stateBudget)
+            break;  // the budget is spent: settle for the closest so far
         best.attempts = attempt;
         content::LevelData level = MakeLayout(draw, settings);
         if (level.boxes.empty())
@@ -337,6 +339,7 @@ GeneratedLevel GenerateLevel(std::uint64_t seed, const GeneratorSettings& settin
         if (outside(boxedIn, target.minBoxedInCats, target.maxBoxedInCats) * 0.5 >= bestDistance)
             continue;
         SolveResult solved = Solve(level, options);
+        best.statesSearched += solved.statesExpanded;
         // Repair: a layout that is stuck often only needs two cats of different IDs swapped.
         for (int repair = 0; repair < 8 && solved.verdict != Verdict::Solvable && level.cats.size() >= 2;
              ++repair) {
@@ -346,6 +349,7 @@ GeneratedLevel GenerateLevel(std::uint64_t seed, const GeneratorSettings& settin
                 continue;
             std::swap(level.cats[a].id, level.cats[b].id);
             solved = Solve(level, options);
+            best.statesSearched += solved.statesExpanded;
         }
         if (solved.verdict != Verdict::Solvable)
             continue;

@@ -4,6 +4,7 @@
 // level on every machine: the generator draws from std::mt19937 through its own uniform helpers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -41,7 +42,14 @@ struct GeneratorSettings {
     double rockShare = 0.05;      ///< share of the board made rocks
     double middleBoxShare = 0.0;  ///< share of boxes placed mid-board, in the cats' way
     DifficultyRange target;
-    int attempts = 60;  ///< layouts tried before settling for the closest
+    /// Layouts tried before settling for the closest. Most layouts of the larger boards miss a trap
+    /// target, and an attempt costs well under a millisecond, so many are tried; the state budget below
+    /// bounds what they cost together.
+    int attempts = 1000;
+    /// Search states all attempts together may expand (the repairs and first-move analyses included);
+    /// once spent, no new layout is tried. 0: no limit (the attempts alone bound the work). A count
+    /// rather than a time, so the same seed gives the same level on every machine.
+    std::size_t stateBudget = 150'000;
 };
 
 /// Settings for a preset on a board size; the other fields keep their defaults.
@@ -52,10 +60,11 @@ std::string CheckSettings(const GeneratorSettings& settings);
 
 struct GeneratedLevel {
     content::LevelData level;
-    SolveResult solve;       ///< the solver's answer for the level (always Solvable when ok)
-    int attempts = 0;        ///< layouts tried
-    bool metTarget = false;  ///< whether the figures lie in settings.target
-    std::string error;       ///< set when no solvable level was found (or the settings are wrong)
+    SolveResult solve;               ///< the solver's answer for the level (always Solvable when ok)
+    int attempts = 0;                ///< layouts tried
+    std::size_t statesSearched = 0;  ///< search states of all attempts together
+    bool metTarget = false;          ///< whether the figures lie in settings.target
+    std::string error;               ///< set when no solvable level was found (or the settings are wrong)
 
     bool ok() const { return error.empty(); }
 };

@@ -18,6 +18,7 @@ using content::JsonField;
 
 constexpr std::size_t kMaxPlanBytes = std::size_t{1} << 20;
 constexpr double kAnyNumber = std::numeric_limits<double>::max();
+constexpr int kPlanAttempts = 60;
 
 void ReadTarget(const JsonField& v, solver::DifficultyRange& t) {
     if (!v.Fields({}, {"minDeadFirstMoves", "maxDeadFirstMoves", "minBoxedInCats", "maxBoxedInCats",
@@ -45,9 +46,10 @@ void Optional(const JsonField& v, std::optional<T>& out) {
 }
 
 void ReadLevel(const JsonField& v, PlannedLevel& level) {
-    if (!v.Fields({"seed"}, {"note", "difficulty", "tutorial", "columns", "rows", "kinds", "boxes", "minCats",
-                             "maxCats", "attempts", "bigShare", "rocks", "twoCellShare", "mixedShare",
-                             "middleShare", "target", "lighting", "intro", "allowClosest"}))
+    if (!v.Fields({"seed"}, {"note",        "difficulty", "tutorial", "columns",      "rows",
+                             "kinds",       "boxes",      "minCats",  "maxCats",      "attempts",
+                             "stateBudget", "bigShare",   "rocks",    "twoCellShare", "mixedShare",
+                             "middleShare", "target",     "lighting", "intro",        "allowClosest"}))
         return;
     GenerateRequest& r = level.request;
     r.seed = v["seed"].Unsigned().value_or(r.seed);
@@ -67,7 +69,13 @@ void ReadLevel(const JsonField& v, PlannedLevel& level) {
     Optional(v["boxes"], r.boxes);
     Optional(v["minCats"], r.minCatsPerBox);
     Optional(v["maxCats"], r.maxCatsPerBox);
+    // The shipped levels were made with 60 attempts where an entry names none and without a budget
+    // over all attempts: the plan keeps both, so it rebuilds the same files whatever the defaults.
+    r.attempts = kPlanAttempts;
+    r.stateBudget = 0;
     Optional(v["attempts"], r.attempts);
+    if (const auto budget = v["stateBudget"].Unsigned())
+        r.stateBudget = static_cast<std::size_t>(*budget);
     Optional(v["bigShare"], r.bigBoxShare);
     Optional(v["rocks"], r.rockShare);
     Optional(v["twoCellShare"], r.twoCellShare);

@@ -60,6 +60,8 @@ std::optional<solver::GeneratorSettings> SettingsFor(const GenerateRequest& r, s
         s.middleBoxShare = *r.middleBoxShare;
     if (r.attempts)
         s.attempts = *r.attempts;
+    if (r.stateBudget)
+        s.stateBudget = *r.stateBudget;
     if (r.target)
         s.target = *r.target;
     error = solver::CheckSettings(s);
@@ -105,9 +107,10 @@ int RunGenerate(const GenerateRequest& request, std::ostream& out, std::ostream&
                     generated.level.boxes.size(), DescribeFigures(generated.solve));
     if (!generated.metTarget && !request.writeClosest) {
         err << fmt::format(
-            "generate: seed {}: none of {} layouts met the {} target; the closest was {}\n"
+            "generate: seed {}: none of {} layouts met the {} target ({} states searched in all); the "
+            "closest was {}\n"
             "generate: nothing written (--write-closest writes it anyway)\n",
-            request.seed, generated.attempts, request.difficulty, figures);
+            request.seed, generated.attempts, request.difficulty, generated.statesSearched, figures);
         return 2;
     }
     const std::string written = content::WriteLevelFile(generated.level, request.out);

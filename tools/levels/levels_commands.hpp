@@ -4,6 +4,7 @@
 // exit status, so tests can run a command as the program would.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -31,6 +32,8 @@ struct GenerateRequest {
     std::optional<double> mixedBoxShare;
     std::optional<double> middleBoxShare;
     std::optional<int> attempts;
+    /// Search states all attempts together may expand; 0 for no limit.
+    std::optional<std::size_t> stateBudget;
     /// Replaces the preset's difficulty target when set.
     std::optional<solver::DifficultyRange> target;
     /// Marks the written level as the tutorial level (does not change the board).

@@ -48,6 +48,8 @@ int Run(int argc, char** argv) {
     generate->add_flag("--tutorial", request.tutorial, "mark the level as the tutorial level");
     generate->add_option("--attempts", request.attempts, "layouts to try for the difficulty target")
         ->check(CLI::PositiveNumber);
+    generate->add_option("--state-budget", request.stateBudget,
+                         "search states all layouts together may take (0: no limit)");
     generate->add_option("--lighting", request.lighting, "lighting preset the level names");
     generate->add_option("--intro", request.intro, "intro card shown at the level's start");
     // The difficulty target: each bound replaces the preset's.

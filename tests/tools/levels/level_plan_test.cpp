@@ -39,6 +39,26 @@ TEST(LevelPlanTest, FaultsNameTheItem) {
     }
 }
 
+// A plan level keeps what the shipped levels were made with: 60 attempts unless it names a count, and
+// no budget of states over them unless it sets one.
+TEST(LevelPlanTest, LevelsKeepTheirAttemptsWhateverTheGeneratorDefaults) {
+    const std::string text = R"({"version": 1, "levels": [
+        {"seed": 1}, {"seed": 2, "attempts": 300}, {"seed": 3, "stateBudget": 5000}]})";
+    levels::LevelPlan plan;
+    std::string error;
+    ASSERT_TRUE(levels::ParseLevelPlan(text, "p", plan, error)) << error;
+    ASSERT_EQ(plan.levels.size(), 3u);
+    const auto& a = plan.levels[0].request;
+    EXPECT_EQ(a.attempts, 60);
+    EXPECT_EQ(a.stateBudget, std::size_t{0});
+    EXPECT_EQ(plan.levels[1].request.attempts, 300);
+    EXPECT_EQ(plan.levels[2].request.stateBudget, std::size_t{5000});
+    const auto settings = levels::SettingsFor(a, error);
+    ASSERT_TRUE(settings) << error;
+    EXPECT_EQ(settings->attempts, 60);
+    EXPECT_EQ(settings->stateBudget, std::size_t{0});
+}
+
 }  // namespace
 
 namespace {
