@@ -1,8 +1,8 @@
-// A vertical gradient drawn as one column of pixels stretched across a rectangle. SDL's software
-// renderer fills a large shaded triangle pixel by pixel with interpolated colours, through a scratch
-// surface when it blends, which makes a full-screen gradient (the sky, the fog) cost several
-// milliseconds; a stretched column is a plain copy. Each row gets the colour a shaded quad would give
-// its centre, to rounding.
+// A vertical gradient drawn row by row. SDL's software renderer fills a large shaded triangle pixel by
+// pixel with interpolated colours, through a scratch surface when it blends, which makes a full-screen
+// gradient (the sky, the fog) cost several milliseconds. An opaque one is filled as one rectangle per
+// run of rows of a colour (plain stores); a translucent one is one column of pixels stretched across
+// the rectangle. Each row gets the colour a shaded quad would give its centre, to rounding.
 #pragma once
 
 #include <SDL.h>

@@ -144,14 +144,23 @@ SpriteCache::Entry SpriteCache::Paint(engine::Vec2 paintedAnchor, const std::fun
     const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
     if (tinted || e.fogged) {
         // What a colour modulation of the blit and the fog over the frame would do, done here once: a
-        // blit without modulation takes SDL's plainer blending loop.
+        // blit without modulation takes SDL's plainer blending loop. The tint of each channel value is
+        // looked up, the same as Rgba::Modulate for every pixel.
+        Uint8 tinting[3][256];
+        if (tinted) {
+            const Rgba by[3] = {{tint.r, 0, 0, 255}, {tint.g, 0, 0, 255}, {tint.b, 0, 0, 255}};
+            for (int ch = 0; ch < 3; ++ch) {
+                for (int v = 0; v < 256; ++v)
+                    tinting[ch][v] = Rgba{Uint8(v), 0, 0, 255}.Modulate(by[ch]).r;
+            }
+        }
         for (int y = 0; y < e.h; ++y) {
             auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
             if (tinted) {
                 for (int x = 0; x < e.w; ++x) {
                     const Uint32 p = row[x];
-                    const Rgba c = Rgba{Uint8(p >> 16), Uint8(p >> 8), Uint8(p), 255}.Modulate(tint);
-                    row[x] = (p & 0xFF000000u) | Uint32(c.r) << 16 | Uint32(c.g) << 8 | Uint32(c.b);
+                    row[x] = (p & 0xFF000000u) | Uint32(tinting[0][(p >> 16) & 255]) << 16 |
+                             Uint32(tinting[1][(p >> 8) & 255]) << 8 | Uint32(tinting[2][p & 255]);
                 }
             }
             if (e.fogged)
