@@ -16,7 +16,10 @@ TEST(LevelGeneratorTest, LevelsAreValidSolvableAndShapedForThePhone) {
     for (const auto preset : presets) {
         for (const auto& [columns, rows] : sizes) {
             for (std::uint64_t seed = 1; seed <= 3; ++seed) {
-                const auto g = solver::GenerateLevel(seed, solver::PresetSettings(preset, columns, rows));
+                // A small budget keeps the misses cheap and has searches cut short by it on the way.
+                auto settings = solver::PresetSettings(preset, columns, rows);
+                settings.stateBudget = 40'000;
+                const auto g = solver::GenerateLevel(seed, settings);
                 ASSERT_TRUE(g.ok()) << g.error << " " << columns << "x" << rows;
                 const auto reread = content::ParseLevel(content::LevelToJson(g.level), "generated");
                 ASSERT_TRUE(reread.ok()) << reread.DescribeErrors();
