@@ -42,6 +42,7 @@ content::LevelData BigLevel(std::uint64_t seed) {
     s.minCatsPerBox = 4;
     s.maxCatsPerBox = 4;
     s.attempts = 20;
+    s.stateBudget = 0;  // the same level as before the budget
     const auto generated = solver::GenerateLevel(seed, s);
     if (!generated.ok())
         return {};

@@ -213,7 +213,7 @@ bool DifficultyRange::Contains(const DifficultyFigures& f) const {
            f.meanClasses >= minMeanClasses && f.meanClasses <= maxMeanClasses;
 }
 
-GeneratorSettings PresetSettings(DifficultyPreset preset, int columns, int rows) {
+GeneratorSettings PresetSettings(DifficultyPreset preset, int columns, int rows, PresetRevision revision) {
     GeneratorSettings s;
     s.columns = columns;
     s.rows = rows;
@@ -237,8 +237,14 @@ GeneratorSettings PresetSettings(DifficultyPreset preset, int columns, int rows)
             s.kinds = 3;
             s.minCatsPerBox = 2;
             s.maxCatsPerBox = 4;
-            s.boxes = boxesFor(area <= 60 ? 0.5 : 0.4, 3.0);  // small boards need crowding for a trap
-            s.rockShare = 0.04;
+            // Crowding makes traps: cats wait behind others and beside boxes other cats can fill first.
+            if (revision == PresetRevision::First) {
+                s.boxes = boxesFor(area <= 60 ? 0.5 : 0.4, 3.0);
+                s.rockShare = 0.04;
+            } else {
+                s.boxes = boxesFor(0.5, 3.0);
+                s.rockShare = area <= 60 ? 0.04 : 0.08;
+            }
             s.mixedBoxShare = 0.3;
             s.middleBoxShare = 0.3;
             s.target.minBoxedInCats = area / 8;
@@ -338,8 +344,16 @@ GeneratedLevel GenerateLevel(std::uint64_t seed, const GeneratorSettings& settin
         const int boxedIn = BoxedInCats(level);
         if (outside(boxedIn, target.minBoxedInCats, target.maxBoxedInCats) * 0.5 >= bestDistance)
             continue;
-        SolveResult solved = Solve(level, options);
-        best.statesSearched += solved.statesExpanded;
+        // Under a budget, no search may take more than what is left of it.
+        auto solve = [&] {
+            if (settings.stateBudget > 0)
+                options.totalBudget =
+                    settings.stateBudget - std::min(settings.stateBudget, best.statesSearched);
+            SolveResult result = Solve(level, options);
+            best.statesSearched += result.statesExpanded;
+            return result;
+        };
+        SolveResult solved = solve();
         // Repair: a layout that is stuck often only needs two cats of different IDs swapped.
         for (int repair = 0; repair < 8 && solved.verdict != Verdict::Solvable && level.cats.size() >= 2;
              ++repair) {
@@ -348,8 +362,7 @@ GeneratedLevel GenerateLevel(std::uint64_t seed, const GeneratorSettings& settin
             if (level.cats[a].id == level.cats[b].id)
                 continue;
             std::swap(level.cats[a].id, level.cats[b].id);
-            solved = Solve(level, options);
-            best.statesSearched += solved.statesExpanded;
+            solved = solve();
         }
         if (solved.verdict != Verdict::Solvable)
             continue;
@@ -368,6 +381,7 @@ GeneratedLevel GenerateLevel(std::uint64_t seed, const GeneratorSettings& settin
     // The analysis of first moves stopped early on the level kept: count them all for its figures.
     if (best.ok() && bestPartial) {
         options.stopAfterDeadFirstMoves = 1 << 30;
+        options.totalBudget = 0;
         best.solve = Solve(best.level, options);
     }
     return best;

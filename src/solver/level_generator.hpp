@@ -47,13 +47,20 @@ struct GeneratorSettings {
     /// bounds what they cost together.
     int attempts = 1000;
     /// Search states all attempts together may expand (the repairs and first-move analyses included);
-    /// once spent, no new layout is tried. 0: no limit (the attempts alone bound the work). A count
-    /// rather than a time, so the same seed gives the same level on every machine.
-    std::size_t stateBudget = 150'000;
+    /// no search goes past it, and once it is spent no new layout is tried (the level kept then has
+    /// its first moves counted in full, within the solver's own budgets). 0: no limit (the attempts alone
+    /// bound the work). A count rather than a time, so the same seed gives the same level on every machine.
+    std::size_t stateBudget = 250'000;
 };
 
+/// Which values the presets take. The shipped levels were made with the first; the second crowds the
+/// medium boards over 60 cells as much as the smaller ones and gives them more rocks, since their
+/// layouts were too open for a trap (about one in 1,500 had one at 8 x 11).
+enum class PresetRevision { First, Second };
+
 /// Settings for a preset on a board size; the other fields keep their defaults.
-GeneratorSettings PresetSettings(DifficultyPreset preset, int columns, int rows);
+GeneratorSettings PresetSettings(DifficultyPreset preset, int columns, int rows,
+                                 PresetRevision revision = PresetRevision::Second);
 
 /// Empty when the settings can make a level, otherwise what is wrong with them.
 std::string CheckSettings(const GeneratorSettings& settings);

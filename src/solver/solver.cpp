@@ -403,7 +403,13 @@ SolveResult Solve(const content::LevelData& level, const SolveOptions& options) 
         canMove[m.cat] = true;
     f.boxedInCats = static_cast<int>(std::count(canMove.begin(), canMove.end(), false));
 
-    const Outcome outcome = search.Run(options.stateBudget);
+    // What the total budget leaves for a run of at most `budget` states.
+    auto capped = [&](std::size_t budget) {
+        if (options.totalBudget == 0)
+            return budget;
+        return std::min(budget, options.totalBudget - std::min(options.totalBudget, search.Expanded()));
+    };
+    const Outcome outcome = search.Run(capped(options.stateBudget));
     result.verdict = outcome == Outcome::Solved ? Verdict::Solvable
                      : outcome == Outcome::Dead ? Verdict::Unsolvable
                                                 : Verdict::Unknown;
@@ -424,8 +430,12 @@ SolveResult Solve(const content::LevelData& level, const SolveOptions& options) 
                 break;
             if (inSolution[m.cat * model.BoxCount() + m.box])
                 continue;
+            if (capped(options.firstMoveBudget) == 0) {
+                ++f.unknownFirstMoves;
+                continue;
+            }
             search.Apply(m);
-            const Outcome o = search.Run(options.firstMoveBudget);
+            const Outcome o = search.Run(capped(options.firstMoveBudget));
             search.Undo(m);
             if (o == Outcome::Solved)
                 note(search.Path());

@@ -64,6 +64,10 @@ struct SolveOptions {
     /// The first-move analysis stops once this many dead first moves are found (the generator only
     /// needs to know that a level has too many); the figure is then a lower bound.
     int stopAfterDeadFirstMoves = 1 << 30;
+    /// States the search and the first-move analyses may expand together; 0: no limit beyond the two
+    /// budgets above. The first moves left when it is spent count as unknown (the level generator
+    /// bounds its attempts with it).
+    std::size_t totalBudget = 0;
     /// Rule 7 (the relaxed game must clear the position). It changes only how many states a search
     /// expands, so with a state budget that runs out it can change which answers are Unknown: the level
     /// generator leaves it off, keeping the budgets the shipped levels were made with.

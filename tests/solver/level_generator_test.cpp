@@ -16,7 +16,10 @@ TEST(LevelGeneratorTest, LevelsAreValidSolvableAndShapedForThePhone) {
     for (const auto preset : presets) {
         for (const auto& [columns, rows] : sizes) {
             for (std::uint64_t seed = 1; seed <= 3; ++seed) {
-                const auto g = solver::GenerateLevel(seed, solver::PresetSettings(preset, columns, rows));
+                // A small budget keeps the misses cheap and has searches cut short by it on the way.
+                auto settings = solver::PresetSettings(preset, columns, rows);
+                settings.stateBudget = 40'000;
+                const auto g = solver::GenerateLevel(seed, settings);
                 ASSERT_TRUE(g.ok()) << g.error << " " << columns << "x" << rows;
                 const auto reread = content::ParseLevel(content::LevelToJson(g.level), "generated");
                 ASSERT_TRUE(reread.ok()) << reread.DescribeErrors();
@@ -98,25 +101,25 @@ TEST(LevelGeneratorTest, HardLevelsKeepMoreCatsWaitingThanEasyOnes) {
     EXPECT_GT(hardBoxedIn, 2 * easyBoxedIn);
 }
 
-// Most layouts of the larger boards miss their target (no trap for medium and hard, too many cats boxed
-// in for easy); with a thousand cheap attempts under a budget of states the generator meets it where
-// the 60 attempts it once had did not. The level is proven again, every first move analysed, by a
-// search of its own.
-TEST(LevelGeneratorTest, MoreAttemptsMeetTrapTargetsThatSixtyMissed) {
+// Most layouts of the larger boards missed their target (no trap for medium and hard, too many cats
+// boxed in for easy) in the 60 attempts the generator once had, and a medium board over 60 cells with
+// the first presets almost never had a trap. With the presets' second values and a thousand cheap
+// attempts under a budget of states the generator meets the target where that did not. The level is
+// proven again, every first move analysed, by a search of its own.
+TEST(LevelGeneratorTest, MoreAttemptsAndCrowdedBoardsMeetTargetsThatSixtyMissed) {
     struct Case {
         DifficultyPreset preset;
         int columns, rows;
         std::uint64_t seed;
     };
     const Case cases[] = {
-        {DifficultyPreset::Medium, 6, 9, 1000},
-        {DifficultyPreset::Hard, 6, 9, 1000},
-        {DifficultyPreset::Hard, 5, 7, 1001},
-        {DifficultyPreset::Easy, 8, 11, 1000},
+        {DifficultyPreset::Medium, 6, 9, 1000},  {DifficultyPreset::Hard, 6, 9, 1000},
+        {DifficultyPreset::Hard, 5, 7, 1001},    {DifficultyPreset::Easy, 8, 11, 1000},
+        {DifficultyPreset::Medium, 7, 10, 1000}, {DifficultyPreset::Medium, 8, 11, 1005},
     };
     for (const Case& c : cases) {
         auto settings = solver::PresetSettings(c.preset, c.columns, c.rows);
-        auto sixty = settings;
+        auto sixty = solver::PresetSettings(c.preset, c.columns, c.rows, solver::PresetRevision::First);
         sixty.attempts = 60;
         sixty.stateBudget = 0;
         const auto before = solver::GenerateLevel(c.seed, sixty);
@@ -126,9 +129,7 @@ TEST(LevelGeneratorTest, MoreAttemptsMeetTrapTargetsThatSixtyMissed) {
         const auto now = solver::GenerateLevel(c.seed, settings);
         ASSERT_TRUE(now.ok()) << now.error;
         EXPECT_TRUE(now.metTarget) << c.columns << "x" << c.rows << " seed " << c.seed;
-        EXPECT_GT(now.attempts, 60);
-        EXPECT_LE(now.statesSearched, settings.stateBudget + 250'000)
-            << "one attempt past the budget at most";
+        EXPECT_LE(now.statesSearched, settings.stateBudget) << "no search goes past the budget";
         const auto proof = solver::Solve(now.level);
         ASSERT_EQ(proof.verdict, solver::Verdict::Solvable);
         EXPECT_TRUE(solver::IsSolution(now.level, now.solve.solution));
@@ -137,23 +138,24 @@ TEST(LevelGeneratorTest, MoreAttemptsMeetTrapTargetsThatSixtyMissed) {
     }
 }
 
-// The budget of states stops the attempts: once spent, the closest level so far is kept, and with no
-// budget only the attempts bound the work.
+// The budget of states stops the attempts and caps the searches: no search goes past what is left of it,
+// the closest solvable level so far is kept, and with no budget only the attempts bound the work.
 TEST(LevelGeneratorTest, StateBudgetStopsTheAttempts) {
     auto settings = solver::PresetSettings(DifficultyPreset::Medium, 8, 11);
     settings.target.minDeadFirstMoves = 1000;  // never met: every attempt would run
     settings.attempts = 40;
-    settings.stateBudget = 1;
+    settings.stateBudget = 3000;
     const auto spent = solver::GenerateLevel(7, settings);
     ASSERT_TRUE(spent.ok()) << spent.error;
     EXPECT_FALSE(spent.metTarget);
     EXPECT_LT(spent.attempts, settings.attempts);
-    EXPECT_GE(spent.statesSearched, settings.stateBudget);
+    EXPECT_LE(spent.statesSearched, settings.stateBudget);
+    EXPECT_EQ(solver::Solve(spent.level).verdict, solver::Verdict::Solvable);
 
     settings.stateBudget = 0;
     const auto unbounded = solver::GenerateLevel(7, settings);
     EXPECT_EQ(unbounded.attempts, settings.attempts);
-    EXPECT_GT(unbounded.statesSearched, spent.statesSearched);
+    EXPECT_GT(unbounded.statesSearched, 3000u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "content/level_file.hpp"
+#include "solver/level_generator.hpp"
 
 namespace solver {
 void PrintTo(Verdict v, std::ostream* os) {
@@ -334,6 +335,40 @@ TEST(SolverTest, AgreesWithExhaustiveSearchOnRandomTinyLevels) {
     EXPECT_GT(solvable, 500);
     EXPECT_GT(unsolvable, 40);
     EXPECT_GT(deadFirst, 5);
+}
+
+}  // namespace
+
+namespace {
+
+// The total budget caps the search and the first-move analyses together: never more states than it
+// allows, an answer that is the same or Unknown, and first moves it cut short counted as unknown, never
+// as dead or alive by guess.
+TEST(SolverTest, TotalBudgetCapsSearchAndFirstMovesTogether) {
+    const auto generated =
+        solver::GenerateLevel(3, solver::PresetSettings(solver::DifficultyPreset::Hard, 6, 9));
+    ASSERT_TRUE(generated.ok()) << generated.error;
+    const solver::SolveResult full = solver::Solve(generated.level);
+    ASSERT_EQ(full.verdict, solver::Verdict::Solvable);
+    ASSERT_GT(full.statesExpanded, 8u);
+    for (const std::size_t budget : {std::size_t{1}, full.statesExpanded / 4, full.statesExpanded / 2,
+                                     full.statesExpanded - 1, full.statesExpanded}) {
+        solver::SolveOptions options;
+        options.totalBudget = budget;
+        const solver::SolveResult capped = solver::Solve(generated.level, options);
+        EXPECT_LE(capped.statesExpanded, budget);
+        if (capped.verdict == solver::Verdict::Unknown)
+            continue;
+        EXPECT_EQ(capped.verdict, full.verdict) << budget;
+        EXPECT_TRUE(solver::IsSolution(generated.level, capped.solution));
+        EXPECT_LE(capped.figures.deadFirstMoves, full.figures.deadFirstMoves) << budget;
+        EXPECT_GE(capped.figures.deadFirstMoves + capped.figures.unknownFirstMoves,
+                  full.figures.deadFirstMoves)
+            << budget;
+    }
+    solver::SolveOptions exact;
+    exact.totalBudget = full.statesExpanded;
+    EXPECT_EQ(solver::Solve(generated.level, exact).figures.deadFirstMoves, full.figures.deadFirstMoves);
 }
 
 }  // namespace

@@ -69,8 +69,10 @@ void ReadLevel(const JsonField& v, PlannedLevel& level) {
     Optional(v["boxes"], r.boxes);
     Optional(v["minCats"], r.minCatsPerBox);
     Optional(v["maxCats"], r.maxCatsPerBox);
-    // The shipped levels were made with 60 attempts where an entry names none and without a budget
-    // over all attempts: the plan keeps both, so it rebuilds the same files whatever the defaults.
+    // The shipped levels were made with the first presets, 60 attempts where an entry names none and
+    // without a budget over all attempts: the plan keeps all three, so it rebuilds the same files
+    // whatever the generator's defaults.
+    r.presets = solver::PresetRevision::First;
     r.attempts = kPlanAttempts;
     r.stateBudget = 0;
     Optional(v["attempts"], r.attempts);

@@ -9,7 +9,8 @@
 // object ({ "minDeadFirstMoves": 1, "maxBoxedInCats": 4, ... }) replaces the preset's target; the
 // bounds it leaves out are open. "lighting" names the level's lighting preset, "intro" the card that
 // introduces something new at the level's start, and "allowClosest": true lets the level closest to the
-// target stand in when no layout meets it (the plan fails otherwise). A plan level tries 60 layouts
+// target stand in when no layout meets it (the plan fails otherwise). A plan level takes the presets'
+// first values (solver::PresetRevision::First), as its levels were made with, and tries 60 layouts
 // unless "attempts" says otherwise, with no budget over all of them unless "stateBudget" sets one (the
 // generator's own defaults are higher and budgeted; the plan keeps what its levels were made with).
 #pragma once

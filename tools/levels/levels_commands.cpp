@@ -33,7 +33,7 @@ std::optional<solver::GeneratorSettings> SettingsFor(const GenerateRequest& r, s
         error = fmt::format("--difficulty must be easy, medium or hard, not \"{}\"", r.difficulty);
         return std::nullopt;
     }
-    solver::GeneratorSettings s = solver::PresetSettings(*preset, r.columns, r.rows);
+    solver::GeneratorSettings s = solver::PresetSettings(*preset, r.columns, r.rows, r.presets);
     if (r.kinds)
         s.kinds = *r.kinds;
     if (r.boxes)

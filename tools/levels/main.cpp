@@ -5,6 +5,7 @@
 //   catnap-levels plan tools/levels/plan.json --dir assets/levels --jobs 4
 //   catnap-levels curve assets/levels/levels.json
 #include <CLI/CLI.hpp>
+#include <cstdint>
 #include <functional>
 #include <iostream>
 #include <utility>
@@ -48,8 +49,10 @@ int Run(int argc, char** argv) {
     generate->add_flag("--tutorial", request.tutorial, "mark the level as the tutorial level");
     generate->add_option("--attempts", request.attempts, "layouts to try for the difficulty target")
         ->check(CLI::PositiveNumber);
-    generate->add_option("--state-budget", request.stateBudget,
-                         "search states all layouts together may take (0: no limit)");
+    generate
+        ->add_option("--state-budget", request.stateBudget,
+                     "search states all layouts together may take (0: no limit)")
+        ->check(CLI::Range(std::int64_t{0}, std::int64_t{1} << 40));  // checked as text: -1 would wrap round
     generate->add_option("--lighting", request.lighting, "lighting preset the level names");
     generate->add_option("--intro", request.intro, "intro card shown at the level's start");
     // The difficulty target: each bound replaces the preset's.
