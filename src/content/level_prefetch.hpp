@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "content/level_file.hpp"
+#include "engine/worker_threads.hpp"
 
 namespace content {
 
@@ -33,14 +34,8 @@ PreparedLevel PrepareLevelFile(const std::filesystem::path& file);
 
 class LevelPrefetch {
 public:
-    enum class Mode { Background, Synchronous };
-    /// Background where the platform has threads.
-    static constexpr Mode kDefaultMode =
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-        Mode::Synchronous;
-#else
-        Mode::Background;
-#endif
+    using Mode = engine::WorkMode;
+    static constexpr Mode kDefaultMode = engine::kDefaultWorkMode;
 
     explicit LevelPrefetch(Mode mode = kDefaultMode) : mode_(mode) {}
     /// Waits for a read in progress; its result is dropped.

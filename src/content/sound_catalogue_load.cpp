@@ -4,18 +4,19 @@
 #include <system_error>
 
 #include "content/audio_catalogue.hpp"
+#include "engine/worker_threads.hpp"
 
 namespace content {
 
 SoundCatalogueLoad::SoundCatalogueLoad(std::filesystem::path audioDir) : audioDir_(std::move(audioDir)) {
-#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    if (!engine::kWorkerThreadsAvailable)
+        return;  // the catalogue is read when it is taken
     // The thread writes pack_, errors_ and read_ only; they are read after the join.
     try {
         thread_ = std::thread([this] { Read(); });
     } catch (const std::system_error&) {
         // No thread to be had: the catalogue is read when it is taken.
     }
-#endif
 }
 
 SoundCatalogueLoad::~SoundCatalogueLoad() {

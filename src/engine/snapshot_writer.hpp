@@ -12,18 +12,14 @@
 #include <string>
 #include <thread>
 
+#include "engine/worker_threads.hpp"
+
 namespace engine {
 
 class SnapshotWriter {
 public:
-    enum class Mode { Background, Synchronous };
-    /// Background where the platform has threads.
-    static constexpr Mode kDefaultMode =
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-        Mode::Synchronous;
-#else
-        Mode::Background;
-#endif
+    using Mode = WorkMode;
+    static constexpr Mode kDefaultMode = kDefaultWorkMode;
 
     /// `write` is called with each snapshot to write, on the writer thread in background mode.
     SnapshotWriter(std::function<void(const std::string&)> write, Mode mode = kDefaultMode);
@@ -36,9 +32,7 @@ public:
     /// has been written).
     void Wait();
 
-    Mode mode() const {
-        return mode_;
-    }
+    Mode mode() const { return mode_; }
 
 private:
     void Loop();

@@ -1,14 +1,12 @@
 // The decoder thread and the inline slices.
 #include "engine/audio/stream_feed.hpp"
 
+#include "engine/worker_threads.hpp"
+
 namespace engine {
 
 bool StreamFeed::ThreadsAvailable() {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    return false;
-#else
-    return true;
-#endif
+    return kWorkerThreadsAvailable;
 }
 
 StreamFeed::StreamFeed(std::shared_ptr<const AudioClip> clip, bool loop, bool background)

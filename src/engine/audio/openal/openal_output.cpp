@@ -10,6 +10,7 @@
 #include "engine/audio/openal/openal_device.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
+#include "engine/worker_threads.hpp"
 
 namespace engine {
 
@@ -37,15 +38,15 @@ OpenALOutputOpening::OpenALOutputOpening() {
         device_ = OpenALDevice::Open(error_);
         ready_.store(true, std::memory_order_release);
     };
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    open();
-#else
+    if (!kWorkerThreadsAvailable) {
+        open();
+        return;
+    }
     try {
         thread_ = std::thread(open);
     } catch (const std::system_error&) {
         open();  // no thread to be had: open it here, only slower
     }
-#endif
 }
 
 OpenALOutputOpening::~OpenALOutputOpening() {
