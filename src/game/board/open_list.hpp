@@ -63,9 +63,8 @@ public:
     bool empty() const { return live_ == 0; }
     /// The node is in the list.
     bool Contains(std::size_t id) const { return mark_[id] == search_; }
-    /// The node was taken from the list in this search (the search's closed set).
-    bool WasTaken(std::size_t id) const { return mark_[id] == search_ + 1; }
-    /// The node's mark: equal to OpenMark() while in the list, ClosedMark() once taken.
+    /// The node's mark: equal to OpenMark() while in the list, ClosedMark() once taken in this search
+    /// (the search's closed set), anything else before.
     std::uint32_t MarkOf(std::size_t id) const { return mark_[id]; }
     std::uint32_t OpenMark() const { return search_; }
     std::uint32_t ClosedMark() const { return search_ + 1; }
@@ -134,12 +133,8 @@ public:
             pickH = beats ? h : pickH;
             rival = beats ? r : rival;
         }
-        if (rival != kNone) {
-            // Erased by hand: the list is short, a call to move memory costs more.
-            for (std::size_t r = rival + 1; r < rivals; ++r)
-                rivals_[r - 1] = rivals_[r];
-            rivals_.pop_back();
-        }
+        if (rival != kNone)
+            rivals_.erase(rivals_.begin() + static_cast<std::ptrdiff_t>(rival));
         Node* taken = entry_[pick].node;
         mark_[entry_[pick].id] = ClosedMark();
         f_[pick] = kGap;
