@@ -218,6 +218,14 @@ bool LevelModel::MayAllBeSent(std::vector<int>* slack) const {
         }
         // Every box that enough cats of each kind it wants can walk into is finished.
         stack_.clear();
+        // Cats still out that can walk into the box and are of demand entry e's kind.
+        const auto CanReach = [&](std::span<const std::uint64_t> into, int e) {
+            int can = 0;
+            const std::uint64_t* kind = kindCats_.data() + static_cast<std::size_t>(demand_[e].id) * words;
+            for (std::size_t w = 0; w < words; ++w)
+                can += CountBits(into[w] & kind[w] & remaining_[w]);
+            return can;
+        };
         for (int b : toTest_) {
             unfinished_[b] = 1;
             const auto into = relaxed_.CatsInto(b);
@@ -225,12 +233,7 @@ bool LevelModel::MayAllBeSent(std::vector<int>* slack) const {
             for (int e = entryBegin_[b]; e < entryBegin_[b + 1] && least >= 0; ++e) {
                 if (demand_[e].count == 0)
                     continue;
-                int can = 0;
-                const std::uint64_t* kind =
-                    kindCats_.data() + static_cast<std::size_t>(demand_[e].id) * words;
-                for (std::size_t w = 0; w < words; ++w)
-                    can += CountBits(into[w] & kind[w] & remaining_[w]);
-                least = std::min(least, can - demand_[e].count);
+                least = std::min(least, CanReach(into, e) - demand_[e].count);
             }
             if (least < 0)
                 continue;
@@ -242,13 +245,8 @@ bool LevelModel::MayAllBeSent(std::vector<int>* slack) const {
                 for (int e = entryBegin_[b]; e < entryBegin_[b + 1]; ++e) {
                     if (demand_[e].count == 0)
                         continue;
-                    int can = 0;
-                    const std::uint64_t* kind =
-                        kindCats_.data() + static_cast<std::size_t>(demand_[e].id) * words;
-                    for (std::size_t w = 0; w < words; ++w)
-                        can += CountBits(into[w] & kind[w] & remaining_[w]);
                     int& spare = (*slack)[demand_[e].id];
-                    spare = std::min(spare, can - demand_[e].count);
+                    spare = std::min(spare, CanReach(into, e) - demand_[e].count);
                 }
             }
         }
