@@ -1,8 +1,10 @@
-// Painting pieces into textures with a software renderer of their own, and blitting them.
+// Painting pieces into textures with the game's own triangle filler, and blitting them.
 #include "app/render/sprite_cache.hpp"
 
 #include <cmath>
 #include <cstring>
+
+#include "app/render/triangle_rasterizer.hpp"
 
 namespace app {
 
@@ -31,19 +33,29 @@ SpriteCache::SpriteCache(SDL_Renderer* target, std::size_t byteBudget)
 
 SpriteCache::~SpriteCache() {
     Clear();
-    if (canvasPainter_)
-        SDL_DestroyRenderer(canvasPainter_);
     if (canvas_)
         SDL_FreeSurface(canvas_);
 }
 
 bool SpriteCache::OpenCanvas() {
-    if (canvasPainter_)
-        return true;
     if (!canvas_)
         canvas_ = SDL_CreateRGBSurfaceWithFormat(0, kCanvasSize, kCanvasSize, 32, SDL_PIXELFORMAT_ARGB8888);
-    canvasPainter_ = canvas_ ? SDL_CreateSoftwareRenderer(canvas_) : nullptr;
-    return canvasPainter_ != nullptr;
+    return canvas_ != nullptr;
+}
+
+bool SpriteCache::DrawUnder(SDL_Surface* surface, const std::function<void(SDL_Renderer*)>& under,
+                            const Entry& e) {
+    SDL_Renderer* painter = SDL_CreateSoftwareRenderer(surface);
+    if (!painter)
+        return false;
+    SDL_SetRenderDrawBlendMode(painter, SDL_BLENDMODE_BLEND);
+    // Drawn with the anchor's pixel at the origin, as the shapes are.
+    const SDL_Rect view{-e.x, -e.y, e.w, e.h};
+    SDL_RenderSetViewport(painter, &view);
+    under(painter);
+    SDL_RenderFlush(painter);
+    SDL_DestroyRenderer(painter);
+    return true;
 }
 
 void SpriteCache::Clear() {
@@ -91,42 +103,30 @@ SpriteCache::Entry SpriteCache::Paint(engine::Vec2 paintedAnchor, const std::fun
     e.h = int(std::ceil(hi.y)) + 1 - e.y;
     scratch_.Translate(engine::Vec2(float(-e.x), float(-e.y)));
     // Small pieces (all but the background) are painted in a corner of one canvas kept for that; a
-    // surface and a renderer of their own would cost more than the painting of most pieces.
+    // surface of their own would cost more than the painting of most pieces.
     const bool onCanvas = !under && !opaque && e.w <= kCanvasSize && e.h <= kCanvasSize && OpenCanvas();
     SDL_Surface* surface = nullptr;
-    SDL_Renderer* painter = nullptr;
     if (onCanvas) {
         surface = canvas_;
-        painter = canvasPainter_;
         for (int y = 0; y < e.h; ++y)
             std::memset(static_cast<Uint8*>(surface->pixels) + y * surface->pitch, 0, std::size_t(e.w) * 4);
-        const SDL_Rect area{0, 0, e.w, e.h};
-        SDL_RenderSetClipRect(painter, &area);
     } else {
+        // Made cleared to transparent black.
         surface = SDL_CreateRGBSurfaceWithFormat(0, e.w, e.h, 32, SDL_PIXELFORMAT_ARGB8888);
-        painter = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-        if (!painter) {
+        if (!surface || (under && !DrawUnder(surface, under, e))) {
             if (surface)
                 SDL_FreeSurface(surface);
             scratch_.Clear();
             e.w = e.h = 0;
             return e;
         }
-        SDL_SetRenderDrawColor(painter, 0, 0, 0, 0);
-        SDL_RenderClear(painter);
     }
-    SDL_SetRenderDrawBlendMode(painter, SDL_BLENDMODE_BLEND);
-    if (under) {
-        // Drawn with the anchor's pixel at the origin, as the shapes are.
-        SDL_Rect view{-e.x, -e.y, e.w, e.h};
-        SDL_RenderSetViewport(painter, &view);
-        under(painter);
-        SDL_RenderSetViewport(painter, nullptr);
-    }
-    scratch_.Flush(painter);
-    SDL_RenderFlush(painter);
-    if (!onCanvas)
-        SDL_DestroyRenderer(painter);
+    // The shapes are filled on the CPU by the game's own filler: the pixels SDL's software renderer
+    // would give, without its scratch surface per blended triangle.
+    PixelCanvas pixels = PixelCanvas::Of(surface);
+    pixels.clip = {0, 0, e.w, e.h};
+    TriangleRasterizer::Draw(scratch_, pixels);
+    scratch_.Clear();
     // Blending onto transparent black leaves colours multiplied by their coverage; undo that so the
     // texture blends like the shapes it came from.
     for (int y = 0; y < e.h; ++y) {
