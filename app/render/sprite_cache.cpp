@@ -29,7 +29,11 @@ SpriteKey& SpriteKey::Add(Rgba c) {
 }
 
 SpriteCache::SpriteCache(SDL_Renderer* target, std::size_t byteBudget)
-    : target_(target), budget_(byteBudget) {}
+    : target_(target), budget_(byteBudget) {
+    SDL_RendererInfo info;
+    targetIsSoftware_ =
+        target && SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 SpriteCache::~SpriteCache() {
     Clear();
@@ -102,71 +106,48 @@ SpriteCache::Entry SpriteCache::Paint(engine::Vec2 paintedAnchor, const std::fun
     e.w = int(std::ceil(hi.x)) + 1 - e.x;
     e.h = int(std::ceil(hi.y)) + 1 - e.y;
     scratch_.Translate(engine::Vec2(float(-e.x), float(-e.y)));
-    // Small pieces (all but the background) are painted in a corner of one canvas kept for that; a
-    // surface of their own would cost more than the painting of most pieces.
-    const bool onCanvas = !under && !opaque && e.w <= kCanvasSize && e.h <= kCanvasSize && OpenCanvas();
-    SDL_Surface* surface = nullptr;
-    if (onCanvas) {
-        surface = canvas_;
-        for (int y = 0; y < e.h; ++y)
-            std::memset(static_cast<Uint8*>(surface->pixels) + y * surface->pitch, 0, std::size_t(e.w) * 4);
-    } else {
-        // Made cleared to transparent black.
-        surface = SDL_CreateRGBSurfaceWithFormat(0, e.w, e.h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!surface || (under && !DrawUnder(surface, under, e))) {
+    e.fogged = place && InFog(place->anchorRow, Extent{e.y, e.h});
+    e.bytes = std::size_t(e.w) * std::size_t(e.h) * 4;
+    const Uint32 format = opaque ? OpaqueFormat() : Uint32(SDL_PIXELFORMAT_ARGB8888);
+    // On SDL's software renderer a texture is a surface: the piece is painted straight into it, with no
+    // second buffer and no copy. It is painted as ARGB8888, whose layout RGB888 shares (its top byte
+    // is not read).
+    if (targetIsSoftware_ && format != SDL_PIXELFORMAT_BGR888) {
+        e.texture = SDL_CreateTexture(target_, format, SDL_TEXTUREACCESS_STREAMING, e.w, e.h);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (e.texture && SDL_LockTexture(e.texture, nullptr, &pixels, &pitch) == 0) {
+            SDL_Surface* surface =
+                SDL_CreateRGBSurfaceWithFormatFrom(pixels, e.w, e.h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+            const bool painted = surface && PaintOn(surface, e, opaque, under, place);
             if (surface)
                 SDL_FreeSurface(surface);
-            scratch_.Clear();
-            e.w = e.h = 0;
-            return e;
+            SDL_UnlockTexture(e.texture);
+            if (painted) {
+                SDL_SetTextureBlendMode(e.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                scratch_.Clear();
+                return e;
+            }
         }
+        if (e.texture)
+            SDL_DestroyTexture(e.texture);
+        e.texture = nullptr;
     }
-    // The shapes are filled on the CPU by the game's own filler: the pixels SDL's software renderer
-    // would give, without its scratch surface per blended triangle.
-    PixelCanvas pixels = PixelCanvas::Of(surface);
-    pixels.clip = {0, 0, e.w, e.h};
-    TriangleRasterizer::Draw(scratch_, pixels);
+    // Elsewhere the piece is painted on the CPU and uploaded: small ones (all but the background) in a
+    // corner of one canvas kept for that, since a surface of their own would cost more than the
+    // painting of most pieces.
+    const bool onCanvas = !under && !opaque && e.w <= kCanvasSize && e.h <= kCanvasSize && OpenCanvas();
+    SDL_Surface* surface =
+        onCanvas ? canvas_ : SDL_CreateRGBSurfaceWithFormat(0, e.w, e.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface || !PaintOn(surface, e, opaque, under, place)) {
+        if (surface && !onCanvas)
+            SDL_FreeSurface(surface);
+        scratch_.Clear();
+        e.w = e.h = 0;
+        e.bytes = 0;
+        return e;
+    }
     scratch_.Clear();
-    // Blending onto transparent black leaves colours multiplied by their coverage; undo that so the
-    // texture blends like the shapes it came from.
-    for (int y = 0; y < e.h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < e.w; ++x) {
-            const Uint32 p = row[x];
-            const Uint32 a = p >> 24;
-            if (a == 0 || a == 255)
-                continue;
-            auto un = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
-            row[x] = a << 24 | un((p >> 16) & 255) << 16 | un((p >> 8) & 255) << 8 | un(p & 255);
-        }
-    }
-    e.fogged = place && InFog(place->anchorRow, Extent{e.y, e.h});
-    const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
-    if (tinted || e.fogged) {
-        // What a colour modulation of the blit and the fog over the frame would do, done here once: a
-        // blit without modulation takes SDL's plainer blending loop. The tint of each channel value is
-        // looked up, the same as Rgba::Modulate for every pixel.
-        Uint8 tinting[3][256];
-        if (tinted) {
-            const Rgba by[3] = {{tint.r, 0, 0, 255}, {tint.g, 0, 0, 255}, {tint.b, 0, 0, 255}};
-            for (int ch = 0; ch < 3; ++ch) {
-                for (int v = 0; v < 256; ++v)
-                    tinting[ch][v] = Rgba{Uint8(v), 0, 0, 255}.Modulate(by[ch]).r;
-            }
-        }
-        for (int y = 0; y < e.h; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
-            if (tinted) {
-                for (int x = 0; x < e.w; ++x) {
-                    const Uint32 p = row[x];
-                    row[x] = (p & 0xFF000000u) | Uint32(tinting[0][(p >> 16) & 255]) << 16 |
-                             Uint32(tinting[1][(p >> 8) & 255]) << 8 | Uint32(tinting[2][p & 255]);
-                }
-            }
-            if (e.fogged)
-                fog->OverRow(row, e.w, place->fogRow + e.y + y);
-        }
-    }
     if (onCanvas) {
         e.texture = SDL_CreateTexture(target_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, e.w, e.h);
         if (e.texture && SDL_UpdateTexture(e.texture, nullptr, surface->pixels, surface->pitch) != 0) {
@@ -175,10 +156,8 @@ SpriteCache::Entry SpriteCache::Paint(engine::Vec2 paintedAnchor, const std::fun
         }
         if (e.texture)
             SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-        e.bytes = std::size_t(e.w) * std::size_t(e.h) * 4;
         return e;
     }
-    const Uint32 format = opaque ? OpaqueFormat() : Uint32(SDL_PIXELFORMAT_ARGB8888);
     if (format != surface->format->format) {
         if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0)) {
             SDL_FreeSurface(surface);
@@ -189,8 +168,62 @@ SpriteCache::Entry SpriteCache::Paint(engine::Vec2 paintedAnchor, const std::fun
     SDL_FreeSurface(surface);
     if (e.texture)
         SDL_SetTextureBlendMode(e.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    e.bytes = std::size_t(e.w) * std::size_t(e.h) * 4;
     return e;
+}
+
+bool SpriteCache::PaintOn(SDL_Surface* surface, const Entry& e, bool opaque,
+                          const std::function<void(SDL_Renderer*)>& under, const FogPlace* place) {
+    for (int y = 0; y < e.h; ++y)
+        std::memset(static_cast<Uint8*>(surface->pixels) + y * surface->pitch, 0, std::size_t(e.w) * 4);
+    if (under && !DrawUnder(surface, under, e))
+        return false;
+    // The shapes are filled by the game's own filler: the pixels SDL's software renderer would give,
+    // without its scratch surface per blended triangle.
+    PixelCanvas pixels = PixelCanvas::Of(surface);
+    pixels.clip = {0, 0, e.w, e.h};
+    TriangleRasterizer::Draw(scratch_, pixels);
+    // Blending onto transparent black leaves colours multiplied by their coverage; undo that so the
+    // texture blends like the shapes it came from. An opaque piece was painted over what is under it,
+    // so its colours are final already: its alpha falls a little short of 255 where shapes were blended
+    // (the blend rounds down), which is no coverage to undo.
+    for (int y = 0; y < e.h && !opaque; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < e.w; ++x) {
+            const Uint32 p = row[x];
+            const Uint32 a = p >> 24;
+            if (a == 0 || a == 255)
+                continue;
+            auto un = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
+            row[x] = a << 24 | un((p >> 16) & 255) << 16 | un((p >> 8) & 255) << 8 | un(p & 255);
+        }
+    }
+    const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
+    if (!tinted && !e.fogged)
+        return true;
+    // What a colour modulation of the blit and the fog over the frame would do, done here once: a
+    // blit without modulation takes SDL's plainer blending loop. The tint of each channel value is
+    // looked up, the same as Rgba::Modulate for every pixel.
+    Uint8 tinting[3][256];
+    if (tinted) {
+        const Rgba by[3] = {{tint.r, 0, 0, 255}, {tint.g, 0, 0, 255}, {tint.b, 0, 0, 255}};
+        for (int ch = 0; ch < 3; ++ch) {
+            for (int v = 0; v < 256; ++v)
+                tinting[ch][v] = Rgba{Uint8(v), 0, 0, 255}.Modulate(by[ch]).r;
+        }
+    }
+    for (int y = 0; y < e.h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        if (tinted) {
+            for (int x = 0; x < e.w; ++x) {
+                const Uint32 p = row[x];
+                row[x] = (p & 0xFF000000u) | Uint32(tinting[0][(p >> 16) & 255]) << 16 |
+                         Uint32(tinting[1][(p >> 8) & 255]) << 8 | Uint32(tinting[2][p & 255]);
+            }
+        }
+        if (e.fogged)
+            fog->OverRow(row, e.w, place->fogRow + e.y + y);
+    }
+    return true;
 }
 
 void SpriteCache::Draw(std::uint64_t key, engine::Vec2 anchor, engine::Vec2 paintedAnchor, DrawList& pending,

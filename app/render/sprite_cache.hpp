@@ -74,6 +74,10 @@ public:
     /// Drops every piece (their textures are gone with a reset render device, for one).
     void Clear();
 
+    /// True when pieces are blitted onto SDL's software renderer: there a piece painted once costs less
+    /// than drawing its shapes on the target even once.
+    bool targetIsSoftware() const { return targetIsSoftware_; }
+
     std::size_t size() const { return entries_.size(); }
     std::size_t bytes() const { return bytes_; }
     /// Pieces painted (misses) and pieces copied (hits) since the cache was made.
@@ -109,12 +113,18 @@ private:
     Uint32 OpaqueFormat() const;
     /// The canvas small pieces are painted on, made on first use; false when it cannot be made.
     bool OpenCanvas();
+    /// Clears the piece's pixels on `surface`, draws `under` and the shapes there, and makes the result
+    /// blend like the shapes (with the tint and, for a fogged piece, the fog in it); false when `under`
+    /// could not be drawn.
+    bool PaintOn(SDL_Surface* surface, const Entry& e, bool opaque,
+                 const std::function<void(SDL_Renderer*)>& under, const FogPlace* place);
     /// Draws `under` onto a piece's own surface through a software renderer made for it.
     static bool DrawUnder(SDL_Surface* surface, const std::function<void(SDL_Renderer*)>& under,
                           const Entry& e);
     static constexpr int kCanvasSize = 512;
 
     SDL_Renderer* target_;
+    bool targetIsSoftware_ = false;
     std::size_t budget_;
     std::size_t bytes_ = 0;
     std::unordered_map<std::uint64_t, Entry> entries_;

@@ -47,21 +47,47 @@ bool Intersect(SDL_Rect& r, const SDL_Rect& with) {
     return r.w > 0 && r.h > 0;
 }
 
-/// Narrows [lo, hi] to the x where value + x * step + bias >= 0.
-void Narrow(Wide value, Wide step, Wide bias, Wide& lo, Wide& hi) {
-    const Wide v = value + bias;
-    if (step == 0) {
-        if (v < 0)
-            hi = lo - 1;
-    } else if (step > 0) {
-        if (v < 0)
-            lo = std::max(lo, (-v + step - 1) / step);
-    } else if (v < 0) {
-        hi = lo - 1;
-    } else {
-        hi = std::min(hi, v / -step);
+/// Whole-number division by one positive divisor, many times over: a multiply by its reciprocal,
+/// corrected to the exact quotient rounded down (the estimate is off by at most one for the values a
+/// canvas gives). A division instruction per row and channel was most of the filler's time.
+class Divider {
+public:
+    explicit Divider(Wide divisor = 1) : d_(divisor), inverse_(1.0 / double(divisor)) {}
+    Wide Floor(Wide n) const {
+        Wide q = Wide(double(n) * inverse_);
+        while (q * d_ > n)
+            --q;
+        while ((q + 1) * d_ <= n)
+            ++q;
+        return q;
     }
-}
+
+private:
+    Wide d_;
+    double inverse_;
+};
+
+/// One edge: its value at the row's first pixel, its step per pixel, and its fill-rule bias.
+struct Edge {
+    Wide value = 0, step = 0, bias = 0;
+    Divider byStep;  // by |step|
+
+    /// Narrows [lo, hi] to the x where value + x * step + bias >= 0.
+    void Narrow(Wide& lo, Wide& hi) const {
+        const Wide v = value + bias;
+        if (step == 0) {
+            if (v < 0)
+                hi = lo - 1;
+        } else if (step > 0) {
+            if (v < 0)
+                lo = std::max(lo, -byStep.Floor(v));
+        } else if (v < 0) {
+            hi = lo - 1;
+        } else {
+            hi = std::min(hi, byStep.Floor(v));
+        }
+    }
+};
 
 std::uint32_t Pack(unsigned r, unsigned g, unsigned b, unsigned a) {
     return std::uint32_t(a) << 24 | std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
@@ -114,9 +140,17 @@ void TriangleRasterizer::FillTriangle(PixelCanvas& canvas, const SDL_Vertex& va,
     const Wide stepX[3] = {(p1.y - p2.y) * 2 * sign, (p2.y - p0.y) * 2 * sign, (p0.y - p1.y) * 2 * sign};
     const Wide stepY[3] = {(p2.x - p1.x) * 2 * sign, (p0.x - p2.x) * 2 * sign, (p1.x - p0.x) * 2 * sign};
     const Wide cx = Wide(box.x) * 2 + 1, cy = Wide(box.y) * 2 + 1;
-    Wide row[3] = {Cross(p1, p2, cx, cy) * sign, Cross(p2, p0, cx, cy) * sign, Cross(p0, p1, cx, cy) * sign};
-    const Wide bias[3] = {TopLeft(p1, p2, clockwise) ? 0 : -1, TopLeft(p2, p0, clockwise) ? 0 : -1,
-                          TopLeft(p0, p1, clockwise) ? 0 : -1};
+    const Wide start[3] = {Cross(p1, p2, cx, cy), Cross(p2, p0, cx, cy), Cross(p0, p1, cx, cy)};
+    const bool topLeft[3] = {TopLeft(p1, p2, clockwise), TopLeft(p2, p0, clockwise),
+                             TopLeft(p0, p1, clockwise)};
+    Edge edges[3];
+    for (int e = 0; e < 3; ++e) {
+        edges[e].value = start[e] * sign;
+        edges[e].step = stepX[e];
+        edges[e].bias = topLeft[e] ? 0 : -1;
+        edges[e].byStep = Divider(std::max<Wide>(1, stepX[e] < 0 ? -stepX[e] : stepX[e]));
+    }
+    const Divider byArea(area);
 
     // Channels equal at all three corners stay that value everywhere (the three weights sum to the
     // area); the others are stepped.
@@ -138,15 +172,15 @@ void TriangleRasterizer::FillTriangle(PixelCanvas& canvas, const SDL_Vertex& va,
             ch.c[1] = v1;
             ch.c[2] = v2;
             const Wide step = stepX[0] * v0 + stepX[1] * v1 + stepX[2] * v2;
-            ch.quotientStep = step >= 0 ? step / area : -((-step + area - 1) / area);
+            ch.quotientStep = byArea.Floor(step);
             ch.remainderStep = step - ch.quotientStep * area;
         }
     }
 
     for (int y = 0; y < box.h; ++y) {
         Wide lo = 0, hi = box.w - 1;
-        for (int e = 0; e < 3; ++e)
-            Narrow(row[e], stepX[e], bias[e], lo, hi);
+        for (const Edge& edge : edges)
+            edge.Narrow(lo, hi);
         if (lo <= hi) {
             std::uint32_t* out =
                 canvas.pixels + std::size_t(box.y + y) * std::size_t(canvas.pitch) + std::size_t(box.x + lo);
@@ -163,8 +197,8 @@ void TriangleRasterizer::FillTriangle(PixelCanvas& canvas, const SDL_Vertex& va,
                     Channel& ch = varying[k];
                     Wide sum = 0;
                     for (int e = 0; e < 3; ++e)
-                        sum += (row[e] + lo * stepX[e]) * ch.c[e];
-                    ch.quotient = sum / area;
+                        sum += (edges[e].value + lo * stepX[e]) * ch.c[e];
+                    ch.quotient = byArea.Floor(sum);
                     ch.remainder = sum - ch.quotient * area;
                 }
                 for (int i = 0; i < n; ++i) {
@@ -184,7 +218,7 @@ void TriangleRasterizer::FillTriangle(PixelCanvas& canvas, const SDL_Vertex& va,
             }
         }
         for (int e = 0; e < 3; ++e)
-            row[e] += stepY[e];
+            edges[e].value += stepY[e];
     }
 }
 
