@@ -47,30 +47,14 @@ bool Intersect(SDL_Rect& r, const SDL_Rect& with) {
     return r.w > 0 && r.h > 0;
 }
 
-/// Whole-number division by one positive divisor, many times over: a multiply by its reciprocal,
-/// corrected to the exact quotient rounded down (the estimate is off by at most one for the values a
-/// canvas gives). A division instruction per row and channel was most of the filler's time.
-class Divider {
-public:
-    explicit Divider(Wide divisor = 1) : d_(divisor), inverse_(1.0 / double(divisor)) {}
-    Wide Floor(Wide n) const {
-        Wide q = Wide(double(n) * inverse_);
-        while (q * d_ > n)
-            --q;
-        while ((q + 1) * d_ <= n)
-            ++q;
-        return q;
-    }
-
-private:
-    Wide d_;
-    double inverse_;
-};
+/// n / d rounded down, for d > 0.
+Wide FloorDiv(Wide n, Wide d) {
+    return n >= 0 ? n / d : -((-n + d - 1) / d);
+}
 
 /// One edge: its value at the row's first pixel, its step per pixel, and its fill-rule bias.
 struct Edge {
     Wide value = 0, step = 0, bias = 0;
-    Divider byStep;  // by |step|
 
     /// Narrows [lo, hi] to the x where value + x * step + bias >= 0.
     void Narrow(Wide& lo, Wide& hi) const {
@@ -80,17 +64,27 @@ struct Edge {
                 hi = lo - 1;
         } else if (step > 0) {
             if (v < 0)
-                lo = std::max(lo, -byStep.Floor(v));
+                lo = std::max(lo, -FloorDiv(v, step));
         } else if (v < 0) {
             hi = lo - 1;
         } else {
-            hi = std::min(hi, byStep.Floor(v));
+            hi = std::min(hi, v / -step);
         }
     }
 };
 
 std::uint32_t Pack(unsigned r, unsigned g, unsigned b, unsigned a) {
     return std::uint32_t(a) << 24 | std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
+}
+
+/// n pixels of one colour, written or blended.
+void FillSpan(std::uint32_t* out, int n, std::uint32_t color, bool blend) {
+    if (!blend || (color >> 24) == 255) {
+        std::fill(out, out + n, color);
+    } else {
+        for (int i = 0; i < n; ++i)
+            out[i] = TriangleRasterizer::Blend(color, out[i]);
+    }
 }
 
 /// A colour channel along a row: the whole-number quotient of its weighted sum by the area, stepped.
@@ -148,9 +142,7 @@ void TriangleRasterizer::FillTriangle(PixelCanvas& canvas, const SDL_Vertex& va,
         edges[e].value = start[e] * sign;
         edges[e].step = stepX[e];
         edges[e].bias = topLeft[e] ? 0 : -1;
-        edges[e].byStep = Divider(std::max<Wide>(1, stepX[e] < 0 ? -stepX[e] : stepX[e]));
     }
-    const Divider byArea(area);
 
     // Channels equal at all three corners stay that value everywhere (the three weights sum to the
     // area); the others are stepped.
@@ -172,7 +164,7 @@ void TriangleRasterizer::FillTriangle(PixelCanvas& canvas, const SDL_Vertex& va,
             ch.c[1] = v1;
             ch.c[2] = v2;
             const Wide step = stepX[0] * v0 + stepX[1] * v1 + stepX[2] * v2;
-            ch.quotientStep = byArea.Floor(step);
+            ch.quotientStep = FloorDiv(step, area);
             ch.remainderStep = step - ch.quotientStep * area;
         }
     }
@@ -186,19 +178,14 @@ void TriangleRasterizer::FillTriangle(PixelCanvas& canvas, const SDL_Vertex& va,
                 canvas.pixels + std::size_t(box.y + y) * std::size_t(canvas.pitch) + std::size_t(box.x + lo);
             const int n = int(hi - lo + 1);
             if (nVarying == 0) {
-                if (!blend || (fixed >> 24) == 255) {
-                    std::fill(out, out + n, fixed);
-                } else {
-                    for (int i = 0; i < n; ++i)
-                        out[i] = Blend(fixed, out[i]);
-                }
+                FillSpan(out, n, fixed, blend);
             } else {
                 for (int k = 0; k < nVarying; ++k) {
                     Channel& ch = varying[k];
                     Wide sum = 0;
                     for (int e = 0; e < 3; ++e)
                         sum += (edges[e].value + lo * stepX[e]) * ch.c[e];
-                    ch.quotient = byArea.Floor(sum);
+                    ch.quotient = sum / area;  // not negative inside
                     ch.remainder = sum - ch.quotient * area;
                 }
                 for (int i = 0; i < n; ++i) {
@@ -240,6 +227,92 @@ void TriangleRasterizer::FillRect(PixelCanvas& canvas, SDL_FRect rect, SDL_Color
     }
 }
 
+bool TriangleRasterizer::FillFan(PixelCanvas& canvas, const std::vector<SDL_Vertex>& v,
+                                 const std::vector<int>& fan, bool blend) {
+    // The triangles (apex, c[i], c[i + 1]) of one colour cover a convex outline exactly once when they
+    // all turn the same way and so does the outline, once around: every centre inside is in exactly one
+    // of them (centres on a shared edge go to one side by the fill rule, and no centre is a corner), and
+    // a centre on the outline is in when its edge keeps it. So each row is one span between the two
+    // outline edges that cross it, with the fill rule of their triangles.
+    const int n = int(fan.size());
+    thread_local std::vector<GridPoint> g;
+    g.resize(std::size_t(n));
+    for (int i = 0; i < n; ++i)
+        g[i] = OnGrid(v[fan[i]].position);
+    Wide turn = 0;
+    for (int i = 1; i + 1 < n; ++i) {
+        const Wide a = Cross(g[0], g[i], g[i + 1].x, g[i + 1].y);
+        if (a == 0 || (turn != 0 && (a > 0) != (turn > 0)))
+            return false;
+        turn = a;
+    }
+    const bool clockwise = turn > 0;
+    int dySigns = 0, lastSign = 0, firstSign = 0;
+    for (int i = 0; i < n; ++i) {
+        const GridPoint a = g[i], b = g[(i + 1) % n], c = g[(i + 2) % n];
+        const Wide t = Cross(a, b, c.x, c.y);
+        if (t != 0 && (t > 0) != clockwise)
+            return false;
+        const int sgn = b.y > a.y ? 1 : b.y < a.y ? -1 : 0;
+        if (sgn != 0) {
+            if (lastSign != 0 && sgn != lastSign)
+                ++dySigns;
+            if (firstSign == 0)
+                firstSign = sgn;
+            lastSign = sgn;
+        }
+    }
+    if (lastSign != firstSign)
+        ++dySigns;
+    if (dySigns != 2)
+        return false;  // winds around more than once
+
+    const SDL_Color col = v[fan[0]].color;
+    const std::uint32_t color = Pack(col.r, col.g, col.b, col.a);
+    if (blend && col.a == 0)
+        return true;
+    Wide minX = g[0].x, maxX = g[0].x, minY = g[0].y, maxY = g[0].y;
+    for (const GridPoint& p : g) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    SDL_Rect box{int(minX / 2), int(minY / 2), int((maxX - minX) / 2), int((maxY - minY) / 2)};
+    if (!Intersect(box, {0, 0, canvas.width, canvas.height}) || !Intersect(box, canvas.clip))
+        return true;
+    thread_local std::vector<Wide> lo, hi;
+    lo.assign(std::size_t(box.h), 0);
+    hi.assign(std::size_t(box.h), box.w - 1);
+    const Wide sign = clockwise ? 1 : -1;
+    const Wide cx = Wide(box.x) * 2 + 1;
+    for (int i = 0; i < n; ++i) {
+        const GridPoint a = g[i], b = g[(i + 1) % n];
+        if (a.y == b.y)
+            continue;  // crosses no centre row
+        // The rows whose centres it crosses, within the box.
+        const int first = std::max(int(std::min(a.y, b.y) / 2), box.y);
+        const int last = std::min(int(std::max(a.y, b.y) / 2) - 1, box.y + box.h - 1);
+        Edge edge;
+        edge.step = (a.y - b.y) * 2 * sign;
+        edge.bias = TopLeft(a, b, clockwise) ? 0 : -1;
+        edge.value = Cross(a, b, cx, Wide(first) * 2 + 1) * sign;
+        const Wide stepY = (b.x - a.x) * 2 * sign;
+        for (int y = first; y <= last; ++y) {
+            edge.Narrow(lo[y - box.y], hi[y - box.y]);
+            edge.value += stepY;
+        }
+    }
+    for (int y = 0; y < box.h; ++y) {
+        if (lo[y] <= hi[y]) {
+            std::uint32_t* out = canvas.pixels + std::size_t(box.y + y) * std::size_t(canvas.pitch) +
+                                 std::size_t(box.x + lo[y]);
+            FillSpan(out, int(hi[y] - lo[y] + 1), color, blend);
+        }
+    }
+    return true;
+}
+
 void TriangleRasterizer::DrawRun(const DrawList& list, std::size_t first, std::size_t end, bool blend,
                                  PixelCanvas& canvas) {
     const std::vector<SDL_Vertex>& v = list.vertices();
@@ -249,7 +322,32 @@ void TriangleRasterizer::DrawRun(const DrawList& list, std::size_t first, std::s
         std::memcpy(&c, &v[k].color, sizeof c);
         return c;
     };
-    auto fill = [&](const int t[3]) { FillTriangle(canvas, v[t[0]], v[t[1]], v[t[2]], blend); };
+    // Consecutive triangles of one colour around one corner (the inside of every convex shape) are
+    // gathered and filled as one outline: far fewer rows to set up than triangle by triangle.
+    thread_local std::vector<int> fan;  // the apex, then the outline's corners in order
+    fan.clear();
+    auto flushFan = [&] {
+        if (fan.size() >= 4 && FillFan(canvas, v, fan, blend)) {
+            fan.clear();
+            return;
+        }
+        for (std::size_t i = 1; i + 1 < fan.size(); ++i)
+            FillTriangle(canvas, v[fan[0]], v[fan[i]], v[fan[i + 1]], blend);
+        fan.clear();
+    };
+    auto fill = [&](const int t[3]) {
+        const std::uint32_t c = colorOf(t[0]);
+        const bool uniform = c == colorOf(t[1]) && c == colorOf(t[2]);
+        if (uniform && !fan.empty() && t[0] == fan[0] && t[1] == fan.back() && c == colorOf(fan[0])) {
+            fan.push_back(t[2]);
+            return;
+        }
+        flushFan();
+        if (uniform)
+            fan.assign({t[0], t[1], t[2]});
+        else
+            FillTriangle(canvas, v[t[0]], v[t[1]], v[t[2]], blend);
+    };
     // SDL's software renderer looks at each triangle with the one before it: two that share two
     // corners and make an upright rectangle of one colour are filled as that rectangle.
     int prev[3] = {-1, -1, -1};
@@ -289,6 +387,7 @@ void TriangleRasterizer::DrawRun(const DrawList& list, std::size_t first, std::s
         if (quad) {
             const SDL_FPoint a = v[A].position, b = v[B].position;
             const SDL_FRect rect{a.x, a.y, b.x - a.x, b.y - a.y};
+            flushFan();
             if (rect.w != 0.0f && rect.h != 0.0f)
                 FillRect(canvas, rect, v[k[0]].color);
             prev[0] = -1;
@@ -299,6 +398,7 @@ void TriangleRasterizer::DrawRun(const DrawList& list, std::size_t first, std::s
     }
     if (prev[0] != -1)
         fill(prev);
+    flushFan();
 }
 
 void TriangleRasterizer::Draw(const DrawList& list, PixelCanvas& canvas) {

@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "app/render/draw_list.hpp"
 
@@ -58,6 +59,10 @@ public:
     }
 
 private:
+    /// The fan of one colour (apex, then the outline's corners in order) as one convex outline; false
+    /// when it is not one (after the corners are cut to whole pixels), to be filled triangle by triangle.
+    static bool FillFan(PixelCanvas& canvas, const std::vector<SDL_Vertex>& vertices,
+                        const std::vector<int>& fan, bool blend);
     /// One call of SDL_RenderGeometry: pairs of triangles that make a rectangle of one colour become
     /// a filled rectangle, the rest are filled one by one.
     static void DrawRun(const DrawList& list, std::size_t first, std::size_t end, bool blend,
