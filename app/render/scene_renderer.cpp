@@ -43,7 +43,6 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextRenderer& text)
 void SceneRenderer::DropTextures() {
     sprites_.Clear();
     lastBackground_ = 0;
-    backgroundMoving_ = false;
 }
 
 void SceneRenderer::DrawSky(SDL_Renderer* renderer, const engine::RenderSettings* settings, int w, int h,
@@ -247,14 +246,12 @@ void SceneRenderer::DrawBackground(WorldPainter& painter, const engine::RenderSe
         key.Add(p.x).Add(p.y).Add(p.z).Add(c->indexI).Add(c->indexJ).Add(c->gameObject()->CompareTag("Rock"));
     }
     // A background that changes every frame (the camera moving) is drawn directly: painting it into a
-    // texture first would only add work. On SDL's software renderer a new one that follows a still one
-    // (the first frame, a new level) is painted at once: the game's own filler paints it for less than
-    // drawing its shapes on the target costs even once.
+    // texture first would only add work. So is a new one (the first frame, a new level): on SDL's
+    // software renderer its shapes are filled straight into the window's pixels, which costs less than
+    // painting a texture of the whole screen (fresh memory) and copying it.
     const bool still = key.value() == lastBackground_;
-    const bool paintNow = !still && !backgroundMoving_ && sprites_.targetIsSoftware();
-    backgroundMoving_ = !still;
     lastBackground_ = key.value();
-    if (!still && !paintNow) {
+    if (!still) {
         DrawSky(renderer_, settings, w, h, light, fog_.any() ? &fog_ : nullptr);
         paint(painter.list());
         return;

@@ -159,12 +159,10 @@ void UiRenderer::DrawImage(const engine::Image& image, SDL_FRect rc, Rgba color)
         .Add(fraction.x)
         .Add(fraction.y);
     key.Add(color).Add(unit_);
-    // On SDL's software renderer a picture seen for the first time is painted at once: the game's own
-    // filler paints it for less than drawing its shapes on the target costs even once.
-    const auto [last, firstSight] = lastKeys_.try_emplace(&image, key.value());
-    const bool still = !firstSight && last->second == key.value();
-    last->second = key.value();
-    if (!useSpriteCache || animated || !(still || (firstSight && sprites_.targetIsSoftware()))) {
+    std::uint64_t& last = lastKeys_[&image];
+    const bool still = last == key.value();
+    last = key.value();
+    if (!useSpriteCache || animated || !still) {
         PaintSprite(list_, sprite, rc, color, unit_, time_);
         return;
     }

@@ -2,9 +2,8 @@
 // sorting order, each element after its parent and earlier siblings (the order the UI service hits them
 // in reverse), images as the named pictures, text labels with SDL_ttf, toggles as sliding switches.
 // Fades (a TweenComponent of kind Fade on an element or its parents) dim the element's drawing.
-// A picture that stays as it was last frame (on SDL's software renderer also one seen for the first
-// time) is painted once into the sprite cache and blitted; one that slides, grows, fades or moves by
-// itself (the tapping hand) is drawn shape by shape.
+// A picture that stays as it was last frame is painted once into the sprite cache and blitted; one
+// that slides, grows, fades or moves by itself (the tapping hand) is drawn shape by shape.
 #pragma once
 
 #include <SDL.h>
