@@ -65,8 +65,9 @@ public:
     const std::vector<std::uint64_t>& Words() const { return words_; }
 
 private:
-    std::uint64_t& Word(int bit) { return words_[bit / 64]; }
-    static std::uint64_t Bit(int bit) { return std::uint64_t{1} << (bit % 64); }
+    // Bits are never negative: shifts and masks, not the signed division's fix-ups.
+    std::uint64_t& Word(int bit) { return words_[static_cast<unsigned>(bit) >> 6]; }
+    static std::uint64_t Bit(int bit) { return std::uint64_t{1} << (static_cast<unsigned>(bit) & 63); }
 
     int kinds_;
     std::vector<int> catBit_;
