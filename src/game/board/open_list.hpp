@@ -232,10 +232,7 @@ public:
                 headH_ = h_[head_];
                 FindRivals();
             } else {
-                // A few places at most: a plain loop beats a call to memmove.
-                --rivals_;
-                for (std::size_t r = taken; r < rivals_; ++r)
-                    rival_[r] = rival_[r + 1];
+                DropRival(taken);
                 if (size_ - head_ - live_ > live_ + kSqueezeSlack) {
                     Squeeze();
                     FindRivals();
@@ -251,35 +248,26 @@ public:
 
         bool IsGap(std::size_t at) const { return f_[at] == kGap && h_[at] == kGap; }
 
-        /// Collects the head's rivals afresh.
+        /// Collects the head's rivals afresh: one pass over the entries after the head, skipping the
+        /// blocks whose bounds rule out a rival.
         void FindRivals() {
             rivals_ = 0;
             const std::int32_t f = headF_, h = headH_;
-            for (std::size_t at = FirstBeating(head_ + 1, f, h); at != kNone; at = FirstBeating(at + 1, f, h))
-                rival_[rivals_++] = static_cast<std::uint32_t>(at);
-        }
-
-        /// The first entry in [from, size_) with fCost <= f and hCost < h, or kNone.
-        std::size_t FirstBeating(std::size_t from, std::int32_t f, std::int32_t h) const {
-            while (from < size_) {
+            for (std::size_t from = head_ + 1; from < size_;) {
                 const std::size_t block = from / kBlock;
                 const std::size_t end = std::min(size_, (block + 1) * kBlock);
-                if (blockF_[block] <= f && blockH_[block] < h) {
-                    const std::size_t found = FirstBeatingIn(from, end, f, h);
-                    if (found != kNone)
-                        return found;
-                }
+                if (blockF_[block] <= f && blockH_[block] < h)
+                    CollectRivals(from, end, f, h);
                 from = end;
             }
-            return kNone;
         }
 
-        /// FirstBeating within [from, end), both inside one block.
-        std::size_t FirstBeatingIn(std::size_t from, std::size_t end, std::int32_t f, std::int32_t h) const {
+        /// Adds, in list order, every entry in [from, end) with fCost <= f and hCost < h to the rivals;
+        /// the range lies inside one block.
+        void CollectRivals(std::size_t from, std::size_t end, std::int32_t f, std::int32_t h) {
 #if defined(__SSE2__)
-            // Eight entries per round, from a multiple of eight; the lanes before `from` are masked off,
-            // and a hit at or past `end` (stale values beyond the list) does not count. The arrays reach
-            // kLanes past size_.
+            // Eight entries per round, from a multiple of eight; the lanes before `from` and from `end`
+            // on (stale values beyond the list) are masked off. The arrays reach kLanes past size_.
             const __m128i fMax = _mm_set1_epi32(f), hBound = _mm_set1_epi32(h);
             std::size_t at = from - from % kLanes;
             unsigned skip = (1u << (from - at)) - 1u;
@@ -290,22 +278,34 @@ public:
                                                      _mm_cmpgt_epi32(hBound, _mm_loadu_si128(hs)));
                 const __m128i high = _mm_andnot_si128(_mm_cmpgt_epi32(_mm_loadu_si128(fs + 1), fMax),
                                                       _mm_cmpgt_epi32(hBound, _mm_loadu_si128(hs + 1)));
-                const unsigned lanes = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(
-                                           _mm_packs_epi32(low, high), _mm_setzero_si128()))) &
-                                       ~skip;
+                const unsigned inside = end - at >= kLanes ? 0xffu : (1u << (end - at)) - 1u;
+                unsigned lanes = static_cast<unsigned>(_mm_movemask_epi8(
+                                     _mm_packs_epi16(_mm_packs_epi32(low, high), _mm_setzero_si128()))) &
+                                 ~skip & inside;
                 skip = 0;
-                if (lanes != 0) {
-                    const std::size_t found = at + static_cast<std::size_t>(__builtin_ctz(lanes));
-                    return found < end ? found : kNone;
-                }
+                for (; lanes != 0; lanes &= lanes - 1)
+                    rival_[rivals_++] =
+                        static_cast<std::uint32_t>(at + static_cast<std::size_t>(__builtin_ctz(lanes)));
             }
-            return kNone;
 #else
             for (std::size_t i = from; i < end; ++i) {
                 if (f_[i] <= f && h_[i] < h)
-                    return i;
+                    rival_[rivals_++] = static_cast<std::uint32_t>(i);
             }
-            return kNone;
+#endif
+        }
+
+        /// Removes the rival at index `r` of the rivals, keeping the order of the others.
+        void DropRival(std::size_t r) {
+            --rivals_;
+#if defined(__SSE2__)
+            // Four places per round, front to back, so each read comes before the write over it; the
+            // buffer reaches kLanes past the list. A few places at most: cheaper than memmove.
+            for (; r < rivals_; r += 4)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(rival_ + r),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(rival_ + r + 1)));
+#else
+            std::copy(rival_ + r + 1, rival_ + rivals_ + 1, rival_ + r);
 #endif
         }
 
