@@ -75,7 +75,7 @@ public:
 
     /// Empties the list for a new search over `nodeCount` nodes identified 0 to nodeCount - 1.
     void Reset(std::size_t nodeCount) {
-        if (mark_.size() != nodeCount) {
+        if (mark_.size() != nodeCount || f_.empty()) {
             mark_.assign(nodeCount, 0);
             slot_.assign(nodeCount, 0);
             // A search appends each node at most once, so this much room is never outgrown by one.
@@ -87,6 +87,8 @@ public:
         }
         state_.search_ += 2;
         state_.size_ = 0;
+        std::fill(f_.begin(), f_.begin() + kLanes, kGap);
+        std::fill(h_.begin(), h_.begin() + kLanes, kGap);
         state_.head_ = 0;
         state_.live_ = 0;
         state_.rivals_ = 0;
@@ -150,6 +152,9 @@ public:
             slot_[id] = static_cast<std::uint32_t>(at);
             f_[at] = fCost;
             h_[at] = hCost;
+            // Keeps the kLanes places past the end gaps (see CollectRivals).
+            f_[at + kLanes] = kGap;
+            h_[at + kLanes] = kGap;
             entry_[at] = {node, static_cast<std::uint32_t>(id)};
             if (live_++ == 0) {
                 head_ = at;
@@ -266,8 +271,9 @@ public:
         /// the range lies inside one block.
         void CollectRivals(std::size_t from, std::size_t end, std::int32_t f, std::int32_t h) {
 #if defined(__SSE2__)
-            // Eight entries per round, from a multiple of eight; the lanes before `from` and from `end`
-            // on (stale values beyond the list) are masked off. The arrays reach kLanes past size_.
+            // Eight entries per round, from a multiple of eight; the lanes before `from` are masked
+            // off. Blocks are whole rounds, so only the list's last round reads past `end`, into the
+            // kLanes places past the list, which are always gaps.
             const __m128i fMax = _mm_set1_epi32(f), hBound = _mm_set1_epi32(h);
             std::size_t at = from - from % kLanes;
             unsigned skip = (1u << (from - at)) - 1u;
@@ -278,10 +284,9 @@ public:
                                                      _mm_cmpgt_epi32(hBound, _mm_loadu_si128(hs)));
                 const __m128i high = _mm_andnot_si128(_mm_cmpgt_epi32(_mm_loadu_si128(fs + 1), fMax),
                                                       _mm_cmpgt_epi32(hBound, _mm_loadu_si128(hs + 1)));
-                const unsigned inside = end - at >= kLanes ? 0xffu : (1u << (end - at)) - 1u;
                 unsigned lanes = static_cast<unsigned>(_mm_movemask_epi8(
                                      _mm_packs_epi16(_mm_packs_epi32(low, high), _mm_setzero_si128()))) &
-                                 ~skip & inside;
+                                 ~skip;
                 skip = 0;
                 for (; lanes != 0; lanes &= lanes - 1)
                     rival_[rivals_++] =
@@ -322,6 +327,8 @@ public:
                 ++out;
             }
             size_ = out;
+            std::fill(f_ + out, f_ + out + kLanes, kGap);
+            std::fill(h_ + out, h_ + out + kLanes, kGap);
             head_ = 0;
             for (std::size_t block = 0; block * kBlock < size_; ++block) {
                 const std::size_t begin = block * kBlock, end = std::min(size_, begin + kBlock);
