@@ -190,16 +190,13 @@ void GameApp::UpdateScreenSize() {
     pixelW_ = w;
     pixelH_ = h;
     if (runtime_) {
-        std::optional<engine::Rect> safe;
-        if (options_.safeArea) {
-            // Clamp a safe area given for a larger screen to this one.
-            engine::Rect r = *options_.safeArea;
-            r.x = std::min(r.x, float(w - 1));
-            r.y = std::min(r.y, float(h - 1));
-            r.width = std::min(r.width, float(w) - r.x);
-            r.height = std::min(r.height, float(h) - r.y);
-            safe = r;
-        }
+        // The insets, not the rectangle, follow the screen: after a turn of the phone the same sides
+        // are cut out of a screen of other proportions.
+        if (auto page = PageSafeInsets(ww > 0 ? float(w) / float(ww) : 1.0f))
+            safeInsets_ = *page;
+        else if (options_.safeArea && !safeInsets_)
+            safeInsets_ = SafeInsets::Around(*options_.safeArea, w, h);
+        const std::optional<engine::Rect> safe = safeInsets_ ? safeInsets_->On(w, h) : std::nullopt;
         runtime_->Service<engine::Screen>().SetSize(w, h, safe);
         float ddpi = 0;
         if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0)

@@ -14,6 +14,7 @@
 #include "app/app_options.hpp"
 #include "app/message_board.hpp"
 #include "app/platform/input_bridge.hpp"
+#include "app/platform/safe_insets.hpp"
 #include "app/platform/sdl_session.hpp"
 #include "engine/audio/openal/openal_output.hpp"
 #include "engine/runtime.hpp"
@@ -107,6 +108,8 @@ private:
     std::vector<PointerStep> pointerSteps_;
     std::vector<PointerStep> pointerAfterStep_;
     int pixelW_ = 0, pixelH_ = 0;
+    /// The safe area's insets, once known (from the page, or from the --safe-area given).
+    std::optional<SafeInsets> safeInsets_;
     bool quit_ = false;
     float lastDt_ = 0;
 };

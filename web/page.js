@@ -1,7 +1,7 @@
-// The page around the game: hands the canvas, its size and the screen's safe area to the program,
-// shows loading progress, and turns every failure (a file that did not download, a crash, an error the
-// game logs before it can draw text) into a readable message instead of a blank canvas. It also
-// registers the service worker that keeps the game for offline starts.
+// The page around the game: hands the canvas and its size to the program (which measures the safe
+// area on #safe-area itself), shows loading progress, and turns every failure (a file that did not
+// download, a crash, an error the game logs before it can draw text) into a readable message instead
+// of a blank canvas. It also registers the service worker that keeps the game for offline starts.
 'use strict';
 
 (function () {
@@ -59,29 +59,14 @@
                 '. Reload the page to try again.');
   });
 
-  // The safe area in canvas pixels, measured from the lower-left corner as the game counts it.
-  function safeAreaArgument() {
-    var style = getComputedStyle(document.getElementById('safe-area'));
-    var ratio = window.devicePixelRatio || 1;
-    var top = parseFloat(style.paddingTop) || 0, right = parseFloat(style.paddingRight) || 0;
-    var bottom = parseFloat(style.paddingBottom) || 0, left = parseFloat(style.paddingLeft) || 0;
-    if (top + right + bottom + left === 0)
-      return [];
-    var w = Math.round((window.innerWidth - left - right) * ratio);
-    var h = Math.round((window.innerHeight - top - bottom) * ratio);
-    if (w < 1 || h < 1)
-      return [];
-    return ['--safe-area', [Math.round(left * ratio), Math.round(bottom * ratio), w, h].join(',')];
-  }
-
   var frames = 0;
   var started = performance.now();
   window.catnapTimes = {pageStart: started};
 
   window.Module = {
     canvas: canvas,
-    arguments: ['--window', Math.round(window.innerWidth) + 'x' + Math.round(window.innerHeight)]
-                   .concat(safeAreaArgument()),
+    // The game reads the safe area's insets from #safe-area itself, afresh whenever the screen turns.
+    arguments: ['--window', Math.round(window.innerWidth) + 'x' + Math.round(window.innerHeight)],
     print: function (text) { console.log(text); },
     // The game writes its warnings and errors here; the game itself shows them once it draws.
     printErr: function (text) { console.warn(text); },

@@ -8,6 +8,7 @@
 #include "app/game_app.hpp"
 #include "engine/camera.hpp"
 #include "engine/game_object.hpp"
+#include "engine/screen.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/flow/app_manager.hpp"
 #include "game/rules/box.hpp"
@@ -60,6 +61,9 @@ std::string DescribeScreen(GameApp& app) {
     out["notices"] = nlohmann::json::array();
     for (const Notice& n : app.messages().history())
         out["notices"].push_back(n.text);
+    // The safe area as the game counts it: canvas pixels from the lower-left corner.
+    const engine::Rect safe = rt.Service<engine::Screen>().safeArea();
+    out["safeArea"] = {{"x", safe.x}, {"y", safe.y}, {"width", safe.width}, {"height", safe.height}};
     out["prefs"] = nlohmann::json::object();
     for (const auto& [key, value] : rt.prefs().values())
         out["prefs"][key] = value;

@@ -245,6 +245,8 @@ GeneratorSettings PresetSettings(DifficultyPreset preset, int columns, int rows,
                 s.boxes = boxesFor(0.5, 3.0);
                 s.rockShare = area <= 60 ? 0.04 : 0.08;
             }
+            if (revision == PresetRevision::Third && area > 60)
+                s.kinds = 6;
             s.mixedBoxShare = 0.3;
             s.middleBoxShare = 0.3;
             s.target.minBoxedInCats = area / 8;
@@ -258,10 +260,17 @@ GeneratorSettings PresetSettings(DifficultyPreset preset, int columns, int rows,
             s.rockShare = 0.06;
             s.mixedBoxShare = 0.4;
             s.middleBoxShare = 0.4;
+            if (revision == PresetRevision::Third && area > 60) {
+                s.kinds = 6;
+                s.mixedBoxShare = 0.2;
+                s.middleBoxShare = 0.2;
+            }
             s.target.minBoxedInCats = area / 4;
             s.target.minDeadFirstMoves = 2;  // at least two first moves that lose the level
             break;
     }
+    if (revision == PresetRevision::Third)
+        s.attemptBudget = 5'000;
     s.kinds = std::min(s.kinds, s.boxes);
     return s;
 }
@@ -317,6 +326,7 @@ GeneratedLevel GenerateLevel(std::uint64_t seed, const GeneratorSettings& settin
     best.error = "no solvable layout was found; try another seed or fewer cats";
     double bestDistance = 1e18;
     bool bestPartial = false;
+    bool bestCut = false;
     Draw draw(seed);
     const DifficultyRange& target = settings.target;
 
@@ -344,11 +354,25 @@ GeneratedLevel GenerateLevel(std::uint64_t seed, const GeneratorSettings& settin
         const int boxedIn = BoxedInCats(level);
         if (outside(boxedIn, target.minBoxedInCats, target.maxBoxedInCats) * 0.5 >= bestDistance)
             continue;
-        // Under a budget, no search may take more than what is left of it.
+        // Under a budget, no search may take more than what is left of it (of the whole budget and of
+        // this attempt's). Nothing left: no search at all (a total budget of 0 would mean no limit).
+        const std::size_t attemptStart = best.statesSearched;
         auto solve = [&] {
-            if (settings.stateBudget > 0)
-                options.totalBudget =
-                    settings.stateBudget - std::min(settings.stateBudget, best.statesSearched);
+            std::size_t left = 0;
+            bool bounded = false;
+            if (settings.stateBudget > 0) {
+                left = settings.stateBudget - std::min(settings.stateBudget, best.statesSearched);
+                bounded = true;
+            }
+            if (settings.attemptBudget > 0) {
+                const std::size_t used = best.statesSearched - attemptStart;
+                const std::size_t mine = settings.attemptBudget - std::min(settings.attemptBudget, used);
+                left = bounded ? std::min(left, mine) : mine;
+                bounded = true;
+            }
+            if (bounded && left == 0)
+                return SolveResult{};  // Unknown
+            options.totalBudget = bounded ? left : 0;
             SolveResult result = Solve(level, options);
             best.statesSearched += result.statesExpanded;
             return result;
@@ -371,6 +395,8 @@ GeneratedLevel GenerateLevel(std::uint64_t seed, const GeneratorSettings& settin
             bestDistance = distance;
             best.level = std::move(level);
             bestPartial = solved.figures.deadFirstMoves >= options.stopAfterDeadFirstMoves;
+            // First moves the attempt's budget left unasked are unknown: asked in full at the end.
+            bestCut = settings.attemptBudget > 0 && solved.figures.unknownFirstMoves > 0;
             best.solve = std::move(solved);
             best.error.clear();
             best.metTarget = target.Contains(best.solve.figures);
@@ -378,11 +404,14 @@ GeneratedLevel GenerateLevel(std::uint64_t seed, const GeneratorSettings& settin
         if (best.metTarget)
             break;
     }
-    // The analysis of first moves stopped early on the level kept: count them all for its figures.
-    if (best.ok() && bestPartial) {
+    // The analysis of first moves stopped early on the level kept: count them all for its figures, and
+    // judge the target again where the attempt's budget had left some unknown (one may be dead).
+    if (best.ok() && (bestPartial || bestCut)) {
         options.stopAfterDeadFirstMoves = 1 << 30;
         options.totalBudget = 0;
         best.solve = Solve(best.level, options);
+        if (bestCut)
+            best.metTarget = target.Contains(best.solve.figures);
     }
     return best;
 }

@@ -51,16 +51,26 @@ struct GeneratorSettings {
     /// its first moves counted in full, within the solver's own budgets). 0: no limit (the attempts alone
     /// bound the work). A count rather than a time, so the same seed gives the same level on every machine.
     std::size_t stateBudget = 250'000;
+    /// Search states one attempt may expand (its repairs and first-move analyses included) before the
+    /// generator gives up on the layout's remaining questions, as the budget above does (first moves
+    /// left unasked count as unknown, never as dead); 0: no limit. The few layouts whose analysis runs
+    /// long would otherwise spend most of the budget: a trap layout costs a few hundred to a few
+    /// thousand states.
+    std::size_t attemptBudget = 0;
 };
 
 /// Which values the presets take. The shipped levels were made with the first; the second crowds the
 /// medium boards over 60 cells as much as the smaller ones and gives them more rocks, since their
-/// layouts were too open for a trap (about one in 1,500 had one at 8 x 11).
-enum class PresetRevision { First, Second };
+/// layouts were too open for a trap (about one in 1,500 had one at 8 x 11). The third gives the
+/// medium and hard boards over 60 cells six cat IDs, and hard boards there fewer mixed and mid-board
+/// boxes: with fewer cats of each ID a wrong cat more often takes a place that only another could
+/// fill (at 8 x 11 about one medium layout in 15 has a trap, against one in 170 with three IDs), and
+/// it bounds each attempt's searches (attemptBudget).
+enum class PresetRevision { First, Second, Third };
 
 /// Settings for a preset on a board size; the other fields keep their defaults.
 GeneratorSettings PresetSettings(DifficultyPreset preset, int columns, int rows,
-                                 PresetRevision revision = PresetRevision::Second);
+                                 PresetRevision revision = PresetRevision::Third);
 
 /// Empty when the settings can make a level, otherwise what is wrong with them.
 std::string CheckSettings(const GeneratorSettings& settings);

@@ -165,7 +165,13 @@ bool LevelModel::MayStillBeSolvable() const {
 }
 
 bool LevelModel::MayAllBeSent(std::vector<int>* slack) const {
-    const std::size_t words = remaining_.size();
+    return remaining_.size() == 1 ? RelaxedClears<true>(slack) : RelaxedClears<false>(slack);
+}
+
+template <bool kOneWord>
+bool LevelModel::RelaxedClears(std::vector<int>* slack) const {
+    // With at most 64 cats (every level the game ships) a set of cats is one word: the word loops fold.
+    const std::size_t words = kOneWord ? 1 : remaining_.size();
     if (slack)
         slack->assign(KindCount(), 1 << 20);
     relaxed_.CopyPosition(boxReach_);
@@ -363,12 +369,15 @@ void LevelModel::AvailableMoves(std::vector<Move>& out) const {
             continue;
         const std::span<const std::uint64_t> into = boxReach_.CatsInto(b);
         for (std::size_t w = 0; w < words; ++w) {
+            const std::uint64_t near = into[w] & remaining_[w];
+            if (near == 0)
+                continue;  // most boxes of a crowded board: no cat reaches them yet
             std::uint64_t wanted = 0;
             for (int e = entryBegin_[b]; e < entryBegin_[b + 1]; ++e) {
                 if (demand_[e].count > 0)
                     wanted |= kindCats_[static_cast<std::size_t>(demand_[e].id) * words + w];
             }
-            for (std::uint64_t bits = into[w] & remaining_[w] & wanted; bits != 0; bits &= bits - 1)
+            for (std::uint64_t bits = near & wanted; bits != 0; bits &= bits - 1)
                 out.push_back({static_cast<int>(w * 64) + std::countr_zero(bits), b});
         }
     }

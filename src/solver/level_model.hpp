@@ -102,6 +102,9 @@ private:
     bool CellFree(int cell) const;
     /// The free cells of the position, as the board-rules core reads them.
     void FreeCellsNow(game::board_core::FreeCells& out) const;
+    /// MayAllBeSent for sets of cats of one word (kOneWord: at most 64 cats) or of any width.
+    template <bool kOneWord>
+    bool RelaxedClears(std::vector<int>* slack) const;
     /// Whether a box has room for a cat of a compact kind.
     bool HasRoom(int box, int kind) const;
 

@@ -65,8 +65,9 @@ public:
     const std::vector<std::uint64_t>& Words() const { return words_; }
 
 private:
-    std::uint64_t& Word(int bit) { return words_[bit / 64]; }
-    static std::uint64_t Bit(int bit) { return std::uint64_t{1} << (bit % 64); }
+    // Bits are never negative: shifts and masks, not the signed division's fix-ups.
+    std::uint64_t& Word(int bit) { return words_[static_cast<unsigned>(bit) >> 6]; }
+    static std::uint64_t Bit(int bit) { return std::uint64_t{1} << (static_cast<unsigned>(bit) & 63); }
 
     int kinds_;
     std::vector<int> catBit_;
@@ -273,6 +274,11 @@ private:
 
         for (std::size_t i = 0; i < moves_[depth].size(); ++i) {
             const Move m = moves_[depth][i];
+            // A next position already known dead is skipped before the move is played on the model
+            // (the visit would answer Dead at once, counting nothing): playing it costs far more than
+            // the lookup. A finished level is never in the set, so nothing else changes.
+            if (NextKnownDead(m))
+                continue;
             Apply(m);
             path_.push_back(m);
             const Outcome o = Visit(depth + 1);
@@ -313,12 +319,17 @@ private:
         if (model_.RemainingCats() <= 1)
             return false;  // the next position is the finished level
         bool dead = true;
-        for (std::size_t i = 0; i < moves.size() && dead; ++i) {
-            const int kind = model_.CatKind(moves[i].cat);
-            key_.Apply(moves[i], kind);
-            dead = dead_.Contains(key_.Words());
-            key_.Undo(moves[i], kind);
-        }
+        for (std::size_t i = 0; i < moves.size() && dead; ++i)
+            dead = NextKnownDead(moves[i]);
+        return dead;
+    }
+
+    // Whether the position after a move is in the dead set (the model is left as it is).
+    bool NextKnownDead(Move m) {
+        const int kind = model_.CatKind(m.cat);
+        key_.Apply(m, kind);
+        const bool dead = dead_.Contains(key_.Words());
+        key_.Undo(m, kind);
         return dead;
     }
 

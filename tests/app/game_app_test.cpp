@@ -8,6 +8,7 @@
 #include "app/render/palette.hpp"
 #include "app_fixture.hpp"
 #include "engine/debug_panel.hpp"
+#include "engine/screen.hpp"
 
 namespace app_testing {
 namespace {
@@ -43,6 +44,21 @@ TEST_F(AppTest, ScreenSizeIsTheRendererOutputInPixels) {
     RunFrames(1);
     EXPECT_EQ(app_->pixelWidth(), 600);
     EXPECT_EQ(app_->pixelHeight(), 800);
+}
+
+TEST_F(AppTest, TheSafeAreaKeepsItsInsetsWhenTheScreenTurns) {
+    app::AppOptions o;
+    o.windowWidth = 600;
+    o.windowHeight = 800;
+    o.safeArea = engine::Rect{0, 40, 600, 700};  // 40 pixels cut out below, 60 above
+    OpenApp(o);
+    RunFrames(1);
+    const auto& screen = app_->runtime().Service<engine::Screen>();
+    EXPECT_EQ(screen.safeArea(), (engine::Rect{0, 40, 600, 700}));
+    SDL_SetWindowSize(app_->window(), 800, 600);
+    RunFrames(2);
+    ASSERT_EQ(app_->pixelWidth(), 800);
+    EXPECT_EQ(screen.safeArea(), (engine::Rect{0, 40, 800, 500}));
 }
 
 TEST_F(AppTest, ClickBecomesAFingerDownWithTheOriginAtTheLowerLeft) {

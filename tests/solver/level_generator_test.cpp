@@ -138,6 +138,61 @@ TEST(LevelGeneratorTest, MoreAttemptsAndCrowdedBoardsMeetTargetsThatSixtyMissed)
     }
 }
 
+// On the boards over 60 cells the presets' third values (six cat IDs, each attempt's searches bounded)
+// meet the medium and hard targets on seeds where the second values spent the whole budget of states
+// without a trap. The level is proven again by a search of its own, every first move analysed, and
+// its figures are those the generator reported.
+TEST(LevelGeneratorTest, ThirdPresetsMeetTargetsTheSecondMissed) {
+    struct Case {
+        DifficultyPreset preset;
+        std::uint64_t seed;
+    };
+    const Case cases[] = {{DifficultyPreset::Medium, 1000},
+                          {DifficultyPreset::Medium, 1007},
+                          {DifficultyPreset::Hard, 1001},
+                          {DifficultyPreset::Hard, 1005}};
+    for (const Case& c : cases) {
+        const auto settings = solver::PresetSettings(c.preset, 8, 11, solver::PresetRevision::Third);
+        EXPECT_GT(settings.kinds,
+                  solver::PresetSettings(c.preset, 8, 11, solver::PresetRevision::Second).kinds);
+        const auto g = solver::GenerateLevel(c.seed, settings);
+        ASSERT_TRUE(g.ok()) << g.error;
+        EXPECT_TRUE(g.metTarget) << "seed " << c.seed;
+        EXPECT_LE(g.statesSearched, settings.stateBudget);
+        const auto proof = solver::Solve(g.level);
+        ASSERT_EQ(proof.verdict, solver::Verdict::Solvable);
+        EXPECT_TRUE(solver::IsSolution(g.level, g.solve.solution));
+        EXPECT_EQ(proof.figures.deadFirstMoves, g.solve.figures.deadFirstMoves);
+        EXPECT_EQ(proof.figures.boxedInCats, g.solve.figures.boxedInCats);
+        EXPECT_TRUE(settings.target.Contains(proof.figures));
+    }
+}
+
+// A budget per attempt bounds every layout's searches, repairs included: with one state per attempt
+// no layout can be proven, and nothing searches past it (a search left no state at all is not run,
+// rather than run without a limit). With a workable budget the kept level's first moves are counted
+// in full at the end, so its figures match a search of its own.
+TEST(LevelGeneratorTest, AttemptBudgetBoundsEachLayout) {
+    auto settings = solver::PresetSettings(DifficultyPreset::Medium, 7, 10);
+    settings.stateBudget = 0;
+    settings.attempts = 30;
+    settings.attemptBudget = 1;
+    const auto starved = solver::GenerateLevel(3, settings);
+    EXPECT_FALSE(starved.ok());
+    EXPECT_EQ(starved.attempts, settings.attempts);
+    EXPECT_LE(starved.statesSearched, static_cast<std::size_t>(settings.attempts));
+
+    settings.attemptBudget = 200;
+    settings.target.minDeadFirstMoves = 1000;  // never met: every attempt runs
+    const auto tight = solver::GenerateLevel(3, settings);
+    ASSERT_TRUE(tight.ok()) << tight.error;
+    EXPECT_FALSE(tight.metTarget);
+    EXPECT_LE(tight.statesSearched, static_cast<std::size_t>(settings.attempts) * 200);
+    const auto proof = solver::Solve(tight.level);
+    EXPECT_EQ(proof.figures.deadFirstMoves, tight.solve.figures.deadFirstMoves);
+    EXPECT_EQ(proof.figures.unknownFirstMoves, tight.solve.figures.unknownFirstMoves);
+}
+
 // The budget of states stops the attempts and caps the searches: no search goes past what is left of it,
 // the closest solvable level so far is kept, and with no budget only the attempts bound the work.
 TEST(LevelGeneratorTest, StateBudgetStopsTheAttempts) {

@@ -242,4 +242,73 @@ TEST(LevelModelTest, MovesAndRelaxedCheckMatchThePlainFormsAsMovesAreTakenBack) 
     EXPECT_GT(relaxedDead, 50);  // the check does find dead positions here
 }
 
+// More than 64 cats: the model's sets of cats take two words (every shipped level fits one, where the
+// move list and the relaxed check take a path of their own). A 10 x 16 board, boxes along the top
+// rows, 90 cats packed below with a few holes; random plays with moves taken back, the move list and
+// the relaxed check held against their plain forms at every step.
+TEST(LevelModelTest, MovesAndRelaxedCheckMatchThePlainFormsWithMoreThan64Cats) {
+    std::mt19937 random(20261224);
+    int positions = 0;
+    for (int round = 0; round < 3; ++round) {
+        LevelData level;
+        level.columns = 10;
+        level.rows = 16;
+        level.blocked.assign(16, std::vector<bool>(10, false));
+        std::vector<CellRef> low;
+        for (int c = 0; c < 10; ++c) {
+            for (int r = 0; r < 11; ++r)
+                low.push_back({c, r});
+        }
+        std::shuffle(low.begin(), low.end(), random);
+        // 15 boxes of 6 cats over rows 12-15 (two cells each, some taking two IDs); row 11 stays free.
+        for (int b = 0; b < 15; ++b) {
+            content::BoxData box;
+            box.cells = {{b % 5 * 2, 12 + b / 5}, {b % 5 * 2 + 1, 12 + b / 5}};
+            const int id = 1 + b % 4;
+            if (b % 3 == 0)
+                box.accepts = {{id, 3}, {1 + (id % 4), 3}};
+            else
+                box.accepts = {{id, 6}};
+            box.slots = 6;
+            level.boxes.push_back(box);
+        }
+        std::vector<int> ids;
+        for (const auto& box : level.boxes) {
+            for (const auto& a : box.accepts)
+                ids.insert(ids.end(), a.count, a.id);
+        }
+        std::shuffle(ids.begin(), ids.end(), random);
+        for (std::size_t k = 0; k < ids.size(); ++k)
+            level.cats.push_back({ids[k], low[k], 5.0f});
+        level.blocked[12][9] = level.blocked[3][4] = true;  // rocks under a box and beside the cats
+        ASSERT_GT(level.cats.size(), 64u);
+        solver::LevelModel model(level);
+        std::vector<Move> played, available;
+        for (int step = 0; step < 40; ++step) {
+            model.AvailableMoves(available);
+            std::vector<Move> plain;
+            for (int b = 0; b < model.BoxCount(); ++b) {
+                for (int c = 0; c < model.CatCount(); ++c) {
+                    if (model.IsAllowed({c, b}))
+                        plain.push_back({c, b});
+                }
+            }
+            ASSERT_EQ(available, plain) << "round " << round << ", step " << step;
+            ASSERT_EQ(model.MayAllBeSent(), model.MayAllBeSentPlain())
+                << "round " << round << ", step " << step;
+            ++positions;
+            if (!played.empty() && (available.empty() || random() % 4 == 0)) {
+                model.Undo(played.back());
+                played.pop_back();
+            } else if (!available.empty()) {
+                played.push_back(available[random() % available.size()]);
+                model.Apply(played.back());
+            } else {
+                break;
+            }
+        }
+    }
+    EXPECT_GT(positions, 60);
+}
+
 }  // namespace

@@ -184,6 +184,25 @@ test('a damaged stored preference file shows the warning, is kept aside, and the
   }
 });
 
+test('the safe area follows the screen when the phone turns', {timeout: 120000}, async () => {
+  const {browser, close} = await launchBrowser();
+  try {
+    const {page, cdp} = await openPage(browser);
+    // A notch above and a bar below in portrait (page pixels; the phone has two canvas pixels to one).
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', {insets: {top: 30, bottom: 20, left: 0, right: 0}});
+    await loadGame(page);
+    let screen = await describe(page);
+    assert.deepEqual(screen.safeArea, {x: 0, y: 40, width: 780, height: 1588}, 'portrait');
+    // Turned: the notch is now at a side, and the safe area spans the wide screen.
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', {insets: {top: 0, bottom: 20, left: 30, right: 30}});
+    await page.setViewport({...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: true});
+    screen = await waitForScreen(page, 'the turned screen', (s) => s.safeArea.width !== 780, 10000);
+    assert.deepEqual(screen.safeArea, {x: 60, y: 40, width: 1568, height: 740}, 'landscape');
+  } finally {
+    await close();
+  }
+});
+
 test('a failed download shows a readable message, not a blank canvas', {timeout: 120000}, async (t) => {
   for (const [file, words] of [['catnap.data', /download|data/i], ['catnap.wasm', /could not start|download/i],
                                ['catnap.js', /could not be downloaded/i]]) {

@@ -33,7 +33,7 @@ struct GenerateRequest {
     std::optional<double> middleBoxShare;
     std::optional<int> attempts;
     /// The presets' values; a plan keeps the ones its levels were made with.
-    solver::PresetRevision presets = solver::PresetRevision::Second;
+    solver::PresetRevision presets = solver::PresetRevision::Third;
     /// Search states all attempts together may expand; 0 for no limit.
     std::optional<std::size_t> stateBudget;
     /// Replaces the preset's difficulty target when set.

@@ -63,11 +63,11 @@ void BoxReach::Build(const BoardShape& shape, FreeCellsView free, std::span<cons
     // The parts of the free cells, then every part lends its cats to the boxes it touches.
     for (int cell = 0; cell < cells_; ++cell) {
         if (free_[static_cast<std::size_t>(cell)] != 0)
-            Join(cell, false);
+            Join<false>(cell, false);
     }
     for (int cell = 0; cell < cells_; ++cell) {
         if (free_[static_cast<std::size_t>(cell)] != 0 && Find(cell) == cell)
-            LendPart(cell, false);
+            LendPart<false>(cell, false);
     }
 }
 
@@ -77,15 +77,21 @@ int BoxReach::Find(int cell) const {
     return cell;
 }
 
+template <bool kOneWord>
 int BoxReach::Join(int cell, bool keepUndo) {
+    // With at most 64 cats and 64 boxes (every level the game ships) each set is one word, and the
+    // word loops below fold away.
+    const std::size_t words = kOneWord ? 1 : words_, boxWords = kOneWord ? 1 : boxWords_;
+    std::uint64_t* const cats = partCats_.data();
+    std::uint64_t* const boxes = partBoxes_.data();
     const auto c = static_cast<std::size_t>(cell);
     parent_[c] = cell;
     size_[c] = 1;
     // Word loops rather than copies: the sets are a word or two, where a library copy costs more.
-    for (std::size_t w = 0; w < words_; ++w)
-        partCats_[c * words_ + w] = catsBeside_[c * words_ + w];
-    for (std::size_t w = 0; w < boxWords_; ++w)
-        partBoxes_[c * boxWords_ + w] = boxesBeside_[c * boxWords_ + w];
+    for (std::size_t w = 0; w < words; ++w)
+        cats[c * words + w] = catsBeside_[c * words + w];
+    for (std::size_t w = 0; w < boxWords; ++w)
+        boxes[c * boxWords + w] = boxesBeside_[c * boxWords + w];
     int root = cell;
     for (int k = 0; k < 4; ++k) {
         const int n = neighbours_[c * 4 + static_cast<std::size_t>(k)];
@@ -98,27 +104,36 @@ int BoxReach::Join(int cell, bool keepUndo) {
         int big = root, small = other;
         if (size_[static_cast<std::size_t>(big)] < size_[static_cast<std::size_t>(small)])
             std::swap(big, small);
+        const auto b = static_cast<std::size_t>(big), sm = static_cast<std::size_t>(small);
         if (keepUndo) {
             joinedRoot_.push_back(small);
             joinedInto_.push_back(big);
-            joinedSize_.push_back(size_[static_cast<std::size_t>(big)]);
-            for (std::size_t w = 0; w < words_; ++w)
-                joinedSets_.push_back(CatsOf(big)[w]);
-            for (std::size_t w = 0; w < boxWords_; ++w)
-                joinedSets_.push_back(BoxesOf(big)[w]);
+            joinedSize_.push_back(size_[b]);
+            for (std::size_t w = 0; w < words; ++w)
+                joinedSets_.push_back(cats[b * words + w]);
+            for (std::size_t w = 0; w < boxWords; ++w)
+                joinedSets_.push_back(boxes[b * boxWords + w]);
         }
-        parent_[static_cast<std::size_t>(small)] = big;
-        size_[static_cast<std::size_t>(big)] += size_[static_cast<std::size_t>(small)];
-        for (std::size_t w = 0; w < words_; ++w)
-            CatsOf(big)[w] |= CatsOf(small)[w];
-        for (std::size_t w = 0; w < boxWords_; ++w)
-            BoxesOf(big)[w] |= BoxesOf(small)[w];
+        parent_[sm] = big;
+        size_[b] += size_[sm];
+        for (std::size_t w = 0; w < words; ++w)
+            cats[b * words + w] |= cats[sm * words + w];
+        for (std::size_t w = 0; w < boxWords; ++w)
+            boxes[b * boxWords + w] |= boxes[sm * boxWords + w];
         root = big;
     }
     return root;
 }
 
 void BoxReach::Free(std::span<const int> cells, bool remember) {
+    if (words_ == 1 && boxWords_ == 1)
+        FreeWith<true>(cells, remember);
+    else
+        FreeWith<false>(cells, remember);
+}
+
+template <bool kOneWord>
+void BoxReach::FreeWith(std::span<const int> cells, bool remember) {
     if (remember)
         frames_.push_back({freedCells_.size(), joinedRoot_.size(), savedBox_.size()});
     std::vector<int>& freed = remember ? freedCells_ : newCells_;
@@ -133,7 +148,7 @@ void BoxReach::Free(std::span<const int> cells, bool remember) {
         freed.push_back(cell);
     }
     for (std::size_t i = first; i < freed.size(); ++i)
-        Join(freed[i], remember);
+        Join<kOneWord>(freed[i], remember);
     // The new cells are mostly side by side (a cat's cell and the box it finished), so one part
     // lends; cells in several parts lend from each.
     widened_.clear();
@@ -143,7 +158,7 @@ void BoxReach::Free(std::span<const int> cells, bool remember) {
         if (std::find(lentRoots_.begin(), lentRoots_.end(), r) != lentRoots_.end())
             continue;
         lentRoots_.push_back(r);
-        LendPart(r, remember);
+        LendPart<kOneWord>(r, remember);
     }
 }
 
@@ -180,24 +195,33 @@ void BoxReach::ForgetUndo() {
 }
 
 void BoxReach::Undo() {
+    if (words_ == 1 && boxWords_ == 1)
+        UndoFree<true>();
+    else
+        UndoFree<false>();
+}
+
+template <bool kOneWord>
+void BoxReach::UndoFree() {
+    const std::size_t words = kOneWord ? 1 : words_, boxWords = kOneWord ? 1 : boxWords_;
     const Frame frame = frames_.back();
     frames_.pop_back();
     for (std::size_t i = savedBox_.size(); i-- > frame.boxes;) {
-        for (std::size_t w = 0; w < words_; ++w)
-            reach_[static_cast<std::size_t>(savedBox_[i]) * words_ + w] = savedWords_[i * words_ + w];
+        for (std::size_t w = 0; w < words; ++w)
+            reach_[static_cast<std::size_t>(savedBox_[i]) * words + w] = savedWords_[i * words + w];
     }
     savedBox_.resize(frame.boxes);
-    savedWords_.resize(frame.boxes * words_);
-    const std::size_t setWords = words_ + boxWords_;
+    savedWords_.resize(frame.boxes * words);
+    const std::size_t setWords = words + boxWords;
     for (std::size_t i = joinedRoot_.size(); i-- > frame.joins;) {
-        const int big = joinedInto_[i];
+        const auto big = static_cast<std::size_t>(joinedInto_[i]);
         parent_[static_cast<std::size_t>(joinedRoot_[i])] = joinedRoot_[i];
-        size_[static_cast<std::size_t>(big)] = joinedSize_[i];
+        size_[big] = joinedSize_[i];
         const std::uint64_t* saved = joinedSets_.data() + i * setWords;
-        for (std::size_t w = 0; w < words_; ++w)
-            CatsOf(big)[w] = saved[w];
-        for (std::size_t w = 0; w < boxWords_; ++w)
-            BoxesOf(big)[w] = saved[words_ + w];
+        for (std::size_t w = 0; w < words; ++w)
+            partCats_[big * words + w] = saved[w];
+        for (std::size_t w = 0; w < boxWords; ++w)
+            partBoxes_[big * boxWords + w] = saved[words + w];
     }
     joinedRoot_.resize(frame.joins);
     joinedInto_.resize(frame.joins);
@@ -210,26 +234,28 @@ void BoxReach::Undo() {
     freedCells_.resize(frame.cells);
 }
 
+template <bool kOneWord>
 void BoxReach::LendPart(int root, bool keepUndo) {
-    const std::uint64_t* cats = CatsOf(root);
-    const std::uint64_t* boxes = BoxesOf(root);
-    for (std::size_t bw = 0; bw < boxWords_; ++bw) {
+    const std::size_t words = kOneWord ? 1 : words_, boxWords = kOneWord ? 1 : boxWords_;
+    const std::uint64_t* cats = partCats_.data() + static_cast<std::size_t>(root) * words;
+    const std::uint64_t* boxes = partBoxes_.data() + static_cast<std::size_t>(root) * boxWords;
+    for (std::size_t bw = 0; bw < boxWords; ++bw) {
         for (std::uint64_t bits = boxes[bw]; bits != 0; bits &= bits - 1) {
             const std::size_t box = bw * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-            std::uint64_t* words = reach_.data() + box * words_;
+            std::uint64_t* into = reach_.data() + box * words;
             bool widens = false;
-            for (std::size_t w = 0; w < words_; ++w)
-                widens = widens || (cats[w] & ~words[w]) != 0;
+            for (std::size_t w = 0; w < words; ++w)
+                widens = widens || (cats[w] & ~into[w]) != 0;
             if (!widens)
                 continue;
             if (keepUndo) {
                 savedBox_.push_back(static_cast<int>(box));
-                for (std::size_t w = 0; w < words_; ++w)
-                    savedWords_.push_back(words[w]);
+                for (std::size_t w = 0; w < words; ++w)
+                    savedWords_.push_back(into[w]);
             }
             widened_.push_back(static_cast<int>(box));
-            for (std::size_t w = 0; w < words_; ++w)
-                words[w] |= cats[w];
+            for (std::size_t w = 0; w < words; ++w)
+                into[w] |= cats[w];
         }
     }
 }

@@ -54,14 +54,18 @@ private:
     /// Drops every Free kept for Undo: the position now stands on its own.
     void ForgetUndo();
     int Find(int cell) const;
+    /// Free for sets of one word (kOneWord: at most 64 cats and 64 boxes) or of any width.
+    template <bool kOneWord>
+    void FreeWith(std::span<const int> cells, bool remember);
+    /// Undo for sets of one word or of any width.
+    template <bool kOneWord>
+    void UndoFree();
     /// Makes a freed cell its own part, then joins it to the parts of its free neighbours.
+    template <bool kOneWord>
     int Join(int cell, bool keepUndo);
     /// Adds the cats of a part to every box the part touches.
+    template <bool kOneWord>
     void LendPart(int root, bool keepUndo);
-    std::uint64_t* CatsOf(int root) { return partCats_.data() + static_cast<std::size_t>(root) * words_; }
-    std::uint64_t* BoxesOf(int root) {
-        return partBoxes_.data() + static_cast<std::size_t>(root) * boxWords_;
-    }
 
     // Which Build the fixed lists come from (a copy skips them when they are already the same).
     inline static std::atomic<std::uint64_t> boards_{0};
