@@ -267,17 +267,19 @@ private:
 
         // A position whose every next position is already known dead is dead (as the loop below would
         // find, one lookup each). Otherwise rule 7 may spare the search of what follows.
-        if (EveryNextKnownDead(moves))
+        const std::size_t firstOpen = FirstNextNotKnownDead(moves);
+        if (firstOpen == moves.size())
             return MarkDead();
-        if (relaxedClearing_ && !RelaxedClearingHolds(depth, moves))
+        if (relaxedClearing_ && !RelaxedClearingHolds(depth, moves, firstOpen))
             return MarkDead();
 
-        for (std::size_t i = 0; i < moves_[depth].size(); ++i) {
+        for (std::size_t i = firstOpen; i < moves_[depth].size(); ++i) {
             const Move m = moves_[depth][i];
             // A next position already known dead is skipped before the move is played on the model
             // (the visit would answer Dead at once, counting nothing): playing it costs far more than
-            // the lookup. A finished level is never in the set, so nothing else changes.
-            if (NextKnownDead(m))
+            // the lookup. A finished level is never in the set, so nothing else changes. The moves
+            // before firstOpen were found dead just above, and the set has not shrunk since.
+            if (i > firstOpen && NextKnownDead(m))
                 continue;
             Apply(m);
             path_.push_back(m);
@@ -293,7 +295,8 @@ private:
     }
 
     // Rule 7 where it pays: see RelaxedClearingPolicy (solver.hpp).
-    bool RelaxedClearingHolds(std::size_t depth, const std::vector<Move>& moves) {
+    // Moves before firstOpen are known dead, the one at it is not.
+    bool RelaxedClearingHolds(std::size_t depth, const std::vector<Move>& moves, std::size_t firstOpen) {
         if (slack_.size() <= depth) {
             slack_.resize(depth + 1);
             slackValid_.resize(depth + 1, 0);
@@ -304,24 +307,21 @@ private:
         }
         if (MayAllBeSent(depth))
             return true;
-        int unknown = 0;
-        for (std::size_t i = 0; i < moves.size() && unknown < 2; ++i) {
-            const int kind = model_.CatKind(moves[i].cat);
-            key_.Apply(moves[i], kind);
-            unknown += dead_.Contains(key_.Words()) ? 0 : 1;
-            key_.Undo(moves[i], kind);
-        }
+        int unknown = 1;
+        for (std::size_t i = firstOpen + 1; i < moves.size() && unknown < 2; ++i)
+            unknown += NextKnownDead(moves[i]) ? 0 : 1;
         policy_.Pruned(unknown);
         return false;
     }
 
-    bool EveryNextKnownDead(const std::vector<Move>& moves) {
+    // The first move whose next position is not known dead; moves.size() when all of them are.
+    std::size_t FirstNextNotKnownDead(const std::vector<Move>& moves) {
         if (model_.RemainingCats() <= 1)
-            return false;  // the next position is the finished level
-        bool dead = true;
-        for (std::size_t i = 0; i < moves.size() && dead; ++i)
-            dead = NextKnownDead(moves[i]);
-        return dead;
+            return 0;  // the next position is the finished level
+        std::size_t i = 0;
+        while (i < moves.size() && NextKnownDead(moves[i]))
+            ++i;
+        return i;
     }
 
     // Whether the position after a move is in the dead set (the model is left as it is).
