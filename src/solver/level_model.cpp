@@ -329,8 +329,22 @@ void LevelModel::Reset() {
         for (int e = entryBegin_[b]; e < entryBegin_[b + 1]; ++e)
             openDemand_[b] += demand_[e].count;
     }
+    const std::size_t words = remaining_.size();
+    wantedCats_.assign(boxCells_.size() * words, 0);
+    for (int b = 0; b < BoxCount(); ++b) {
+        for (int e = entryBegin_[b]; e < entryBegin_[b + 1]; ++e)
+            SetWanted(b, demand_[e].id, demand_[e].count > 0);
+    }
     FreeCellsNow(free_);
     boxReach_.Build(shape_, free_, boxCells_, catCell_);
+}
+
+void LevelModel::SetWanted(int box, int kind, bool wanted) {
+    const std::size_t words = remaining_.size();
+    std::uint64_t* into = wantedCats_.data() + static_cast<std::size_t>(box) * words;
+    const std::uint64_t* cats = kindCats_.data() + static_cast<std::size_t>(kind) * words;
+    for (std::size_t w = 0; w < words; ++w)
+        into[w] = wanted ? into[w] | cats[w] : into[w] & ~cats[w];
 }
 
 int LevelModel::DemandEntry(int box, int kind) const {
@@ -364,20 +378,31 @@ void LevelModel::AvailableMoves(std::vector<Move>& out) const {
     // Per open box: the cats that can walk into it, still on the board, of a kind it has room for;
     // bit order is level order.
     const std::size_t words = remaining_.size();
+    if (words == 1) {
+        // One word of cats (every shipped level): each box's cats first, then the list written in one
+        // go rather than move by move (the list is made at every search state).
+        // A finished box wants no kind, so it offers no cat.
+        moveBits_.resize(boxCells_.size());
+        std::size_t total = 0;
+        for (int b = 0; b < BoxCount(); ++b) {
+            const auto i = static_cast<std::size_t>(b);
+            const std::uint64_t bits = boxReach_.CatsInto(b)[0] & remaining_[0] & wantedCats_[i];
+            total += bits != 0 ? static_cast<std::size_t>(CountBits(bits)) : 0;
+            moveBits_[i] = bits;
+        }
+        out.resize(total);
+        Move* next = out.data();
+        for (int b = 0; b < BoxCount(); ++b) {
+            for (std::uint64_t bits = moveBits_[static_cast<std::size_t>(b)]; bits != 0; bits &= bits - 1)
+                *next++ = {std::countr_zero(bits), b};
+        }
+        return;
+    }
     for (int b = 0; b < BoxCount(); ++b) {
-        if (openDemand_[b] == 0)
-            continue;
         const std::span<const std::uint64_t> into = boxReach_.CatsInto(b);
+        const std::uint64_t* wanted = wantedCats_.data() + static_cast<std::size_t>(b) * words;
         for (std::size_t w = 0; w < words; ++w) {
-            const std::uint64_t near = into[w] & remaining_[w];
-            if (near == 0)
-                continue;  // most boxes of a crowded board: no cat reaches them yet
-            std::uint64_t wanted = 0;
-            for (int e = entryBegin_[b]; e < entryBegin_[b + 1]; ++e) {
-                if (demand_[e].count > 0)
-                    wanted |= kindCats_[static_cast<std::size_t>(demand_[e].id) * words + w];
-            }
-            for (std::uint64_t bits = near & wanted; bits != 0; bits &= bits - 1)
+            for (std::uint64_t bits = into[w] & remaining_[w] & wanted[w]; bits != 0; bits &= bits - 1)
                 out.push_back({static_cast<int>(w * 64) + std::countr_zero(bits), b});
         }
     }
@@ -399,7 +424,8 @@ void LevelModel::Apply(Move move) {
     remaining_[move.cat >> 6] &= ~(std::uint64_t{1} << (move.cat & 63));
     --remainingCount_;
     catAtCell_[catCell_[move.cat]] = -1;
-    --demand_[DemandEntry(move.box, catKind_[move.cat])].count;
+    if (--demand_[DemandEntry(move.box, catKind_[move.cat])].count == 0)
+        SetWanted(move.box, catKind_[move.cat], false);
     // The cat's cell is free now (nothing else stands there), and so are a finished box's cells.
     freed_.assign(1, catCell_[move.cat]);
     if (--openDemand_[move.box] == 0)
@@ -411,7 +437,8 @@ void LevelModel::Undo(Move move) {
     remaining_[move.cat >> 6] |= std::uint64_t{1} << (move.cat & 63);
     ++remainingCount_;
     catAtCell_[catCell_[move.cat]] = move.cat;
-    ++demand_[DemandEntry(move.box, catKind_[move.cat])].count;
+    if (demand_[DemandEntry(move.box, catKind_[move.cat])].count++ == 0)
+        SetWanted(move.box, catKind_[move.cat], true);
     ++openDemand_[move.box];
     boxReach_.Undo();
 }

@@ -105,6 +105,8 @@ private:
     /// MayAllBeSent for sets of cats of one word (kOneWord: at most 64 cats) or of any width.
     template <bool kOneWord>
     bool RelaxedClears(std::vector<int>* slack) const;
+    /// Adds or takes a kind's cats to or from those a box wants.
+    void SetWanted(int box, int kind, bool wanted);
     /// Whether a box has room for a cat of a compact kind.
     bool HasRoom(int box, int kind) const;
 
@@ -136,6 +138,8 @@ private:
     std::vector<int> openDemand_;               // per box: sum of its entries
 
     std::vector<std::uint64_t> kindCats_;  // per kind: the cats of that kind, as bits like remaining_
+    // Per box: the cats of the kinds it still wants (words like remaining_), kept by Apply and Undo.
+    std::vector<std::uint64_t> wantedCats_;
 
     // Which cats can walk into which box in the position (the board-rules core's table of all boxes
     // at once), kept up to date by Apply and Undo: a cell changes only when a cat leaves it or a box
@@ -149,6 +153,7 @@ private:
     mutable std::vector<std::uint64_t> left_, go_;
     mutable std::vector<std::uint8_t> unfinished_;
     mutable std::vector<int> toTest_;
+    mutable std::vector<std::uint64_t> moveBits_;  // scratch of AvailableMoves: per box, its cats
     mutable game::board_core::FreeCells free_;
     mutable game::board_core::Reach plainReach_;  // IsAllowed's own, built afresh for every question
 };
