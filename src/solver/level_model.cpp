@@ -64,6 +64,13 @@ LevelModel::LevelModel(const content::LevelData& level) {
             entryInitial_.push_back({kindOf[a.id], a.count});
         entryBegin_.push_back(static_cast<int>(entryInitial_.size()));
     }
+    kindEntries_.resize(kindIds_.size());
+    for (int b = 0; b < BoxCount(); ++b) {
+        for (int e = entryBegin_[b]; e < entryBegin_[b + 1]; ++e) {
+            entryBox_.push_back(b);
+            kindEntries_[entryInitial_[e].id].push_back(e);
+        }
+    }
     // Lookup tables for the move list: a box's entry for a kind, and the cats a box may ever take.
     boxKindEntry_.assign(boxCells_.size() * kindIds_.size(), -1);
     boxCats_.resize(boxCells_.size());
@@ -164,16 +171,45 @@ bool LevelModel::MayStillBeSolvable() const {
     return std::all_of(need_.begin(), need_.end(), [](int n) { return n <= 0; });
 }
 
-bool LevelModel::MayAllBeSent(std::vector<int>* slack) const {
-    return remaining_.size() == 1 ? RelaxedClears<true>(slack) : RelaxedClears<false>(slack);
+bool LevelModel::MayAllBeSent(RelaxedClearing* clearing) const {
+    return remaining_.size() == 1 ? RelaxedClears<true>(clearing) : RelaxedClears<false>(clearing);
+}
+
+bool LevelModel::ClearingCarriesOver(const RelaxedClearing& parent, Move last, RelaxedClearing& child) const {
+    const int kind = catKind_[last.cat];
+    if (Demand(last.box, kind) == 0)
+        return false;  // the box no longer takes the kind: cats may have left through it
+    const std::size_t words = remaining_.size();
+    const std::size_t word = static_cast<std::size_t>(last.cat) >> 6;
+    const std::uint64_t bit = std::uint64_t{1} << (last.cat & 63);
+    // The boxes of the kind that counted the cat when they were finished (the last move's own box lost
+    // a demand as well as the cat, so it finishes as before).
+    auto counted = [&](int e) {
+        const int b = entryBox_[e];
+        return b != last.box && parent.spare[e] != RelaxedClearing::kNotFinished &&
+               (parent.into[static_cast<std::size_t>(b) * words + word] & bit) != 0;
+    };
+    for (int e : kindEntries_[kind]) {
+        if (counted(e) && parent.spare[e] < 1)
+            return false;
+    }
+    child.spare = parent.spare;
+    child.into = parent.into;
+    for (int e : kindEntries_[kind]) {
+        if (counted(e))
+            --child.spare[e];
+    }
+    return true;
 }
 
 template <bool kOneWord>
-bool LevelModel::RelaxedClears(std::vector<int>* slack) const {
+bool LevelModel::RelaxedClears(RelaxedClearing* clearing) const {
     // With at most 64 cats (every level the game ships) a set of cats is one word: the word loops fold.
     const std::size_t words = kOneWord ? 1 : remaining_.size();
-    if (slack)
-        slack->assign(KindCount(), 1 << 20);
+    if (clearing) {
+        clearing->spare.assign(demand_.size(), RelaxedClearing::kNotFinished);
+        clearing->into.assign(boxCells_.size() * words, 0);
+    }
     relaxed_.CopyPosition(boxReach_);
     left_ = remaining_;
     // go_: per kind, the cats that can walk into a box wanting that kind; it only grows, as boxes
@@ -246,14 +282,14 @@ bool LevelModel::RelaxedClears(std::vector<int>* slack) const {
             unfinished_[b] = 0;
             --open;
             stack_.insert(stack_.end(), boxCells_[b].begin(), boxCells_[b].end());
-            if (slack) {
-                // The spare cats of each kind when the box was finished (rule 7 in solver.hpp).
+            if (clearing) {
+                // What the box counted when it was finished (rule 7 in solver.hpp).
                 for (int e = entryBegin_[b]; e < entryBegin_[b + 1]; ++e) {
-                    if (demand_[e].count == 0)
-                        continue;
-                    int& spare = (*slack)[demand_[e].id];
-                    spare = std::min(spare, CanReach(into, e) - demand_[e].count);
+                    if (demand_[e].count > 0)
+                        clearing->spare[e] = CanReach(into, e) - demand_[e].count;
                 }
+                for (std::size_t w = 0; w < words; ++w)
+                    clearing->into[static_cast<std::size_t>(b) * words + w] = into[w];
             }
         }
         toTest_.clear();
