@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "app/render/fog_rows.hpp"
+#include "app/render/software_target.hpp"
+#include "app/render/triangle_rasterizer.hpp"
 
 namespace app {
 
@@ -58,10 +60,19 @@ void DrawList::Flush(SDL_Renderer* renderer) {
         Clear();
         return;
     }
-    // Runs of opaque triangles go without blending: the same pixels, but SDL's software rasteriser
-    // then writes them straight out instead of through a blended scratch surface per triangle.
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetRenderDrawBlendMode(renderer, &mode);
+    // On SDL's software renderer the game's own filler draws the batch straight into the window's
+    // pixels: the same pixels as SDL_RenderGeometry gives, without its scratch surface per blended
+    // triangle.
+    PixelCanvas canvas;
+    if (mode == SDL_BLENDMODE_BLEND && SoftwareTarget::Open(renderer, canvas)) {
+        TriangleRasterizer::Draw(*this, canvas);
+        Clear();
+        return;
+    }
+    // Runs of opaque triangles go without blending: the same pixels, but SDL's software rasteriser
+    // then writes them straight out instead of through a blended scratch surface per triangle.
     auto opaque = [this](std::size_t t) {
         return vertices_[indices_[t]].color.a == 255 && vertices_[indices_[t + 1]].color.a == 255 &&
                vertices_[indices_[t + 2]].color.a == 255;

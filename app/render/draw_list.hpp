@@ -41,7 +41,8 @@ public:
 
     void Clear();
     bool empty() const { return indices_.empty(); }
-    /// Sends the batch to the renderer and empties it.
+    /// Sends the batch to the renderer and empties it (on SDL's software renderer drawing to its window,
+    /// fills it there with the game's own filler: software_target.hpp).
     void Flush(SDL_Renderer* renderer);
     /// Moves everything in the batch by `offset` pixels.
     void Translate(engine::Vec2 offset);

@@ -246,7 +246,9 @@ void SceneRenderer::DrawBackground(WorldPainter& painter, const engine::RenderSe
         key.Add(p.x).Add(p.y).Add(p.z).Add(c->indexI).Add(c->indexJ).Add(c->gameObject()->CompareTag("Rock"));
     }
     // A background that changes every frame (the camera moving) is drawn directly: painting it into a
-    // texture first would only add work.
+    // texture first would only add work. So is a new one (the first frame, a new level): on SDL's
+    // software renderer its shapes are filled straight into the window's pixels, which costs less than
+    // painting a texture of the whole screen (fresh memory) and copying it.
     const bool still = key.value() == lastBackground_;
     lastBackground_ = key.value();
     if (!still) {

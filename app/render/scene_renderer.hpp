@@ -68,6 +68,7 @@ private:
     std::vector<BadgeLayout> badges_;
     SpriteCache sprites_;
     std::uint64_t lastBackground_ = 0;
+    bool backgroundMoving_ = false;   // the last frame's background differed from the one before
     Rgba light_{255, 255, 255, 255};  // the scene's ambient light this frame
     bool lightOnShapes_ = false;      // laid on the shapes as drawn, not over the frame
     FogRows fog_;                     // the fog this frame, laid on the shapes (with the cache)

@@ -1,8 +1,10 @@
-// Painting pieces into textures with a software renderer of their own, and blitting them.
+// Painting pieces into textures with the game's own triangle filler, and blitting them.
 #include "app/render/sprite_cache.hpp"
 
 #include <cmath>
 #include <cstring>
+
+#include "app/render/triangle_rasterizer.hpp"
 
 namespace app {
 
@@ -27,23 +29,37 @@ SpriteKey& SpriteKey::Add(Rgba c) {
 }
 
 SpriteCache::SpriteCache(SDL_Renderer* target, std::size_t byteBudget)
-    : target_(target), budget_(byteBudget) {}
+    : target_(target), budget_(byteBudget) {
+    SDL_RendererInfo info;
+    targetIsSoftware_ =
+        target && SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 SpriteCache::~SpriteCache() {
     Clear();
-    if (canvasPainter_)
-        SDL_DestroyRenderer(canvasPainter_);
     if (canvas_)
         SDL_FreeSurface(canvas_);
 }
 
 bool SpriteCache::OpenCanvas() {
-    if (canvasPainter_)
-        return true;
     if (!canvas_)
         canvas_ = SDL_CreateRGBSurfaceWithFormat(0, kCanvasSize, kCanvasSize, 32, SDL_PIXELFORMAT_ARGB8888);
-    canvasPainter_ = canvas_ ? SDL_CreateSoftwareRenderer(canvas_) : nullptr;
-    return canvasPainter_ != nullptr;
+    return canvas_ != nullptr;
+}
+
+bool SpriteCache::DrawUnder(SDL_Surface* surface, const std::function<void(SDL_Renderer*)>& under,
+                            const Entry& e) {
+    SDL_Renderer* painter = SDL_CreateSoftwareRenderer(surface);
+    if (!painter)
+        return false;
+    SDL_SetRenderDrawBlendMode(painter, SDL_BLENDMODE_BLEND);
+    // Drawn with the anchor's pixel at the origin, as the shapes are.
+    const SDL_Rect view{-e.x, -e.y, e.w, e.h};
+    SDL_RenderSetViewport(painter, &view);
+    under(painter);
+    SDL_RenderFlush(painter);
+    SDL_DestroyRenderer(painter);
+    return true;
 }
 
 void SpriteCache::Clear() {
@@ -90,83 +106,48 @@ SpriteCache::Entry SpriteCache::Paint(engine::Vec2 paintedAnchor, const std::fun
     e.w = int(std::ceil(hi.x)) + 1 - e.x;
     e.h = int(std::ceil(hi.y)) + 1 - e.y;
     scratch_.Translate(engine::Vec2(float(-e.x), float(-e.y)));
-    // Small pieces (all but the background) are painted in a corner of one canvas kept for that; a
-    // surface and a renderer of their own would cost more than the painting of most pieces.
-    const bool onCanvas = !under && !opaque && e.w <= kCanvasSize && e.h <= kCanvasSize && OpenCanvas();
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* painter = nullptr;
-    if (onCanvas) {
-        surface = canvas_;
-        painter = canvasPainter_;
-        for (int y = 0; y < e.h; ++y)
-            std::memset(static_cast<Uint8*>(surface->pixels) + y * surface->pitch, 0, std::size_t(e.w) * 4);
-        const SDL_Rect area{0, 0, e.w, e.h};
-        SDL_RenderSetClipRect(painter, &area);
-    } else {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, e.w, e.h, 32, SDL_PIXELFORMAT_ARGB8888);
-        painter = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-        if (!painter) {
+    e.fogged = place && InFog(place->anchorRow, Extent{e.y, e.h});
+    e.bytes = std::size_t(e.w) * std::size_t(e.h) * 4;
+    const Uint32 format = opaque ? OpaqueFormat() : Uint32(SDL_PIXELFORMAT_ARGB8888);
+    // On SDL's software renderer a texture is a surface: the piece is painted straight into it, with no
+    // second buffer and no copy. It is painted as ARGB8888, whose layout RGB888 shares (its top byte
+    // is not read).
+    if (targetIsSoftware_ && format != SDL_PIXELFORMAT_BGR888) {
+        e.texture = SDL_CreateTexture(target_, format, SDL_TEXTUREACCESS_STREAMING, e.w, e.h);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (e.texture && SDL_LockTexture(e.texture, nullptr, &pixels, &pitch) == 0) {
+            SDL_Surface* surface =
+                SDL_CreateRGBSurfaceWithFormatFrom(pixels, e.w, e.h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+            const bool painted = surface && PaintOn(surface, e, opaque, under, place);
             if (surface)
                 SDL_FreeSurface(surface);
-            scratch_.Clear();
-            e.w = e.h = 0;
-            return e;
-        }
-        SDL_SetRenderDrawColor(painter, 0, 0, 0, 0);
-        SDL_RenderClear(painter);
-    }
-    SDL_SetRenderDrawBlendMode(painter, SDL_BLENDMODE_BLEND);
-    if (under) {
-        // Drawn with the anchor's pixel at the origin, as the shapes are.
-        SDL_Rect view{-e.x, -e.y, e.w, e.h};
-        SDL_RenderSetViewport(painter, &view);
-        under(painter);
-        SDL_RenderSetViewport(painter, nullptr);
-    }
-    scratch_.Flush(painter);
-    SDL_RenderFlush(painter);
-    if (!onCanvas)
-        SDL_DestroyRenderer(painter);
-    // Blending onto transparent black leaves colours multiplied by their coverage; undo that so the
-    // texture blends like the shapes it came from.
-    for (int y = 0; y < e.h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < e.w; ++x) {
-            const Uint32 p = row[x];
-            const Uint32 a = p >> 24;
-            if (a == 0 || a == 255)
-                continue;
-            auto un = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
-            row[x] = a << 24 | un((p >> 16) & 255) << 16 | un((p >> 8) & 255) << 8 | un(p & 255);
-        }
-    }
-    e.fogged = place && InFog(place->anchorRow, Extent{e.y, e.h});
-    const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
-    if (tinted || e.fogged) {
-        // What a colour modulation of the blit and the fog over the frame would do, done here once: a
-        // blit without modulation takes SDL's plainer blending loop. The tint of each channel value is
-        // looked up, the same as Rgba::Modulate for every pixel.
-        Uint8 tinting[3][256];
-        if (tinted) {
-            const Rgba by[3] = {{tint.r, 0, 0, 255}, {tint.g, 0, 0, 255}, {tint.b, 0, 0, 255}};
-            for (int ch = 0; ch < 3; ++ch) {
-                for (int v = 0; v < 256; ++v)
-                    tinting[ch][v] = Rgba{Uint8(v), 0, 0, 255}.Modulate(by[ch]).r;
+            SDL_UnlockTexture(e.texture);
+            if (painted) {
+                SDL_SetTextureBlendMode(e.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                scratch_.Clear();
+                return e;
             }
         }
-        for (int y = 0; y < e.h; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
-            if (tinted) {
-                for (int x = 0; x < e.w; ++x) {
-                    const Uint32 p = row[x];
-                    row[x] = (p & 0xFF000000u) | Uint32(tinting[0][(p >> 16) & 255]) << 16 |
-                             Uint32(tinting[1][(p >> 8) & 255]) << 8 | Uint32(tinting[2][p & 255]);
-                }
-            }
-            if (e.fogged)
-                fog->OverRow(row, e.w, place->fogRow + e.y + y);
-        }
+        if (e.texture)
+            SDL_DestroyTexture(e.texture);
+        e.texture = nullptr;
     }
+    // Elsewhere the piece is painted on the CPU and uploaded: small ones (all but the background) in a
+    // corner of one canvas kept for that, since a surface of their own would cost more than the
+    // painting of most pieces.
+    const bool onCanvas = !under && !opaque && e.w <= kCanvasSize && e.h <= kCanvasSize && OpenCanvas();
+    SDL_Surface* surface =
+        onCanvas ? canvas_ : SDL_CreateRGBSurfaceWithFormat(0, e.w, e.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface || !PaintOn(surface, e, opaque, under, place)) {
+        if (surface && !onCanvas)
+            SDL_FreeSurface(surface);
+        scratch_.Clear();
+        e.w = e.h = 0;
+        e.bytes = 0;
+        return e;
+    }
+    scratch_.Clear();
     if (onCanvas) {
         e.texture = SDL_CreateTexture(target_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, e.w, e.h);
         if (e.texture && SDL_UpdateTexture(e.texture, nullptr, surface->pixels, surface->pitch) != 0) {
@@ -175,10 +156,8 @@ SpriteCache::Entry SpriteCache::Paint(engine::Vec2 paintedAnchor, const std::fun
         }
         if (e.texture)
             SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-        e.bytes = std::size_t(e.w) * std::size_t(e.h) * 4;
         return e;
     }
-    const Uint32 format = opaque ? OpaqueFormat() : Uint32(SDL_PIXELFORMAT_ARGB8888);
     if (format != surface->format->format) {
         if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0)) {
             SDL_FreeSurface(surface);
@@ -189,8 +168,62 @@ SpriteCache::Entry SpriteCache::Paint(engine::Vec2 paintedAnchor, const std::fun
     SDL_FreeSurface(surface);
     if (e.texture)
         SDL_SetTextureBlendMode(e.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    e.bytes = std::size_t(e.w) * std::size_t(e.h) * 4;
     return e;
+}
+
+bool SpriteCache::PaintOn(SDL_Surface* surface, const Entry& e, bool opaque,
+                          const std::function<void(SDL_Renderer*)>& under, const FogPlace* place) {
+    for (int y = 0; y < e.h; ++y)
+        std::memset(static_cast<Uint8*>(surface->pixels) + y * surface->pitch, 0, std::size_t(e.w) * 4);
+    if (under && !DrawUnder(surface, under, e))
+        return false;
+    // The shapes are filled by the game's own filler: the pixels SDL's software renderer would give,
+    // without its scratch surface per blended triangle.
+    PixelCanvas pixels = PixelCanvas::Of(surface);
+    pixels.clip = {0, 0, e.w, e.h};
+    TriangleRasterizer::Draw(scratch_, pixels);
+    // Blending onto transparent black leaves colours multiplied by their coverage; undo that so the
+    // texture blends like the shapes it came from. An opaque piece was painted over what is under it,
+    // so its colours are final already: its alpha falls a little short of 255 where shapes were blended
+    // (the blend rounds down), which is no coverage to undo.
+    for (int y = 0; y < e.h && !opaque; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < e.w; ++x) {
+            const Uint32 p = row[x];
+            const Uint32 a = p >> 24;
+            if (a == 0 || a == 255)
+                continue;
+            auto un = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
+            row[x] = a << 24 | un((p >> 16) & 255) << 16 | un((p >> 8) & 255) << 8 | un(p & 255);
+        }
+    }
+    const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
+    if (!tinted && !e.fogged)
+        return true;
+    // What a colour modulation of the blit and the fog over the frame would do, done here once: a
+    // blit without modulation takes SDL's plainer blending loop. The tint of each channel value is
+    // looked up, the same as Rgba::Modulate for every pixel.
+    Uint8 tinting[3][256];
+    if (tinted) {
+        const Rgba by[3] = {{tint.r, 0, 0, 255}, {tint.g, 0, 0, 255}, {tint.b, 0, 0, 255}};
+        for (int ch = 0; ch < 3; ++ch) {
+            for (int v = 0; v < 256; ++v)
+                tinting[ch][v] = Rgba{Uint8(v), 0, 0, 255}.Modulate(by[ch]).r;
+        }
+    }
+    for (int y = 0; y < e.h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        if (tinted) {
+            for (int x = 0; x < e.w; ++x) {
+                const Uint32 p = row[x];
+                row[x] = (p & 0xFF000000u) | Uint32(tinting[0][(p >> 16) & 255]) << 16 |
+                         Uint32(tinting[1][(p >> 8) & 255]) << 8 | Uint32(tinting[2][p & 255]);
+            }
+        }
+        if (e.fogged)
+            fog->OverRow(row, e.w, place->fogRow + e.y + y);
+    }
+    return true;
 }
 
 void SpriteCache::Draw(std::uint64_t key, engine::Vec2 anchor, engine::Vec2 paintedAnchor, DrawList& pending,

@@ -4,11 +4,11 @@
 // and blitted after that. The caller names a piece by a key that holds everything its look depends
 // on, and says where its anchor goes; on a miss the painter draws it once into a private list.
 //
-// The texture is painted with the same shapes and the same rasteriser as a direct draw, onto a
-// transparent surface, then turned from SDL's premultiplied result back into plain alpha, so a blit
-// gives the same pixels as drawing the shapes there (to rounding, and to the anchor's pixel: a piece
-// lands on whole pixels). Pieces not drawn for a while are dropped once the cache holds more than
-// its budget.
+// The texture is painted with the same shapes as a direct draw, by a filler that gives the pixels SDL's
+// software renderer gives (triangle_rasterizer.hpp), onto a transparent surface, then turned from the
+// premultiplied result back into plain alpha, so a blit gives the same pixels as drawing the shapes there (to
+// rounding, and to the anchor's pixel: a piece lands on whole pixels). Pieces not drawn for a while are
+// dropped once the cache holds more than its budget.
 //
 // The tint is painted into a piece rather than laid on by the blit, so blits go without colour
 // modulation. Under fog a piece is painted with the fog of the screen rows it lands on already in
@@ -74,6 +74,10 @@ public:
     /// Drops every piece (their textures are gone with a reset render device, for one).
     void Clear();
 
+    /// True when pieces are blitted onto SDL's software renderer: there a piece painted once costs less
+    /// than drawing its shapes on the target even once.
+    bool targetIsSoftware() const { return targetIsSoftware_; }
+
     std::size_t size() const { return entries_.size(); }
     std::size_t bytes() const { return bytes_; }
     /// Pieces painted (misses) and pieces copied (hits) since the cache was made.
@@ -109,9 +113,18 @@ private:
     Uint32 OpaqueFormat() const;
     /// The canvas small pieces are painted on, made on first use; false when it cannot be made.
     bool OpenCanvas();
+    /// Clears the piece's pixels on `surface`, draws `under` and the shapes there, and makes the result
+    /// blend like the shapes (with the tint and, for a fogged piece, the fog in it); false when `under`
+    /// could not be drawn.
+    bool PaintOn(SDL_Surface* surface, const Entry& e, bool opaque,
+                 const std::function<void(SDL_Renderer*)>& under, const FogPlace* place);
+    /// Draws `under` onto a piece's own surface through a software renderer made for it.
+    static bool DrawUnder(SDL_Surface* surface, const std::function<void(SDL_Renderer*)>& under,
+                          const Entry& e);
     static constexpr int kCanvasSize = 512;
 
     SDL_Renderer* target_;
+    bool targetIsSoftware_ = false;
     std::size_t budget_;
     std::size_t bytes_ = 0;
     std::unordered_map<std::uint64_t, Entry> entries_;
@@ -119,7 +132,6 @@ private:
     std::unordered_map<std::uint64_t, Extent> extents_;  // by the key without the fog
     DrawList scratch_;
     SDL_Surface* canvas_ = nullptr;  // ARGB8888, kCanvasSize square
-    SDL_Renderer* canvasPainter_ = nullptr;
     std::uint64_t painted_ = 0, copied_ = 0;
 };
 

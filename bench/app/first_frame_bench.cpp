@@ -1,0 +1,102 @@
+// The first frame's drawing with SDL's software renderer (dummy video driver, 540 x 960): a frame drawn
+// with an empty sprite cache, as at start-up, when every piece of the frame is painted (by the game's
+// own triangle filler) and then blitted, set against the same frame with every shape drawn through
+// SDL_RenderGeometry and no cache. Levels 1 and 40; the two are measured in alternating rounds of the
+// same run, frames of no time (the picture does not change between them), medians of the main thread's
+// CPU time per frame (the game step, the drawing and the present).
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/game_app.hpp"
+#include "app/render/scene_renderer.hpp"
+#include "app/render/ui_renderer.hpp"
+#include "bench_table.hpp"
+
+namespace {
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+struct Result {
+    double emptyCache = 0, direct = 0;
+    bool ok = false;
+};
+
+Result Measure(int level, int rounds) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("catnap_first_frame_bench_" + std::to_string(getpid()));
+    app::AppOptions o;
+    o.windowWidth = 540;
+    o.windowHeight = 960;
+    o.levelNumber = level;
+    o.dataDir = dir;
+    o.assetsDir = app::DefaultAssetsDir();
+    o.screenshot = dir / "unused.png";  // headless: the software renderer, nothing shown
+    Result r;
+    {
+        app::GameApp game(o);
+        if (!game.Open()) {
+            std::fprintf(stderr, "first_frame_bench: %s\n", game.error().c_str());
+            return r;
+        }
+        game.HandleEvents();
+        game.Frame(1.0f / 60.0f, true);  // the level is built in the first step
+        auto frame = [&game](bool cached) {
+            game.sceneRenderer().useSpriteCache = game.uiRenderer().useSpriteCache = cached;
+            game.sceneRenderer().DropTextures();
+            game.uiRenderer().DropTextures();
+            const double c0 = ThreadCpuMs();
+            game.Frame(0.0f, true);
+            return ThreadCpuMs() - c0;
+        };
+        frame(true);  // warm-up of both ways
+        frame(false);
+        std::vector<double> empty, direct;
+        for (int i = 0; i < rounds; ++i) {
+            empty.push_back(frame(true));
+            direct.push_back(frame(false));
+        }
+        r.emptyCache = Median(empty);
+        r.direct = Median(direct);
+        r.ok = true;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool quick = argc > 1 && std::string(argv[1]).rfind("--benchmark_min_time", 0) == 0;
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    for (const int level : {1, 40}) {
+        const Result r = Measure(level, quick ? 10 : 40);
+        if (!r.ok)
+            return 1;
+        std::printf("level %d, 540x960: empty cache %.2f ms, shapes through SDL %.2f ms (CPU per frame)\n",
+                    level, r.emptyCache, r.direct);
+        bench::TableRow("first frame's drawing, level " + std::to_string(level) + ", 540x960",
+                        bench::Format(r.emptyCache, 2, "ms"),
+                        "shapes through SDL " + bench::Format(r.direct, 2, "ms"),
+                        bench::Format(r.direct / r.emptyCache, 2, "x faster"), "start-up <= 2x bare");
+    }
+    return 0;
+}
