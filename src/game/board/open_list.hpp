@@ -43,233 +43,358 @@ class Node;
 
 class OpenList {
 public:
-    /// Empties the list for a new search over `nodeCount` nodes identified 0 to nodeCount - 1.
-    void Reset(std::size_t nodeCount) {
-        if (mark_.size() != nodeCount) {
-            mark_.assign(nodeCount, 0);
-            slot_.assign(nodeCount, 0);
+    OpenList() = default;
+    // The state points into the buffers, so a copy points its own state at its own.
+    OpenList(const OpenList& other)
+        : f_(other.f_),
+          h_(other.h_),
+          entry_(other.entry_),
+          blockF_(other.blockF_),
+          blockH_(other.blockH_),
+          rival_(other.rival_),
+          mark_(other.mark_),
+          slot_(other.slot_),
+          state_(other.state_) {
+        Bind();
+    }
+    OpenList& operator=(const OpenList& other) {
+        if (this != &other) {
+            f_ = other.f_;
+            h_ = other.h_;
+            entry_ = other.entry_;
+            blockF_ = other.blockF_;
+            blockH_ = other.blockH_;
+            rival_ = other.rival_;
+            mark_ = other.mark_;
+            slot_ = other.slot_;
+            state_ = other.state_;
+            Bind();
         }
-        if (search_ >= std::numeric_limits<std::uint32_t>::max() - 2) {
-            std::fill(mark_.begin(), mark_.end(), 0);
-            search_ = 0;
-        }
-        search_ += 2;
-        size_ = 0;
-        head_ = 0;
-        live_ = 0;
-        rivals_.clear();
+        return *this;
     }
 
-    bool empty() const { return live_ == 0; }
+    /// Empties the list for a new search over `nodeCount` nodes identified 0 to nodeCount - 1.
+    void Reset(std::size_t nodeCount) {
+        if (mark_.size() != nodeCount || f_.empty()) {
+            mark_.assign(nodeCount, 0);
+            slot_.assign(nodeCount, 0);
+            // A search appends each node at most once, so this much room is never outgrown by one.
+            Grow(nodeCount);
+        }
+        if (state_.search_ >= std::numeric_limits<std::uint32_t>::max() - 2) {
+            std::fill(mark_.begin(), mark_.end(), 0);
+            state_.search_ = 0;
+        }
+        state_.search_ += 2;
+        state_.size_ = 0;
+        std::fill(f_.begin(), f_.begin() + kLanes, kGap);
+        std::fill(h_.begin(), h_.begin() + kLanes, kGap);
+        state_.head_ = 0;
+        state_.live_ = 0;
+        state_.rivals_ = 0;
+    }
+
+    bool empty() const { return state_.empty(); }
     /// The node is in the list.
-    bool Contains(std::size_t id) const { return mark_[id] == search_; }
+    bool Contains(std::size_t id) const { return mark_[id] == state_.search_; }
     /// The node's mark: equal to OpenMark() while in the list, ClosedMark() once taken in this search
     /// (the search's closed set), anything else before.
     std::uint32_t MarkOf(std::size_t id) const { return mark_[id]; }
-    std::uint32_t OpenMark() const { return search_; }
-    std::uint32_t ClosedMark() const { return search_ + 1; }
+    std::uint32_t OpenMark() const { return state_.search_; }
+    std::uint32_t ClosedMark() const { return state_.search_ + 1; }
 
     /// Adds a node at the end.
     void Append(std::size_t id, Node* node, std::int32_t fCost, std::int32_t hCost) {
-        const std::size_t at = size_++;
-        if (f_.size() < size_ + kLanes) {
-            // Room for the entry and for one whole vector read past it.
-            const std::size_t grown = std::max<std::size_t>(2 * f_.size(), 64);
-            f_.resize(grown, kGap);
-            h_.resize(grown, kGap);
-            entry_.resize(grown);
-            blockF_.resize(grown / kBlock + 1, kGap);
-            blockH_.resize(grown / kBlock + 1, kGap);
-        }
-        mark_[id] = search_;
-        slot_[id] = static_cast<std::uint32_t>(at);
-        f_[at] = fCost;
-        h_[at] = hCost;
-        entry_[at] = {node, static_cast<std::uint32_t>(id)};
-        ++live_;
-        const std::size_t block = at / kBlock;
-        if (at % kBlock == 0) {
-            blockF_[block] = fCost;
-            blockH_[block] = hCost;
-        } else {
-            blockF_[block] = std::min(blockF_[block], fCost);
-            blockH_[block] = std::min(blockH_[block], hCost);
-        }
-        if (at != head_ && BeatsHead(at))
-            rivals_.push_back(static_cast<std::uint32_t>(at));
+        // Outside a search (a node appended again after it was taken) the list can outgrow the room.
+        if (f_.size() < state_.size_ + 1 + kLanes)
+            Grow(2 * f_.size());
+        state_.AppendReserved(id, node, fCost, hCost);
     }
-
     /// New costs for a node already in the list; it keeps its place.
     void UpdateCosts(std::size_t id, std::int32_t fCost, std::int32_t hCost) {
-        const std::size_t at = slot_[id];
-        f_[at] = fCost;
-        h_[at] = hCost;
-        const std::size_t block = at / kBlock;
-        blockF_[block] = std::min(blockF_[block], fCost);
-        blockH_[block] = std::min(blockH_[block], hCost);
-        if (at == head_) {
-            FindRivals();
-            return;
-        }
-        const auto place = std::lower_bound(rivals_.begin(), rivals_.end(), static_cast<std::uint32_t>(at));
-        const bool rival = place != rivals_.end() && *place == at;
-        if (BeatsHead(at) && !rival)
-            rivals_.insert(place, static_cast<std::uint32_t>(at));
-        else if (!BeatsHead(at) && rival)
-            rivals_.erase(place);
+        state_.UpdateCosts(id, fCost, hCost);
     }
-
     /// Removes and returns the entry the rule picks. The list must not be empty.
-    Node* TakeBest() {
-        std::size_t pick = head_, rival = kNone;
-        std::int32_t pickF = f_[pick], pickH = h_[pick];
-        const std::size_t rivals = rivals_.size();
-        for (std::size_t r = 0; r < rivals; ++r) {
-            const std::size_t at = rivals_[r];
-            const std::int32_t f = f_[at], h = h_[at];
-            const bool beats = (f <= pickF) & (h < pickH);
-            pick = beats ? at : pick;
-            pickF = beats ? f : pickF;
-            pickH = beats ? h : pickH;
-            rival = beats ? r : rival;
-        }
-        if (rival != kNone)
-            rivals_.erase(rivals_.begin() + static_cast<std::ptrdiff_t>(rival));
-        Node* taken = entry_[pick].node;
-        mark_[entry_[pick].id] = ClosedMark();
-        f_[pick] = kGap;
-        h_[pick] = kGap;
-        --live_;
-        if (live_ == 0) {
-            size_ = 0;
-            head_ = 0;
-        } else {
-            while (f_[size_ - 1] == kGap && h_[size_ - 1] == kGap)
-                --size_;
-            if (pick == head_) {
-                while (f_[head_] == kGap && h_[head_] == kGap)
-                    ++head_;
-                // Gaps are dropped once they outnumber the live entries, so the scans stay short.
-                if (size_ - head_ - live_ > live_ + kSqueezeSlack)
-                    Squeeze();
-                FindRivals();
-            } else if (size_ - head_ - live_ > live_ + kSqueezeSlack) {
-                Squeeze();
-                FindRivals();
-            }
-        }
-        return taken;
-    }
+    Node* TakeBest() { return state_.TakeBest(); }
+
+    /// The list's working state: plain pointers into the buffers, and the counters. The search copies
+    /// it into a local and hands it back (Resume), so that the counters stay in registers: a member
+    /// cannot, since every store into the cost arrays might change it as far as the compiler knows.
+    /// Between Reset and Resume, the state may append each node of the search once without a check
+    /// for room (AppendReserved).
+    class State;
+    State Snapshot() const;
+    void Resume(const State& state);
 
 private:
-    static constexpr std::int32_t kGap = std::numeric_limits<std::int32_t>::max();
-    static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
     static constexpr std::size_t kBlock = 64;  ///< entries per bound; a multiple of kLanes
     static constexpr std::size_t kLanes = 8;   ///< entries per vector round
-    static constexpr std::size_t kSqueezeSlack = 32;
+    static constexpr std::int32_t kGap = std::numeric_limits<std::int32_t>::max();
 
     struct Entry {
         Node* node;
         std::uint32_t id;
     };
 
-    /// Entry `at` beats the head: it would replace the head as the pick.
-    bool BeatsHead(std::size_t at) const { return f_[at] <= f_[head_] && h_[at] < h_[head_]; }
+public:
+    class State {
+    public:
+        bool empty() const { return live_ == 0; }
+        std::uint32_t MarkOf(std::size_t id) const { return mark_[id]; }
+        std::uint32_t OpenMark() const { return search_; }
+        std::uint32_t ClosedMark() const { return search_ + 1; }
 
-    /// Collects the head's rivals afresh.
-    void FindRivals() {
-        rivals_.clear();
-        const std::int32_t f = f_[head_], h = h_[head_];
-        for (std::size_t at = FirstBeating(head_ + 1, f, h); at != kNone; at = FirstBeating(at + 1, f, h))
-            rivals_.push_back(static_cast<std::uint32_t>(at));
-    }
-
-    /// The first entry in [from, size_) with fCost <= f and hCost < h, or kNone.
-    std::size_t FirstBeating(std::size_t from, std::int32_t f, std::int32_t h) const {
-        while (from < size_) {
-            const std::size_t block = from / kBlock;
-            const std::size_t end = std::min(size_, (block + 1) * kBlock);
-            if (blockF_[block] <= f && blockH_[block] < h) {
-                const std::size_t found = FirstBeatingIn(from, end, f, h);
-                if (found != kNone)
-                    return found;
+        /// Adds a node at the end; there must be room (see OpenList::State).
+        [[gnu::always_inline]] void AppendReserved(std::size_t id, Node* node, std::int32_t fCost,
+                                                   std::int32_t hCost) {
+            const std::size_t at = size_++;
+            mark_[id] = search_;
+            slot_[id] = static_cast<std::uint32_t>(at);
+            f_[at] = fCost;
+            h_[at] = hCost;
+            // Keeps the kLanes places past the end gaps (see CollectRivals).
+            f_[at + kLanes] = kGap;
+            h_[at + kLanes] = kGap;
+            entry_[at] = {node, static_cast<std::uint32_t>(id)};
+            if (live_++ == 0) {
+                head_ = at;
+                headF_ = fCost;
+                headH_ = hCost;
             }
-            from = end;
+            const std::size_t block = at / kBlock;
+            const bool first = at % kBlock == 0;
+            blockF_[block] = first ? fCost : std::min(blockF_[block], fCost);
+            blockH_[block] = first ? hCost : std::min(blockH_[block], hCost);
+            // The head itself never beats the head (its hCost is not smaller than its own), so no test for
+            // it; the place is written either way and kept only for a rival.
+            rival_[rivals_] = static_cast<std::uint32_t>(at);
+            rivals_ += static_cast<std::size_t>((fCost <= headF_) & (hCost < headH_));
         }
-        return kNone;
-    }
 
-    /// FirstBeating within [from, end), both inside one block.
-    std::size_t FirstBeatingIn(std::size_t from, std::size_t end, std::int32_t f, std::int32_t h) const {
+        /// New costs for a node already in the list; it keeps its place.
+        void UpdateCosts(std::size_t id, std::int32_t fCost, std::int32_t hCost) {
+            const std::size_t at = slot_[id];
+            f_[at] = fCost;
+            h_[at] = hCost;
+            const std::size_t block = at / kBlock;
+            blockF_[block] = std::min(blockF_[block], fCost);
+            blockH_[block] = std::min(blockH_[block], hCost);
+            if (at == head_) {
+                headF_ = fCost;
+                headH_ = hCost;
+                FindRivals();
+                return;
+            }
+            std::uint32_t* const begin = rival_;
+            std::uint32_t* const end = begin + rivals_;
+            std::uint32_t* const place = std::lower_bound(begin, end, static_cast<std::uint32_t>(at));
+            const bool rival = place != end && *place == at;
+            const bool beats = fCost <= headF_ && hCost < headH_;
+            if (beats && !rival) {
+                std::copy_backward(place, end, end + 1);
+                *place = static_cast<std::uint32_t>(at);
+                ++rivals_;
+            } else if (!beats && rival) {
+                std::copy(place + 1, end, place);
+                --rivals_;
+            }
+        }
+
+        /// Removes and returns the entry the rule picks. The list must not be empty.
+        [[gnu::always_inline]] Node* TakeBest() {
+            // The fold over the rivals, without branches on the outcome.
+            std::size_t pick = head_, taken = kNone;
+            std::int32_t pickF = headF_, pickH = headH_;
+            const std::uint32_t* const rivals = rival_;
+            for (std::size_t r = 0; r < rivals_; ++r) {
+                const std::size_t at = rivals[r];
+                const std::int32_t f = f_[at], h = h_[at];
+                const bool beats = (f <= pickF) & (h < pickH);
+                pick = beats ? at : pick;
+                pickF = beats ? f : pickF;
+                pickH = beats ? h : pickH;
+                taken = beats ? r : taken;
+            }
+            const Entry entry = entry_[pick];
+            mark_[entry.id] = ClosedMark();
+            f_[pick] = kGap;
+            h_[pick] = kGap;
+            if (--live_ == 0) {
+                size_ = 0;
+                head_ = 0;
+                rivals_ = 0;
+                return entry.node;
+            }
+            while (IsGap(size_ - 1))
+                --size_;
+            if (pick == head_) {
+                while (IsGap(head_))
+                    ++head_;
+                // Gaps are dropped once they outnumber the live entries, so the scans stay short.
+                if (size_ - head_ - live_ > live_ + kSqueezeSlack)
+                    Squeeze();
+                headF_ = f_[head_];
+                headH_ = h_[head_];
+                FindRivals();
+            } else {
+                DropRival(taken);
+                if (size_ - head_ - live_ > live_ + kSqueezeSlack) {
+                    Squeeze();
+                    FindRivals();
+                }
+            }
+            return entry.node;
+        }
+
+    private:
+        friend class OpenList;
+        static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+        static constexpr std::size_t kSqueezeSlack = 32;
+
+        bool IsGap(std::size_t at) const { return f_[at] == kGap && h_[at] == kGap; }
+
+        /// Collects the head's rivals afresh: one pass over the entries after the head, skipping the
+        /// blocks whose bounds rule out a rival.
+        void FindRivals() {
+            rivals_ = 0;
+            const std::int32_t f = headF_, h = headH_;
+            for (std::size_t from = head_ + 1; from < size_;) {
+                const std::size_t block = from / kBlock;
+                const std::size_t end = std::min(size_, (block + 1) * kBlock);
+                if (blockF_[block] <= f && blockH_[block] < h)
+                    CollectRivals(from, end, f, h);
+                from = end;
+            }
+        }
+
+        /// Adds, in list order, every entry in [from, end) with fCost <= f and hCost < h to the rivals;
+        /// the range lies inside one block.
+        void CollectRivals(std::size_t from, std::size_t end, std::int32_t f, std::int32_t h) {
 #if defined(__SSE2__)
-        // Eight entries per round, from a multiple of eight; the lanes before `from` are masked off,
-        // and a hit at or past `end` (stale values beyond the list) does not count. The arrays reach
-        // kLanes past size_.
-        const __m128i fMax = _mm_set1_epi32(f), hBound = _mm_set1_epi32(h);
-        std::size_t at = from - from % kLanes;
-        unsigned skip = (1u << (from - at)) - 1u;
-        for (; at < end; at += kLanes) {
-            const auto* fs = reinterpret_cast<const __m128i*>(f_.data() + at);
-            const auto* hs = reinterpret_cast<const __m128i*>(h_.data() + at);
-            const __m128i low = _mm_andnot_si128(_mm_cmpgt_epi32(_mm_loadu_si128(fs), fMax),
-                                                 _mm_cmpgt_epi32(hBound, _mm_loadu_si128(hs)));
-            const __m128i high = _mm_andnot_si128(_mm_cmpgt_epi32(_mm_loadu_si128(fs + 1), fMax),
-                                                  _mm_cmpgt_epi32(hBound, _mm_loadu_si128(hs + 1)));
-            const unsigned lanes = static_cast<unsigned>(_mm_movemask_epi8(
-                                       _mm_packs_epi16(_mm_packs_epi32(low, high), _mm_setzero_si128()))) &
-                                   ~skip;
-            skip = 0;
-            if (lanes != 0) {
-                const std::size_t found = at + static_cast<std::size_t>(__builtin_ctz(lanes));
-                return found < end ? found : kNone;
+            // Eight entries per round, from a multiple of eight; the lanes before `from` are masked
+            // off. Blocks are whole rounds, so only the list's last round reads past `end`, into the
+            // kLanes places past the list, which are always gaps.
+            const __m128i fMax = _mm_set1_epi32(f), hBound = _mm_set1_epi32(h);
+            std::size_t at = from - from % kLanes;
+            unsigned skip = (1u << (from - at)) - 1u;
+            for (; at < end; at += kLanes) {
+                const auto* fs = reinterpret_cast<const __m128i*>(f_ + at);
+                const auto* hs = reinterpret_cast<const __m128i*>(h_ + at);
+                const __m128i low = _mm_andnot_si128(_mm_cmpgt_epi32(_mm_loadu_si128(fs), fMax),
+                                                     _mm_cmpgt_epi32(hBound, _mm_loadu_si128(hs)));
+                const __m128i high = _mm_andnot_si128(_mm_cmpgt_epi32(_mm_loadu_si128(fs + 1), fMax),
+                                                      _mm_cmpgt_epi32(hBound, _mm_loadu_si128(hs + 1)));
+                unsigned lanes = static_cast<unsigned>(_mm_movemask_epi8(
+                                     _mm_packs_epi16(_mm_packs_epi32(low, high), _mm_setzero_si128()))) &
+                                 ~skip;
+                skip = 0;
+                for (; lanes != 0; lanes &= lanes - 1)
+                    rival_[rivals_++] =
+                        static_cast<std::uint32_t>(at + static_cast<std::size_t>(__builtin_ctz(lanes)));
+            }
+#else
+            for (std::size_t i = from; i < end; ++i) {
+                if (f_[i] <= f && h_[i] < h)
+                    rival_[rivals_++] = static_cast<std::uint32_t>(i);
+            }
+#endif
+        }
+
+        /// Removes the rival at index `r` of the rivals, keeping the order of the others.
+        void DropRival(std::size_t r) {
+            --rivals_;
+#if defined(__SSE2__)
+            // Four places per round, front to back, so each read comes before the write over it; the
+            // buffer reaches kLanes past the list. A few places at most: cheaper than memmove.
+            for (; r < rivals_; r += 4)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(rival_ + r),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(rival_ + r + 1)));
+#else
+            std::copy(rival_ + r + 1, rival_ + rivals_ + 1, rival_ + r);
+#endif
+        }
+
+        /// Drops the gaps, keeping the order of the live entries, and recomputes the block bounds.
+        void Squeeze() {
+            std::size_t out = 0;
+            for (std::size_t i = head_; i < size_; ++i) {
+                if (f_[i] == kGap && h_[i] == kGap)
+                    continue;
+                f_[out] = f_[i];
+                h_[out] = h_[i];
+                entry_[out] = entry_[i];
+                slot_[entry_[out].id] = static_cast<std::uint32_t>(out);
+                ++out;
+            }
+            size_ = out;
+            std::fill(f_ + out, f_ + out + kLanes, kGap);
+            std::fill(h_ + out, h_ + out + kLanes, kGap);
+            head_ = 0;
+            for (std::size_t block = 0; block * kBlock < size_; ++block) {
+                const std::size_t begin = block * kBlock, end = std::min(size_, begin + kBlock);
+                blockF_[block] = *std::min_element(f_ + begin, f_ + end);
+                blockH_[block] = *std::min_element(h_ + begin, h_ + end);
             }
         }
-        return kNone;
-#else
-        for (std::size_t i = from; i < end; ++i) {
-            if (f_[i] <= f && h_[i] < h)
-                return i;
-        }
-        return kNone;
-#endif
+
+        // Entries [head_, size_) in list order; gaps have both costs at kGap.
+        std::int32_t* f_ = nullptr;
+        std::int32_t* h_ = nullptr;
+        Entry* entry_ = nullptr;
+        std::int32_t* blockF_ = nullptr;  ///< [block]: no fCost in the block is lower
+        std::int32_t* blockH_ = nullptr;  ///< [block]: no hCost in the block is lower
+        std::uint32_t* rival_ =
+            nullptr;  ///< [0, rivals_): places of the entries that beat the head, in list order
+        std::uint32_t* mark_ = nullptr;  ///< search_: in the list; search_ + 1: taken
+        std::uint32_t* slot_ = nullptr;  ///< where the node's entry is
+        std::size_t size_ = 0;
+        std::size_t head_ = 0;  ///< first live entry
+        std::size_t live_ = 0;
+        std::size_t rivals_ = 0;
+        std::int32_t headF_ = 0, headH_ = 0;  ///< the head's costs
+        std::uint32_t search_ = 0;
+    };
+
+private:
+    /// Room for at least `size` entries, and for one whole vector read past them.
+    void Grow(std::size_t size) {
+        const std::size_t room = std::max<std::size_t>(size, 56) + kLanes;
+        f_.resize(room, kGap);
+        h_.resize(room, kGap);
+        entry_.resize(room);
+        rival_.resize(room);
+        blockF_.resize(room / kBlock + 1, kGap);
+        blockH_.resize(room / kBlock + 1, kGap);
+        Bind();
+    }
+    /// Points the state at the buffers.
+    void Bind() {
+        state_.f_ = f_.data();
+        state_.h_ = h_.data();
+        state_.entry_ = entry_.data();
+        state_.blockF_ = blockF_.data();
+        state_.blockH_ = blockH_.data();
+        state_.rival_ = rival_.data();
+        state_.mark_ = mark_.data();
+        state_.slot_ = slot_.data();
     }
 
-    /// Drops the gaps, keeping the order of the live entries, and recomputes the block bounds.
-    void Squeeze() {
-        std::size_t out = 0;
-        for (std::size_t i = head_; i < size_; ++i) {
-            if (f_[i] == kGap && h_[i] == kGap)
-                continue;
-            f_[out] = f_[i];
-            h_[out] = h_[i];
-            entry_[out] = entry_[i];
-            slot_[entry_[out].id] = static_cast<std::uint32_t>(out);
-            ++out;
-        }
-        size_ = out;
-        head_ = 0;
-        for (std::size_t block = 0; block * kBlock < size_; ++block) {
-            const std::size_t begin = block * kBlock, end = std::min(size_, begin + kBlock);
-            blockF_[block] = *std::min_element(f_.begin() + static_cast<std::ptrdiff_t>(begin),
-                                               f_.begin() + static_cast<std::ptrdiff_t>(end));
-            blockH_[block] = *std::min_element(h_.begin() + static_cast<std::ptrdiff_t>(begin),
-                                               h_.begin() + static_cast<std::ptrdiff_t>(end));
-        }
-    }
-
-    // Entries [head_, size_) in list order; gaps have both costs at kGap.
     std::vector<std::int32_t> f_;
     std::vector<std::int32_t> h_;
     std::vector<Entry> entry_;
-    std::vector<std::int32_t> blockF_;  ///< [block]: no fCost in the block is lower
-    std::vector<std::int32_t> blockH_;  ///< [block]: no hCost in the block is lower
-    std::size_t size_ = 0;
-    std::size_t head_ = 0;  ///< first live entry
-    std::size_t live_ = 0;
-    std::vector<std::uint32_t> rivals_;  ///< places of the entries that beat the head, in list order
-    std::vector<std::uint32_t> mark_;    ///< search_: in the list; search_ + 1: taken
-    std::vector<std::uint32_t> slot_;    ///< where the node's entry is
-    std::uint32_t search_ = 0;
+    std::vector<std::int32_t> blockF_;
+    std::vector<std::int32_t> blockH_;
+    std::vector<std::uint32_t> rival_;
+    std::vector<std::uint32_t> mark_;
+    std::vector<std::uint32_t> slot_;
+    State state_;
 };
+
+inline OpenList::State OpenList::Snapshot() const {
+    return state_;
+}
+inline void OpenList::Resume(const State& state) {
+    state_ = state;
+}
 
 }  // namespace game

@@ -61,15 +61,19 @@ void Pathfinding::FindPath(engine::Vec3 startPos, engine::Vec3 targetPos, bool i
     const int width = gridManager->nodes.width(), height = gridManager->nodes.height();
     const auto step = static_cast<std::ptrdiff_t>(height);
     _open.Reset(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    const std::uint32_t openMark = _open.OpenMark(), closedMark = _open.ClosedMark();
+    // Worked on as a local, so that its counters stay in registers; handed back before returning.
+    OpenList::State open = _open.Snapshot();
+    const std::uint32_t openMark = open.OpenMark(), closedMark = open.ClosedMark();
     const std::int32_t targetX = targetNode->gridX, targetY = targetNode->gridY;
 
     // The start node is taken whether or not it is walkable, with whatever costs it still has.
-    _open.Append(static_cast<std::size_t>(startNode - base), startNode, startNode->fCost(), startNode->hCost);
+    open.AppendReserved(static_cast<std::size_t>(startNode - base), startNode, startNode->fCost(),
+                        startNode->hCost);
 
-    while (!_open.empty()) {
-        Node* current = _open.TakeBest();
+    while (!open.empty()) {
+        Node* current = open.TakeBest();
         if (current == targetNode) {
+            _open.Resume(open);
             RetracePath(*startNode, *targetNode, includeLastMove);
             return;
         }
@@ -77,10 +81,18 @@ void Pathfinding::FindPath(engine::Vec3 startPos, engine::Vec3 targetPos, bool i
         const std::int32_t x = current->gridX, y = current->gridY;
         const std::int32_t newCost = current->gCost + kSideStep;
 
-        auto visit = [&](std::ptrdiff_t next, std::int32_t nx, std::int32_t ny) {
+        // A better way to a node already in the list; rare, so a branch.
+        const auto improve = [&](Node& neighbour, std::size_t id) {
+            neighbour.gCost = newCost;
+            neighbour.parent = current;
+            // The estimate to the target does not change with the way there.
+            open.UpdateCosts(id, newCost + neighbour.hCost, neighbour.hCost);
+        };
+        const auto visit = [&](std::ptrdiff_t next, std::int32_t nx, std::int32_t ny)
+            __attribute__((always_inline)) {
             Node& neighbour = base[next];
             const auto id = static_cast<std::size_t>(next);
-            const std::uint32_t mark = _open.MarkOf(id);
+            const std::uint32_t mark = open.MarkOf(id);
             if (!neighbour.walkable || mark == closedMark)
                 return;
             if (mark != openMark) {
@@ -88,15 +100,11 @@ void Pathfinding::FindPath(engine::Vec3 startPos, engine::Vec3 targetPos, bool i
                 neighbour.gCost = newCost;
                 neighbour.hCost = h;
                 neighbour.parent = current;
-                _open.Append(id, &neighbour, newCost + h, h);
+                open.AppendReserved(id, &neighbour, newCost + h, h);
             } else if (newCost < neighbour.gCost) {
-                // The estimate to the target does not change with the way there.
-                neighbour.gCost = newCost;
-                neighbour.parent = current;
-                _open.UpdateCosts(id, newCost + neighbour.hCost, neighbour.hCost);
+                improve(neighbour, id);
             }
         };
-        // The grid's neighbour order: x - 1, x + 1, y - 1, y + 1.
         if (x > 0)
             visit(at - step, x - 1, y);
         if (x + 1 < width)
@@ -107,18 +115,29 @@ void Pathfinding::FindPath(engine::Vec3 startPos, engine::Vec3 targetPos, bool i
             visit(at + 1, x, y + 1);
     }
 
+    _open.Resume(open);
     if (stuckAction)
         stuckAction();
 }
 
 void Pathfinding::RetracePath(Node& startNode, Node& endNode, bool includeLastMove) {
-    std::vector<std::shared_ptr<Node>> retraced;
-    for (Node* node = &endNode; node != &startNode && node != nullptr; node = node->parent)
-        retraced.push_back(gridManager->nodes[node->gridX][node->gridY]);
-    std::reverse(retraced.begin(), retraced.end());
-    if (!includeLastMove && !retraced.empty())
-        retraced.pop_back();
-    gridManager->path = std::move(retraced);
+    // Counted first, then filled from the back, so the list comes out in walking order without a
+    // reversal and reuses the stored list's room.
+    std::size_t length = 0;
+    for (const Node* node = &endNode; node != &startNode && node != nullptr; node = node->parent)
+        ++length;
+    const Node* node = &endNode;
+    if (!includeLastMove && length > 0) {
+        node = node->parent;
+        --length;
+    }
+    const Node* const base = gridManager->NodeData();
+    const auto& shared = gridManager->nodes.elements();
+    auto& path = gridManager->path;
+    path.clear();
+    path.resize(length);
+    for (std::size_t i = length; i > 0; --i, node = node->parent)
+        path[i - 1] = shared[static_cast<std::size_t>(node - base)];
 }
 
 std::int32_t Pathfinding::GetDistance(const Node& nodeA, const Node& nodeB) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 
 #include "game/board/node.hpp"
@@ -72,6 +73,39 @@ TEST(OpenListTest, BehavesLikeAPlainListUnderRandomUse) {
             }
             ASSERT_EQ(list.empty(), plain.empty());
         }
+    }
+}
+
+TEST(OpenListTest, CopiesAndRegrowthKeepTheirOwnEntries) {
+    // The list works on raw views of its buffers: a copy must look at its own, and a list that takes
+    // more appends than it has nodes (nodes appended again after they were taken) must grow them.
+    constexpr int kNodes = 4;
+    std::vector<Node> nodes;
+    for (int k = 0; k < kNodes; ++k)
+        nodes.emplace_back(true, engine::Vec3(0.0f), k, 0, nullptr);
+    auto list = std::make_unique<OpenList>();
+    list->Reset(kNodes);
+    for (int round = 0; round < 40; ++round) {
+        // Each round appends all four and takes all four: 160 appends into room for a few dozen.
+        for (int k = 0; k < kNodes; ++k)
+            list->Append(static_cast<std::size_t>(k), &nodes[k], 10, kNodes - k);
+        for (int k = kNodes - 1; k >= 0; --k)
+            ASSERT_EQ(list->TakeBest(), &nodes[k]) << "round " << round;
+    }
+    for (int k = 0; k < kNodes; ++k)
+        list->Append(static_cast<std::size_t>(k), &nodes[k], 10, kNodes - k);
+    OpenList copy = *list;
+    OpenList assigned;
+    assigned = *list;
+    while (!list->empty())
+        list->TakeBest();  // marks and gaps in the original's buffers only
+    list.reset();          // and then the buffers are gone
+    for (OpenList* other : {&copy, &assigned}) {
+        for (int k = kNodes - 1; k >= 0; --k) {
+            ASSERT_TRUE(other->Contains(static_cast<std::size_t>(k)));
+            EXPECT_EQ(other->TakeBest(), &nodes[k]);
+        }
+        EXPECT_TRUE(other->empty());
     }
 }
 
