@@ -159,9 +159,12 @@ bool GameApp::Open() {
         error_ = session_->error();
         return false;
     }
+    // And SDL2_ttf with the fonts (text_renderer.hpp), once the session has set its environment; the
+    // renderer comes with the window.
+    text_ = std::make_unique<TextRenderer>(nullptr);
     if (!OpenWindow())
         return false;
-    text_ = std::make_unique<TextRenderer>(renderer_);
+    text_->UseRenderer(renderer_);
     scene_ = std::make_unique<SceneRenderer>(renderer_, *text_);
     ui_ = std::make_unique<UiRenderer>(renderer_, *text_);
     overlay_ = std::make_unique<OverlayRenderer>(renderer_, *text_);

@@ -1,9 +1,8 @@
-// Start-up order: SDL core, then the font library; game controllers when asked for (after
-// the first frame: looking for them costs about a millisecond); shut-down runs backwards.
+// Start-up order: SDL core; game controllers when asked for (after the first frame: looking for them
+// costs about a millisecond); shut-down runs backwards. The font library is the text renderer's.
 #include "app/platform/sdl_session.hpp"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <cstdlib>
 
@@ -22,11 +21,6 @@ SdlSession::SdlSession(bool headless) {
         return;
     }
     sdl_ = true;
-    if (TTF_Init() != 0) {
-        error_ = std::string("cannot start SDL_ttf: ") + TTF_GetError();
-        return;
-    }
-    ttf_ = true;
     ok_ = true;
 }
 
@@ -37,8 +31,6 @@ void SdlSession::StartControllers() {
 }
 
 SdlSession::~SdlSession() {
-    if (ttf_)
-        TTF_Quit();
     if (sdl_)
         SDL_Quit();
 }

@@ -1,4 +1,4 @@
-// SDL and SDL2_ttf brought up and shut down in the right order for one run of the app.
+// SDL brought up and shut down in the right order for one run of the app.
 #pragma once
 
 #include <string>
@@ -20,7 +20,7 @@ public:
     void StartControllers();
 
 private:
-    bool sdl_ = false, ttf_ = false, ok_ = false, controllers_ = false;
+    bool sdl_ = false, ok_ = false, controllers_ = false;
     std::string error_;
 };
 

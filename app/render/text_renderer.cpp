@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/platform/ttf_library.hpp"
 #include "engine/worker_threads.hpp"
 
 namespace app {
@@ -60,40 +61,55 @@ TextRenderer::~TextRenderer() {
         SDL_DestroyTexture(e.texture);
     for (TTF_Font* f : faces_) {
         if (f)
-            TTF_CloseFont(f);
+            ttf_->CloseFont(f);
     }
+    if (ttfStarted_)
+        ttf_->Quit();
 }
 
 void TextRenderer::OpenFaces() {
+    // SDL2_ttf itself first: loading it is most of this thread's time.
+    ttf_ = LoadTtf(faceErrors_[0]);
+    if (!ttf_)
+        return;
+    if (ttf_->Init() != 0) {
+        faceErrors_[0] = std::string("cannot start SDL_ttf: ") + TTF_GetError();
+        return;
+    }
+    ttfStarted_ = true;
     for (int w = 0; w < 2; ++w) {
-        faces_[w] = TTF_OpenFont(files_[w].c_str(), kOpeningSize);
+        faces_[w] = ttf_->OpenFont(files_[w].c_str(), kOpeningSize);
         faceSizes_[w] = kOpeningSize;
         if (!faces_[w]) {
             faceErrors_[w] = "cannot open font " + files_[w].string() + ": " + TTF_GetError();
             continue;
         }
-        TTF_SetFontHinting(faces_[w], TTF_HINTING_LIGHT);
+        ttf_->SetFontHinting(faces_[w], TTF_HINTING_LIGHT);
         // Measuring loads glyphs, which is when the face is analysed.
         int width = 0, height = 0;
-        TTF_SizeUTF8(faces_[w], "0", &width, &height);
+        ttf_->SizeUTF8(faces_[w], "0", &width, &height);
+    }
+}
+
+void TextRenderer::EnsureFaces() {
+    if (facesOpen_ || !ok_)
+        return;
+    if (opening_.joinable())
+        opening_.join();
+    else
+        OpenFaces();
+    facesOpen_ = true;
+    for (const std::string& e : faceErrors_) {
+        if (!e.empty() && error_.empty())
+            error_ = e;
     }
 }
 
 TTF_Font* TextRenderer::Font(int px, FontWeight weight) {
-    if (!facesOpen_) {
-        if (opening_.joinable())
-            opening_.join();
-        else
-            OpenFaces();
-        facesOpen_ = true;
-        for (const std::string& e : faceErrors_) {
-            if (!e.empty() && error_.empty())
-                error_ = e;
-        }
-    }
+    EnsureFaces();
     const int w = static_cast<int>(weight);
     TTF_Font* f = faces_[w];
-    if (f && faceSizes_[w] != px && TTF_SetFontSize(f, px) == 0)
+    if (f && faceSizes_[w] != px && ttf_->SetFontSize(f, px) == 0)
         faceSizes_[w] = px;
     return f && faceSizes_[w] == px ? f : nullptr;
 }
@@ -110,7 +126,7 @@ TextRenderer::Entry* TextRenderer::Get(const std::string& text, int px, FontWeig
     TTF_Font* f = Font(px, weight);
     if (!f)
         return nullptr;
-    SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{color.r, color.g, color.b, 255});
+    SDL_Surface* s = ttf_->RenderUTF8_Blended(f, text.c_str(), SDL_Color{color.r, color.g, color.b, 255});
     if (!s)
         return nullptr;
     Entry e;
@@ -134,7 +150,7 @@ SDL_Point TextRenderer::Measure(const std::string& text, float px, FontWeight we
     TTF_Font* f = Font(size, weight);
     int w = 0, h = 0;
     if (f)
-        TTF_SizeUTF8(f, text.c_str(), &w, &h);
+        ttf_->SizeUTF8(f, text.c_str(), &w, &h);
     if (measured_.size() > 1024)  // strings long gone
         measured_.clear();
     measured_.emplace(std::move(key), SDL_Point{w, h});

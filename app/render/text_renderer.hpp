@@ -1,7 +1,7 @@
 // Text with SDL2_ttf. Fonts are Debian's DejaVu Sans (regular and bold), found at run time and opened
-// ahead on a thread of their own; each (text, size, weight, colour) is rendered once into a texture
-// and kept while it is drawn, so a label that stays the same costs one copy per frame, and each
-// measure is kept too. Without a font the renderer draws nothing and says why.
+// ahead, with SDL2_ttf itself (platform/ttf_library.hpp), on a thread of their own; each (text, size, weight,
+// colour) is rendered once into a texture and kept while it is drawn, so a label that stays the same costs
+// one copy per frame, and each measure is kept too. Without a font the renderer draws nothing and says why.
 #pragma once
 
 #include <SDL.h>
@@ -18,6 +18,8 @@
 
 namespace app {
 
+struct TtfFunctions;
+
 enum class FontWeight { Regular, Bold };
 
 /// Places where fonts-dejavu-core puts its files, most likely first.
@@ -27,14 +29,24 @@ std::filesystem::path FindFont(FontWeight weight);
 
 class TextRenderer {
 public:
+    /// Draws with `renderer`, which may come later (UseRenderer): the fonts start opening at once.
     explicit TextRenderer(SDL_Renderer* renderer);
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
 
-    /// Whether a font could be opened; when not, error() says what was looked for.
-    bool ok() const { return ok_; }
-    const std::string& error() const { return error_; }
+    /// The renderer the text is drawn with, when it was not there at construction.
+    void UseRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
+
+    /// Whether text can be drawn (waits for the fonts to open); when not, error() says what is missing.
+    bool ok() {
+        EnsureFaces();
+        return ok_ && (faces_[0] || faces_[1]);
+    }
+    const std::string& error() {
+        EnsureFaces();
+        return error_;
+    }
 
     /// Size in pixels of `text` at a font height of `px`.
     SDL_Point Measure(const std::string& text, float px, FontWeight weight = FontWeight::Regular);
@@ -61,8 +73,11 @@ private:
     using MeasureKey = std::tuple<std::string, int, int>;
     /// The face of `weight` at `px`; null when it could not be opened or sized.
     TTF_Font* Font(int px, FontWeight weight);
-    /// Opens both faces and has FreeType analyse them (on the opening thread where there is one).
+    /// Loads SDL2_ttf, opens both faces and has FreeType analyse them (on the opening thread where
+    /// there is one).
     void OpenFaces();
+    /// Waits for OpenFaces (or runs it where there are no threads) and takes its errors.
+    void EnsureFaces();
     static constexpr int kOpeningSize = 16;
     Entry* Get(const std::string& text, int px, FontWeight weight, Rgba color);
 
@@ -70,6 +85,8 @@ private:
     bool ok_ = false;
     std::string error_;
     std::filesystem::path files_[2];
+    const TtfFunctions* ttf_ = nullptr;  // SDL2_ttf, loaded with the faces
+    bool ttfStarted_ = false;
     TTF_Font* faces_[2] = {nullptr, nullptr};  // by weight
     int faceSizes_[2] = {0, 0};
     std::string faceErrors_[2];
