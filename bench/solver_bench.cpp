@@ -3,7 +3,8 @@
 // search (string keys, the move list re-derived by one flood per cat and box, without the relaxed
 // clearing of rule 7, as the search was before it) runs on the same levels in the same run as the
 // yardstick. The generator makes proven levels on every board size the plan uses, for each
-// difficulty preset; one iteration is one level, and median_ms is the median level.
+// difficulty preset; one iteration is one level, and median_ms is the median level. The summary sets
+// the generator's presets against their second values, seed for seed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -183,35 +184,35 @@ void SummaryRows() {
     }
     const char* names[] = {"easy", "medium", "hard"};
     const std::pair<int, int> sizes[] = {{4, 5}, {5, 7}, {6, 9}, {7, 10}, {8, 11}};
+    // The median time per level over seeds 1000-1008, misses included (a miss spends its whole budget),
+    // and how many met the target.
+    auto generate = [](const solver::GeneratorSettings& settings, int& met) {
+        std::vector<double> all;
+        met = 0;
+        for (int i = 0; i < 9; ++i) {
+            bool hit = false;
+            all.push_back(MedianMs(1, [&](int) {
+                hit = solver::GenerateLevel(1000 + static_cast<std::uint64_t>(i), settings).metTarget;
+            }));
+            met += hit ? 1 : 0;
+        }
+        std::sort(all.begin(), all.end());
+        return all[all.size() / 2];
+    };
     for (const auto& [columns, rows] : sizes) {
         for (int preset = 0; preset < 3; ++preset) {
-            const auto settings =
-                solver::PresetSettings(static_cast<solver::DifficultyPreset>(preset), columns, rows);
-            // The goal is about levels that meet their target: their median is the figure, the
-            // median of all nine (misses run every attempt) stands beside it.
-            std::vector<double> all, met;
-            for (int i = 0; i < 9; ++i) {
-                bool hit = false;
-                all.push_back(MedianMs(1, [&](int) {
-                    hit = solver::GenerateLevel(1000 + static_cast<std::uint64_t>(i), settings).metTarget;
-                }));
-                if (hit)
-                    met.push_back(all.back());
-            }
-            auto median = [](std::vector<double> v) {
-                std::sort(v.begin(), v.end());
-                return v[v.size() / 2];
-            };
-            const std::string figure = fmt::format("generate {}x{} {} ({} of 9 met the target)", columns,
-                                                   rows, names[preset], met.size());
-            const std::string peer = "median of all 9 " + bench::Format(median(all), 1, "ms");
-            if (met.empty()) {
-                bench::TableRow(figure, "none met", peer, "-", "<= 100 ms");
-            } else {
-                const double ms = median(met);
-                bench::TableRow(figure, bench::Format(ms, 1, "ms"), peer,
-                                bench::Format(ms / 100.0, 2, "of goal"), "<= 100 ms");
-            }
+            const auto p = static_cast<solver::DifficultyPreset>(preset);
+            // The goal counts every seed; the presets' second values, as the generator had them before
+            // the third, are the peer.
+            int met = 0, metBefore = 0;
+            const double ms = generate(solver::PresetSettings(p, columns, rows), met);
+            const double before =
+                generate(solver::PresetSettings(p, columns, rows, solver::PresetRevision::Second), metBefore);
+            const std::string figure = fmt::format("generate {}x{} {} ({} of 9 met, before {})", columns,
+                                                   rows, names[preset], met, metBefore);
+            bench::TableRow(figure, bench::Format(ms, 1, "ms"),
+                            "second presets " + bench::Format(before, 1, "ms"),
+                            bench::Format(ms / 100.0, 2, "of goal"), "<= 100 ms");
         }
     }
 }

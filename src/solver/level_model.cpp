@@ -64,6 +64,13 @@ LevelModel::LevelModel(const content::LevelData& level) {
             entryInitial_.push_back({kindOf[a.id], a.count});
         entryBegin_.push_back(static_cast<int>(entryInitial_.size()));
     }
+    kindEntries_.resize(kindIds_.size());
+    for (int b = 0; b < BoxCount(); ++b) {
+        for (int e = entryBegin_[b]; e < entryBegin_[b + 1]; ++e) {
+            entryBox_.push_back(b);
+            kindEntries_[entryInitial_[e].id].push_back(e);
+        }
+    }
     // Lookup tables for the move list: a box's entry for a kind, and the cats a box may ever take.
     boxKindEntry_.assign(boxCells_.size() * kindIds_.size(), -1);
     boxCats_.resize(boxCells_.size());
@@ -164,16 +171,45 @@ bool LevelModel::MayStillBeSolvable() const {
     return std::all_of(need_.begin(), need_.end(), [](int n) { return n <= 0; });
 }
 
-bool LevelModel::MayAllBeSent(std::vector<int>* slack) const {
-    return remaining_.size() == 1 ? RelaxedClears<true>(slack) : RelaxedClears<false>(slack);
+bool LevelModel::MayAllBeSent(RelaxedClearing* clearing) const {
+    return remaining_.size() == 1 ? RelaxedClears<true>(clearing) : RelaxedClears<false>(clearing);
+}
+
+bool LevelModel::ClearingCarriesOver(const RelaxedClearing& parent, Move last, RelaxedClearing& child) const {
+    const int kind = catKind_[last.cat];
+    if (Demand(last.box, kind) == 0)
+        return false;  // the box no longer takes the kind: cats may have left through it
+    const std::size_t words = remaining_.size();
+    const std::size_t word = static_cast<std::size_t>(last.cat) >> 6;
+    const std::uint64_t bit = std::uint64_t{1} << (last.cat & 63);
+    // The boxes of the kind that counted the cat when they were finished (the last move's own box lost
+    // a demand as well as the cat, so it finishes as before).
+    auto counted = [&](int e) {
+        const int b = entryBox_[e];
+        return b != last.box && parent.spare[e] != RelaxedClearing::kNotFinished &&
+               (parent.into[static_cast<std::size_t>(b) * words + word] & bit) != 0;
+    };
+    for (int e : kindEntries_[kind]) {
+        if (counted(e) && parent.spare[e] < 1)
+            return false;
+    }
+    child.spare = parent.spare;
+    child.into = parent.into;
+    for (int e : kindEntries_[kind]) {
+        if (counted(e))
+            --child.spare[e];
+    }
+    return true;
 }
 
 template <bool kOneWord>
-bool LevelModel::RelaxedClears(std::vector<int>* slack) const {
+bool LevelModel::RelaxedClears(RelaxedClearing* clearing) const {
     // With at most 64 cats (every level the game ships) a set of cats is one word: the word loops fold.
     const std::size_t words = kOneWord ? 1 : remaining_.size();
-    if (slack)
-        slack->assign(KindCount(), 1 << 20);
+    if (clearing) {
+        clearing->spare.assign(demand_.size(), RelaxedClearing::kNotFinished);
+        clearing->into.assign(boxCells_.size() * words, 0);
+    }
     relaxed_.CopyPosition(boxReach_);
     left_ = remaining_;
     // go_: per kind, the cats that can walk into a box wanting that kind; it only grows, as boxes
@@ -246,14 +282,14 @@ bool LevelModel::RelaxedClears(std::vector<int>* slack) const {
             unfinished_[b] = 0;
             --open;
             stack_.insert(stack_.end(), boxCells_[b].begin(), boxCells_[b].end());
-            if (slack) {
-                // The spare cats of each kind when the box was finished (rule 7 in solver.hpp).
+            if (clearing) {
+                // What the box counted when it was finished (rule 7 in solver.hpp).
                 for (int e = entryBegin_[b]; e < entryBegin_[b + 1]; ++e) {
-                    if (demand_[e].count == 0)
-                        continue;
-                    int& spare = (*slack)[demand_[e].id];
-                    spare = std::min(spare, CanReach(into, e) - demand_[e].count);
+                    if (demand_[e].count > 0)
+                        clearing->spare[e] = CanReach(into, e) - demand_[e].count;
                 }
+                for (std::size_t w = 0; w < words; ++w)
+                    clearing->into[static_cast<std::size_t>(b) * words + w] = into[w];
             }
         }
         toTest_.clear();
@@ -329,8 +365,22 @@ void LevelModel::Reset() {
         for (int e = entryBegin_[b]; e < entryBegin_[b + 1]; ++e)
             openDemand_[b] += demand_[e].count;
     }
+    const std::size_t words = remaining_.size();
+    wantedCats_.assign(boxCells_.size() * words, 0);
+    for (int b = 0; b < BoxCount(); ++b) {
+        for (int e = entryBegin_[b]; e < entryBegin_[b + 1]; ++e)
+            SetWanted(b, demand_[e].id, demand_[e].count > 0);
+    }
     FreeCellsNow(free_);
     boxReach_.Build(shape_, free_, boxCells_, catCell_);
+}
+
+void LevelModel::SetWanted(int box, int kind, bool wanted) {
+    const std::size_t words = remaining_.size();
+    std::uint64_t* into = wantedCats_.data() + static_cast<std::size_t>(box) * words;
+    const std::uint64_t* cats = kindCats_.data() + static_cast<std::size_t>(kind) * words;
+    for (std::size_t w = 0; w < words; ++w)
+        into[w] = wanted ? into[w] | cats[w] : into[w] & ~cats[w];
 }
 
 int LevelModel::DemandEntry(int box, int kind) const {
@@ -364,20 +414,31 @@ void LevelModel::AvailableMoves(std::vector<Move>& out) const {
     // Per open box: the cats that can walk into it, still on the board, of a kind it has room for;
     // bit order is level order.
     const std::size_t words = remaining_.size();
+    if (words == 1) {
+        // One word of cats (every shipped level): each box's cats first, then the list written in one
+        // go rather than move by move (the list is made at every search state).
+        // A finished box wants no kind, so it offers no cat.
+        moveBits_.resize(boxCells_.size());
+        std::size_t total = 0;
+        for (int b = 0; b < BoxCount(); ++b) {
+            const auto i = static_cast<std::size_t>(b);
+            const std::uint64_t bits = boxReach_.CatsInto(b)[0] & remaining_[0] & wantedCats_[i];
+            total += bits != 0 ? static_cast<std::size_t>(CountBits(bits)) : 0;
+            moveBits_[i] = bits;
+        }
+        out.resize(total);
+        Move* next = out.data();
+        for (int b = 0; b < BoxCount(); ++b) {
+            for (std::uint64_t bits = moveBits_[static_cast<std::size_t>(b)]; bits != 0; bits &= bits - 1)
+                *next++ = {std::countr_zero(bits), b};
+        }
+        return;
+    }
     for (int b = 0; b < BoxCount(); ++b) {
-        if (openDemand_[b] == 0)
-            continue;
         const std::span<const std::uint64_t> into = boxReach_.CatsInto(b);
+        const std::uint64_t* wanted = wantedCats_.data() + static_cast<std::size_t>(b) * words;
         for (std::size_t w = 0; w < words; ++w) {
-            const std::uint64_t near = into[w] & remaining_[w];
-            if (near == 0)
-                continue;  // most boxes of a crowded board: no cat reaches them yet
-            std::uint64_t wanted = 0;
-            for (int e = entryBegin_[b]; e < entryBegin_[b + 1]; ++e) {
-                if (demand_[e].count > 0)
-                    wanted |= kindCats_[static_cast<std::size_t>(demand_[e].id) * words + w];
-            }
-            for (std::uint64_t bits = near & wanted; bits != 0; bits &= bits - 1)
+            for (std::uint64_t bits = into[w] & remaining_[w] & wanted[w]; bits != 0; bits &= bits - 1)
                 out.push_back({static_cast<int>(w * 64) + std::countr_zero(bits), b});
         }
     }
@@ -399,7 +460,8 @@ void LevelModel::Apply(Move move) {
     remaining_[move.cat >> 6] &= ~(std::uint64_t{1} << (move.cat & 63));
     --remainingCount_;
     catAtCell_[catCell_[move.cat]] = -1;
-    --demand_[DemandEntry(move.box, catKind_[move.cat])].count;
+    if (--demand_[DemandEntry(move.box, catKind_[move.cat])].count == 0)
+        SetWanted(move.box, catKind_[move.cat], false);
     // The cat's cell is free now (nothing else stands there), and so are a finished box's cells.
     freed_.assign(1, catCell_[move.cat]);
     if (--openDemand_[move.box] == 0)
@@ -411,7 +473,8 @@ void LevelModel::Undo(Move move) {
     remaining_[move.cat >> 6] |= std::uint64_t{1} << (move.cat & 63);
     ++remainingCount_;
     catAtCell_[catCell_[move.cat]] = move.cat;
-    ++demand_[DemandEntry(move.box, catKind_[move.cat])].count;
+    if (demand_[DemandEntry(move.box, catKind_[move.cat])].count++ == 0)
+        SetWanted(move.box, catKind_[move.cat], true);
     ++openDemand_[move.box];
     boxReach_.Undo();
 }

@@ -41,6 +41,17 @@ struct Move {
     friend bool operator==(const Move&, const Move&) = default;
 };
 
+/// How the relaxed game (LevelModel::MayAllBeSent) cleared a position, as far as a position one move
+/// further needs to know whether the same clearing still works there.
+struct RelaxedClearing {
+    /// Per demand entry: the cats of its kind that could walk into its box when the box was finished,
+    /// less the demand; kNotFinished when the box was not finished or no longer wanted the kind.
+    std::vector<int> spare;
+    /// Per box (as many words as a set of cats): the cats that could walk in when it was finished.
+    std::vector<std::uint64_t> into;
+    static constexpr int kNotFinished = 1 << 20;
+};
+
 class LevelModel {
 public:
     /// Builds the model of a level that has passed the level-file checks.
@@ -68,10 +79,15 @@ public:
     /// cells freed, as soon as enough cats of every kind it wants could walk into it. Every real
     /// solution is a way through the relaxed game, so a position the relaxed game cannot clear (a cat
     /// left that reaches no box wanting its kind, or a box that too few cats can reach) is dead.
-    /// `slack`, when given, receives per kind the fewest spare cats over the boxes the relaxed game
-    /// finished (cats of the kind that could walk in, less the demand): the search carries it down
-    /// to skip the check where one more cat sent cannot change the answer (rule 7 in solver.hpp).
-    bool MayAllBeSent(std::vector<int>* slack = nullptr) const;
+    /// `clearing`, when given, receives how the position was cleared: the search carries it down to
+    /// skip the check where the move made cannot change the answer (rule 7 in solver.hpp).
+    bool MayAllBeSent(RelaxedClearing* clearing = nullptr) const;
+    /// Whether the clearing found for the position before the last move, `last`, still clears this
+    /// one; if so `child` becomes this position's clearing. It does when `last` left its box wanting
+    /// the cat's kind and every other box the clearing finished that wants the kind either had a cat
+    /// of it to spare or was finished without the cat sent: the same steps then work one cat short,
+    /// with the cat's cell free besides. False says nothing (MayAllBeSent answers then).
+    bool ClearingCarriesOver(const RelaxedClearing& parent, Move last, RelaxedClearing& child) const;
     /// The same answer worked out the plain way: every question by a reach test built afresh.
     bool MayAllBeSentPlain() const;
 
@@ -104,7 +120,9 @@ private:
     void FreeCellsNow(game::board_core::FreeCells& out) const;
     /// MayAllBeSent for sets of cats of one word (kOneWord: at most 64 cats) or of any width.
     template <bool kOneWord>
-    bool RelaxedClears(std::vector<int>* slack) const;
+    bool RelaxedClears(RelaxedClearing* clearing) const;
+    /// Adds or takes a kind's cats to or from those a box wants.
+    void SetWanted(int box, int kind, bool wanted);
     /// Whether a box has room for a cat of a compact kind.
     bool HasRoom(int box, int kind) const;
 
@@ -119,8 +137,10 @@ private:
     std::vector<int> cellBox_;     // box covering a cell, -1 for none
     std::vector<int> entryBegin_;  // demand entries of box b: [entryBegin_[b], entryBegin_[b + 1])
     std::vector<game::CatIdCountPair> entryInitial_;  // id: compact kind
-    std::vector<int> boxKindEntry_;          // box * KindCount() + kind: its demand entry, -1 for none
-    std::vector<std::vector<int>> boxCats_;  // per box: the cats of the IDs it takes, in level order
+    std::vector<int> boxKindEntry_;              // box * KindCount() + kind: its demand entry, -1 for none
+    std::vector<int> entryBox_;                  // per demand entry: its box
+    std::vector<std::vector<int>> kindEntries_;  // per kind: the demand entries of that kind
+    std::vector<std::vector<int>> boxCats_;      // per box: the cats of the IDs it takes, in level order
     std::vector<bool> canEver_;
     int parts_ = 0;             // parts of the board that rocks wall off
     bool partsMatter_ = false;  // whether the cats and boxes lie in more than one part
@@ -136,6 +156,8 @@ private:
     std::vector<int> openDemand_;               // per box: sum of its entries
 
     std::vector<std::uint64_t> kindCats_;  // per kind: the cats of that kind, as bits like remaining_
+    // Per box: the cats of the kinds it still wants (words like remaining_), kept by Apply and Undo.
+    std::vector<std::uint64_t> wantedCats_;
 
     // Which cats can walk into which box in the position (the board-rules core's table of all boxes
     // at once), kept up to date by Apply and Undo: a cell changes only when a cat leaves it or a box
@@ -149,6 +171,7 @@ private:
     mutable std::vector<std::uint64_t> left_, go_;
     mutable std::vector<std::uint8_t> unfinished_;
     mutable std::vector<int> toTest_;
+    mutable std::vector<std::uint64_t> moveBits_;  // scratch of AvailableMoves: per box, its cats
     mutable game::board_core::FreeCells free_;
     mutable game::board_core::Reach plainReach_;  // IsAllowed's own, built afresh for every question
 };

@@ -100,13 +100,15 @@ public:
     }
 
 private:
+    // Each word is multiplied by a constant of its own and the products summed, so the words do not
+    // wait on each other; a final mix spreads every bit into the top byte (the tag) and the low bits.
     std::size_t Hash(const std::uint64_t* key) const {
-        std::uint64_t h = 0x9e3779b97f4a7c15ull;
-        for (std::size_t w = 0; w < width_; ++w) {
-            h ^= key[w] + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-            h *= 0xff51afd7ed558ccdull;
-        }
-        return static_cast<std::size_t>(h ^ (h >> 33));
+        std::uint64_t h = 0;
+        for (std::size_t w = 0; w < width_; ++w)
+            h += (key[w] ^ (key[w] >> 31)) * (0x9e3779b97f4a7c15ull + 2 * w * 0x632be59bd9b4e019ull);
+        h ^= h >> 29;
+        h *= 0xbf58476d1ce4e5b9ull;
+        return static_cast<std::size_t>(h ^ (h >> 32));
     }
     // The hash's top byte, whatever the width of size_t (32 bits in the browser build).
     static std::uint8_t Tag(std::size_t h) {
@@ -187,7 +189,7 @@ public:
         budget_ = budget;
         used_ = 0;
         path_.clear();
-        return Visit(0);
+        return Visit(0, false);
     }
 
     /// Plays a move on the model and the search's own bookkeeping (for moves made outside Run).
@@ -221,10 +223,11 @@ private:
         Move move;
     };
 
-    Outcome Visit(std::size_t depth) {
+    /// `knownNotDead`: the caller has just looked the position up in the dead set.
+    Outcome Visit(std::size_t depth, bool knownNotDead) {
         if (model_.Solved())
             return Outcome::Solved;
-        if (dead_.Contains(key_.Words()))
+        if (!knownNotDead && dead_.Contains(key_.Words()))
             return Outcome::Dead;
         if (used_ >= budget_)
             return Outcome::OutOfBudget;
@@ -267,21 +270,23 @@ private:
 
         // A position whose every next position is already known dead is dead (as the loop below would
         // find, one lookup each). Otherwise rule 7 may spare the search of what follows.
-        if (EveryNextKnownDead(moves))
+        const std::size_t firstOpen = FirstNextNotKnownDead(moves);
+        if (firstOpen == moves.size())
             return MarkDead();
-        if (relaxedClearing_ && !RelaxedClearingHolds(depth, moves))
+        if (relaxedClearing_ && !RelaxedClearingHolds(depth, moves, firstOpen))
             return MarkDead();
 
-        for (std::size_t i = 0; i < moves_[depth].size(); ++i) {
+        for (std::size_t i = firstOpen; i < moves_[depth].size(); ++i) {
             const Move m = moves_[depth][i];
             // A next position already known dead is skipped before the move is played on the model
             // (the visit would answer Dead at once, counting nothing): playing it costs far more than
-            // the lookup. A finished level is never in the set, so nothing else changes.
-            if (NextKnownDead(m))
+            // the lookup. A finished level is never in the set, so nothing else changes. The moves
+            // before firstOpen were found dead just above, and the set has not shrunk since.
+            if (i > firstOpen && NextKnownDead(m))
                 continue;
             Apply(m);
             path_.push_back(m);
-            const Outcome o = Visit(depth + 1);
+            const Outcome o = Visit(depth + 1, true);
             Undo(m);
             if (o == Outcome::Solved)
                 return o;  // Path holds the moves from the root; this frame's move sits at index depth.
@@ -293,35 +298,33 @@ private:
     }
 
     // Rule 7 where it pays: see RelaxedClearingPolicy (solver.hpp).
-    bool RelaxedClearingHolds(std::size_t depth, const std::vector<Move>& moves) {
-        if (slack_.size() <= depth) {
-            slack_.resize(depth + 1);
-            slackValid_.resize(depth + 1, 0);
+    // Moves before firstOpen are known dead, the one at it is not.
+    bool RelaxedClearingHolds(std::size_t depth, const std::vector<Move>& moves, std::size_t firstOpen) {
+        if (clearing_.size() <= depth) {
+            clearing_.resize(depth + 1);
+            clearingValid_.resize(depth + 1, 0);
         }
         if (!policy_.Consult()) {
-            slackValid_[depth] = 0;  // a position below cannot build on this one's clearing
+            clearingValid_[depth] = 0;  // a position below cannot build on this one's clearing
             return true;
         }
         if (MayAllBeSent(depth))
             return true;
-        int unknown = 0;
-        for (std::size_t i = 0; i < moves.size() && unknown < 2; ++i) {
-            const int kind = model_.CatKind(moves[i].cat);
-            key_.Apply(moves[i], kind);
-            unknown += dead_.Contains(key_.Words()) ? 0 : 1;
-            key_.Undo(moves[i], kind);
-        }
+        int unknown = 1;
+        for (std::size_t i = firstOpen + 1; i < moves.size() && unknown < 2; ++i)
+            unknown += NextKnownDead(moves[i]) ? 0 : 1;
         policy_.Pruned(unknown);
         return false;
     }
 
-    bool EveryNextKnownDead(const std::vector<Move>& moves) {
+    // The first move whose next position is not known dead; moves.size() when all of them are.
+    std::size_t FirstNextNotKnownDead(const std::vector<Move>& moves) {
         if (model_.RemainingCats() <= 1)
-            return false;  // the next position is the finished level
-        bool dead = true;
-        for (std::size_t i = 0; i < moves.size() && dead; ++i)
-            dead = NextKnownDead(moves[i]);
-        return dead;
+            return 0;  // the next position is the finished level
+        std::size_t i = 0;
+        while (i < moves.size() && NextKnownDead(moves[i]))
+            ++i;
+        return i;
     }
 
     // Whether the position after a move is in the dead set (the model is left as it is).
@@ -333,22 +336,16 @@ private:
         return dead;
     }
 
-    // Rule 7, with its slack carried down: the relaxed clearing of the parent still works for this
-    // position when the move made left its box wanting its kind and every box the clearing finished
-    // had a cat of that kind to spare (see LevelModel::MayAllBeSent).
+    // Rule 7, with the clearing carried down: the relaxed clearing of the parent still works for this
+    // position when the move made left its box wanting its kind and every other box the clearing
+    // finished that wants the kind had a cat of it to spare or did not count the cat sent
+    // (LevelModel::ClearingCarriesOver).
     bool MayAllBeSent(std::size_t depth) {
-        std::vector<int>& slack = slack_[depth];
-        slackValid_[depth] = 1;
-        if (depth > 0 && slackValid_[depth - 1]) {
-            const Move last = path_.back();
-            const int kind = model_.CatKind(last.cat);
-            if (model_.Demand(last.box, kind) > 0 && slack_[depth - 1][kind] >= 1) {
-                slack = slack_[depth - 1];
-                --slack[kind];
-                return true;
-            }
-        }
-        return model_.MayAllBeSent(&slack);
+        clearingValid_[depth] = 1;
+        if (depth > 0 && clearingValid_[depth - 1] &&
+            model_.ClearingCarriesOver(clearing_[depth - 1], path_.back(), clearing_[depth]))
+            return true;
+        return model_.MayAllBeSent(&clearing_[depth]);
     }
 
     Outcome MarkDead() {
@@ -363,8 +360,8 @@ private:
     RelaxedClearingPolicy policy_;
     std::vector<std::vector<int>> everBoxes_;
     std::vector<int> openDemand_;
-    std::vector<std::vector<int>> slack_;     // per depth: rule 7's spare cats per kind
-    std::vector<char> slackValid_;            // per depth: whether slack_ belongs to this path
+    std::vector<RelaxedClearing> clearing_;   // per depth: how rule 7 cleared the position
+    std::vector<char> clearingValid_;         // per depth: whether clearing_ belongs to this path
     std::vector<int> possible_;               // per cat: boxes it could ever reach that want its ID
     std::vector<std::vector<int>> everCats_;  // per box and kind: the cats counting the box as possible
     std::vector<std::vector<Move>> moves_;

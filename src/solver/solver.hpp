@@ -32,8 +32,9 @@
 //    are all possible in the relaxed game in the same order (its free cells only ever hold more), so
 //    a position it cannot clear is dead. Checked only where the position has moves and some next
 //    position is not yet known dead, and skipped where the parent's clearing still works: when the
-//    move made left its box wanting the kind, and every box the parent's clearing finished had a cat
-//    of that kind to spare, the same clearing works one cat short.
+//    move made left its box wanting the kind, and every other box the parent's clearing finished
+//    that wants the kind either had a cat of it to spare or could be finished without the cat sent,
+//    the same clearing works one cat short (the box the cat went to lost a demand with it).
 // Rules 2, 4 and 7 only cut positions that cannot be finished, so they change how many states the
 // search expands, never the first solution it meets.
 #pragma once

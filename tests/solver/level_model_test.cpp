@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "solver/level_generator.hpp"
+
 namespace {
 
 using content::CellRef;
@@ -240,6 +242,54 @@ TEST(LevelModelTest, MovesAndRelaxedCheckMatchThePlainFormsAsMovesAreTakenBack) 
     EXPECT_GT(positions, 3000);
     EXPECT_GT(undone, 500);
     EXPECT_GT(relaxedDead, 50);  // the check does find dead positions here
+}
+
+// Rule 7's shortcut: where the clearing found for a position is said to carry over to the position
+// after a move, the relaxed game must clear that position too (the plain form decides). Every move
+// of the positions along random plays, on small random levels (where most positions are dead) and
+// generated ones of every preset.
+TEST(LevelModelTest, ACarriedOverClearingClearsThePositionItIsCarriedTo) {
+    std::mt19937 random(20261226);
+    std::vector<LevelData> levels;
+    for (int n = 0; n < 300; ++n)
+        levels.push_back(RandomLevel(random));
+    const solver::DifficultyPreset presets[] = {
+        solver::DifficultyPreset::Easy, solver::DifficultyPreset::Medium, solver::DifficultyPreset::Hard};
+    for (const auto preset : presets) {
+        for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+            auto settings = solver::PresetSettings(preset, 5, 7);
+            settings.attempts = 30;
+            const auto generated = solver::GenerateLevel(seed, settings);
+            ASSERT_TRUE(generated.ok()) << generated.error;
+            levels.push_back(generated.level);
+        }
+    }
+    int carried = 0, deadAfter = 0;
+    for (std::size_t n = 0; n < levels.size(); ++n) {
+        solver::LevelModel model(levels[n]);
+        solver::RelaxedClearing parent, child;
+        std::vector<Move> available;
+        for (int step = 0; step < 30; ++step) {
+            model.AvailableMoves(available);
+            if (available.empty())
+                break;
+            if (model.MayAllBeSent(&parent)) {
+                for (const Move& m : available) {
+                    model.Apply(m);
+                    const bool plain = model.MayAllBeSentPlain();
+                    deadAfter += plain ? 0 : 1;
+                    if (model.ClearingCarriesOver(parent, m, child)) {
+                        ++carried;
+                        ASSERT_TRUE(plain) << "level " << n << ", step " << step;
+                    }
+                    model.Undo(m);
+                }
+            }
+            model.Apply(available[random() % available.size()]);
+        }
+    }
+    EXPECT_GT(carried, 200);
+    EXPECT_GT(deadAfter, 15);  // positions a careless carry-over would wrongly pass
 }
 
 // More than 64 cats: the model's sets of cats take two words (every shipped level fits one, where the
