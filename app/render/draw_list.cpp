@@ -66,7 +66,7 @@ void DrawList::Flush(SDL_Renderer* renderer) {
     // pixels: the same pixels as SDL_RenderGeometry gives, without its scratch surface per blended
     // triangle.
     PixelCanvas canvas;
-    if (mode == SDL_BLENDMODE_BLEND && SoftwareTarget::Open(renderer, canvas)) {
+    if (ownFiller && mode == SDL_BLENDMODE_BLEND && SoftwareTarget::Open(renderer, canvas)) {
         TriangleRasterizer::Draw(*this, canvas);
         Clear();
         return;

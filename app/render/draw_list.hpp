@@ -30,6 +30,11 @@ struct Rgba {
 
 class DrawList {
 public:
+    /// Fill batches with the game's own filler wherever the painting is on the CPU (the sprite cache's
+    /// pieces, SDL's software renderer: triangle_rasterizer.hpp); off sends every batch through
+    /// SDL_RenderGeometry, for tests and benchmarks to set the two side by side.
+    static inline bool ownFiller = true;
+
     /// Width of the feathered rim in pixels (0 turns it off).
     float feather = 1.0f;
     /// Every colour added is multiplied by this one (alpha kept): the scene's ambient light laid on

@@ -179,9 +179,18 @@ bool SpriteCache::PaintOn(SDL_Surface* surface, const Entry& e, bool opaque,
         return false;
     // The shapes are filled by the game's own filler: the pixels SDL's software renderer would give,
     // without its scratch surface per blended triangle.
-    PixelCanvas pixels = PixelCanvas::Of(surface);
-    pixels.clip = {0, 0, e.w, e.h};
-    TriangleRasterizer::Draw(scratch_, pixels);
+    if (DrawList::ownFiller) {
+        PixelCanvas pixels = PixelCanvas::Of(surface);
+        pixels.clip = {0, 0, e.w, e.h};
+        TriangleRasterizer::Draw(scratch_, pixels);
+    } else if (SDL_Renderer* painter = SDL_CreateSoftwareRenderer(surface)) {
+        const SDL_Rect area{0, 0, e.w, e.h};
+        SDL_RenderSetClipRect(painter, &area);
+        SDL_SetRenderDrawBlendMode(painter, SDL_BLENDMODE_BLEND);
+        scratch_.Flush(painter);
+        SDL_RenderFlush(painter);
+        SDL_DestroyRenderer(painter);
+    }
     // Blending onto transparent black leaves colours multiplied by their coverage; undo that so the
     // texture blends like the shapes it came from. An opaque piece was painted over what is under it,
     // so its colours are final already: its alpha falls a little short of 255 where shapes were blended

@@ -4,11 +4,12 @@
 // and blitted after that. The caller names a piece by a key that holds everything its look depends
 // on, and says where its anchor goes; on a miss the painter draws it once into a private list.
 //
-// The texture is painted with the same shapes as a direct draw, by a filler that gives the pixels SDL's
-// software renderer gives (triangle_rasterizer.hpp), onto a transparent surface, then turned from the
-// premultiplied result back into plain alpha, so a blit gives the same pixels as drawing the shapes there (to
-// rounding, and to the anchor's pixel: a piece lands on whole pixels). Pieces not drawn for a while are
-// dropped once the cache holds more than its budget.
+// The texture is painted with the same shapes as a direct draw, by a filler that gives the pixels
+// SDL's software renderer gives (triangle_rasterizer.hpp), onto a transparent surface, then turned from
+// the premultiplied result back into plain alpha, so a blit gives the same pixels as drawing the shapes
+// there (to rounding, and to the anchor's pixel: a piece lands on whole pixels). On SDL's software
+// renderer the surface is the texture's own. Pieces not drawn for a while are dropped once the cache
+// holds more than its budget.
 //
 // The tint is painted into a piece rather than laid on by the blit, so blits go without colour
 // modulation. Under fog a piece is painted with the fog of the screen rows it lands on already in
@@ -74,10 +75,6 @@ public:
     /// Drops every piece (their textures are gone with a reset render device, for one).
     void Clear();
 
-    /// True when pieces are blitted onto SDL's software renderer: there a piece painted once costs less
-    /// than drawing its shapes on the target even once.
-    bool targetIsSoftware() const { return targetIsSoftware_; }
-
     std::size_t size() const { return entries_.size(); }
     std::size_t bytes() const { return bytes_; }
     /// Pieces painted (misses) and pieces copied (hits) since the cache was made.
@@ -124,7 +121,7 @@ private:
     static constexpr int kCanvasSize = 512;
 
     SDL_Renderer* target_;
-    bool targetIsSoftware_ = false;
+    bool targetIsSoftware_ = false;  // SDL's software renderer: textures are surfaces, painted in place
     std::size_t budget_;
     std::size_t bytes_ = 0;
     std::unordered_map<std::uint64_t, Entry> entries_;

@@ -1,9 +1,14 @@
-// Font lookup and the texture cache of rendered strings. Sizes are rounded to whole pixels and fonts
-// opened per size on first use; the handful of sizes the game uses keeps this small.
+// Font lookup, the two faces and the caches of measured and rendered strings. Sizes are rounded to whole
+// pixels. Each weight is one face whose size is set as asked: FreeType's light hinting analyses a face
+// once (which characters it has, the heights of its letters), and a face per size would repeat that
+// for every size. The faces are opened, and that analysis done, on a thread of their own while the
+// window opens and the game starts, since it is most of what the first frame's text costs.
 #include "app/render/text_renderer.hpp"
 
 #include <cmath>
 #include <cstdlib>
+
+#include "engine/worker_threads.hpp"
 
 namespace app {
 
@@ -43,26 +48,54 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
     if (files_[1].empty())
         files_[1] = files_[0];
     ok_ = true;
+    // Nothing else calls SDL_ttf until the faces are taken (Face joins the thread first).
+    if constexpr (engine::kWorkerThreadsAvailable)
+        opening_ = std::thread([this] { OpenFaces(); });
 }
 
 TextRenderer::~TextRenderer() {
+    if (opening_.joinable())
+        opening_.join();
     for (auto& [key, e] : cache_)
         SDL_DestroyTexture(e.texture);
-    for (auto& [key, f] : fonts_)
-        TTF_CloseFont(f);
+    for (TTF_Font* f : faces_) {
+        if (f)
+            TTF_CloseFont(f);
+    }
+}
+
+void TextRenderer::OpenFaces() {
+    for (int w = 0; w < 2; ++w) {
+        faces_[w] = TTF_OpenFont(files_[w].c_str(), kOpeningSize);
+        faceSizes_[w] = kOpeningSize;
+        if (!faces_[w]) {
+            faceErrors_[w] = "cannot open font " + files_[w].string() + ": " + TTF_GetError();
+            continue;
+        }
+        TTF_SetFontHinting(faces_[w], TTF_HINTING_LIGHT);
+        // Measuring loads glyphs, which is when the face is analysed.
+        int width = 0, height = 0;
+        TTF_SizeUTF8(faces_[w], "0", &width, &height);
+    }
 }
 
 TTF_Font* TextRenderer::Font(int px, FontWeight weight) {
-    const auto key = std::make_pair(px, static_cast<int>(weight));
-    if (auto it = fonts_.find(key); it != fonts_.end())
-        return it->second;
-    TTF_Font* f = TTF_OpenFont(files_[static_cast<int>(weight)].c_str(), px);
-    if (!f && error_.empty())
-        error_ = "cannot open font " + files_[static_cast<int>(weight)].string() + ": " + TTF_GetError();
-    if (f)
-        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    fonts_[key] = f;
-    return f;
+    if (!facesOpen_) {
+        if (opening_.joinable())
+            opening_.join();
+        else
+            OpenFaces();
+        facesOpen_ = true;
+        for (const std::string& e : faceErrors_) {
+            if (!e.empty() && error_.empty())
+                error_ = e;
+        }
+    }
+    const int w = static_cast<int>(weight);
+    TTF_Font* f = faces_[w];
+    if (f && faceSizes_[w] != px && TTF_SetFontSize(f, px) == 0)
+        faceSizes_[w] = px;
+    return f && faceSizes_[w] == px ? f : nullptr;
 }
 
 TextRenderer::Entry* TextRenderer::Get(const std::string& text, int px, FontWeight weight, Rgba color) {
@@ -92,10 +125,19 @@ TextRenderer::Entry* TextRenderer::Get(const std::string& text, int px, FontWeig
 }
 
 SDL_Point TextRenderer::Measure(const std::string& text, float px, FontWeight weight) {
-    TTF_Font* f = ok_ ? Font(std::max(2, int(std::lround(px))), weight) : nullptr;
+    if (!ok_ || text.empty())
+        return {0, 0};
+    const int size = std::max(2, int(std::lround(px)));
+    MeasureKey key{text, size, static_cast<int>(weight)};
+    if (auto it = measured_.find(key); it != measured_.end())
+        return it->second;
+    TTF_Font* f = Font(size, weight);
     int w = 0, h = 0;
-    if (f && !text.empty())
+    if (f)
         TTF_SizeUTF8(f, text.c_str(), &w, &h);
+    if (measured_.size() > 1024)  // strings long gone
+        measured_.clear();
+    measured_.emplace(std::move(key), SDL_Point{w, h});
     return {w, h};
 }
 

@@ -1,6 +1,7 @@
-// Text with SDL2_ttf. Fonts are Debian's DejaVu Sans (regular and bold), found at run time; each
-// (text, size, weight, colour) is rendered once into a texture and kept while it is drawn, so a label
-// that stays the same costs one copy per frame. Without a font the renderer draws nothing and says why.
+// Text with SDL2_ttf. Fonts are Debian's DejaVu Sans (regular and bold), found at run time and opened
+// ahead on a thread of their own; each (text, size, weight, colour) is rendered once into a texture
+// and kept while it is drawn, so a label that stays the same costs one copy per frame, and each
+// measure is kept too. Without a font the renderer draws nothing and says why.
 #pragma once
 
 #include <SDL.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -56,15 +58,25 @@ private:
         bool used = true;
     };
     using Key = std::tuple<std::string, int, int, Uint32>;
+    using MeasureKey = std::tuple<std::string, int, int>;
+    /// The face of `weight` at `px`; null when it could not be opened or sized.
     TTF_Font* Font(int px, FontWeight weight);
+    /// Opens both faces and has FreeType analyse them (on the opening thread where there is one).
+    void OpenFaces();
+    static constexpr int kOpeningSize = 16;
     Entry* Get(const std::string& text, int px, FontWeight weight, Rgba color);
 
     SDL_Renderer* renderer_;
     bool ok_ = false;
     std::string error_;
     std::filesystem::path files_[2];
-    std::map<std::pair<int, int>, TTF_Font*> fonts_;
+    TTF_Font* faces_[2] = {nullptr, nullptr};  // by weight
+    int faceSizes_[2] = {0, 0};
+    std::string faceErrors_[2];
+    bool facesOpen_ = false;
+    std::thread opening_;
     std::map<Key, Entry> cache_;
+    std::map<MeasureKey, SDL_Point> measured_;
 };
 
 }  // namespace app

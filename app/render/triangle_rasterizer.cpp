@@ -88,12 +88,14 @@ void FillSpan(std::uint32_t* out, int n, std::uint32_t color, bool blend) {
 }
 
 /// A colour channel along a row: the whole-number quotient of its weighted sum by the area, stepped.
+/// Left uninitialised where made (every field is set before it is read): zeroing four of them per
+/// triangle showed in the filler's time.
 struct Channel {
-    int shift = 0;           // where it goes in the pixel
-    Wide c[3] = {0, 0, 0};   // its value at the three corners
-    Wide quotientStep = 0;   // per pixel, rounded down
-    Wide remainderStep = 0;  // in [0, area)
-    Wide quotient = 0, remainder = 0;
+    int shift;           // where it goes in the pixel
+    Wide c[3];           // its value at the three corners
+    Wide quotientStep;   // per pixel, rounded down
+    Wide remainderStep;  // in [0, area)
+    Wide quotient, remainder;
 };
 
 }  // namespace

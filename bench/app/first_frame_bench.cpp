@@ -1,9 +1,10 @@
 // The first frame's drawing with SDL's software renderer (dummy video driver, 540 x 960): a frame drawn
-// with an empty sprite cache, as at start-up, when every piece of the frame is painted (by the game's
-// own triangle filler) and then blitted, set against the same frame with every shape drawn through
-// SDL_RenderGeometry and no cache. Levels 1 and 40; the two are measured in alternating rounds of the
-// same run, frames of no time (the picture does not change between them), medians of the main thread's
-// CPU time per frame (the game step, the drawing and the present).
+// with an empty sprite cache, as at start-up, when every piece of the frame is painted and the rest is
+// drawn directly, with the game's own triangle filler (triangle_rasterizer.hpp), set against the same
+// frame with every shape through SDL (SDL_RenderGeometry on the window, the pieces painted by SDL's
+// software renderer), as the game drew it before. Levels 1 and 40; the two are measured in alternating
+// rounds of the same run, frames of no time (the picture does not change between them), medians of the
+// main thread's CPU time per frame (the game step, the drawing and the present).
 #include <time.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "app/game_app.hpp"
+#include "app/render/draw_list.hpp"
 #include "app/render/scene_renderer.hpp"
 #include "app/render/ui_renderer.hpp"
 #include "bench_table.hpp"
@@ -33,7 +35,7 @@ double ThreadCpuMs() {
 }
 
 struct Result {
-    double emptyCache = 0, direct = 0;
+    double own = 0, sdl = 0;
     bool ok = false;
 };
 
@@ -56,8 +58,8 @@ Result Measure(int level, int rounds) {
         }
         game.HandleEvents();
         game.Frame(1.0f / 60.0f, true);  // the level is built in the first step
-        auto frame = [&game](bool cached) {
-            game.sceneRenderer().useSpriteCache = game.uiRenderer().useSpriteCache = cached;
+        auto frame = [&game](bool ownFiller) {
+            app::DrawList::ownFiller = ownFiller;
             game.sceneRenderer().DropTextures();
             game.uiRenderer().DropTextures();
             const double c0 = ThreadCpuMs();
@@ -66,13 +68,14 @@ Result Measure(int level, int rounds) {
         };
         frame(true);  // warm-up of both ways
         frame(false);
-        std::vector<double> empty, direct;
+        std::vector<double> own, sdl;
         for (int i = 0; i < rounds; ++i) {
-            empty.push_back(frame(true));
-            direct.push_back(frame(false));
+            own.push_back(frame(true));
+            sdl.push_back(frame(false));
         }
-        r.emptyCache = Median(empty);
-        r.direct = Median(direct);
+        app::DrawList::ownFiller = true;
+        r.own = Median(own);
+        r.sdl = Median(sdl);
         r.ok = true;
     }
     std::error_code ec;
@@ -91,12 +94,13 @@ int main(int argc, char** argv) {
         const Result r = Measure(level, quick ? 10 : 40);
         if (!r.ok)
             return 1;
-        std::printf("level %d, 540x960: empty cache %.2f ms, shapes through SDL %.2f ms (CPU per frame)\n",
-                    level, r.emptyCache, r.direct);
+        std::printf(
+            "level %d, 540x960, empty cache: own filler %.2f ms, shapes through SDL %.2f ms (CPU per "
+            "frame)\n",
+            level, r.own, r.sdl);
         bench::TableRow("first frame's drawing, level " + std::to_string(level) + ", 540x960",
-                        bench::Format(r.emptyCache, 2, "ms"),
-                        "shapes through SDL " + bench::Format(r.direct, 2, "ms"),
-                        bench::Format(r.direct / r.emptyCache, 2, "x faster"), "start-up <= 2x bare");
+                        bench::Format(r.own, 2, "ms"), "shapes through SDL " + bench::Format(r.sdl, 2, "ms"),
+                        bench::Format(r.sdl / r.own, 2, "x faster"), "start-up <= 2x bare");
     }
     return 0;
 }

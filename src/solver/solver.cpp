@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -120,7 +121,7 @@ private:
         for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
             if (tags_[i] == 0) {
                 tags_[i] = tag;
-                std::copy(key, key + width_, keys_.begin() + static_cast<std::ptrdiff_t>(i * width_));
+                std::copy(key, key + width_, keys_.get() + i * width_);
                 return true;
             }
             if (tags_[i] == tag && Equal(key, i))
@@ -128,7 +129,7 @@ private:
         }
     }
     bool Equal(const std::uint64_t* key, std::size_t slot) const {
-        const std::uint64_t* stored = keys_.data() + slot * width_;
+        const std::uint64_t* stored = keys_.get() + slot * width_;
         for (std::size_t w = 0; w < width_; ++w) {
             if (stored[w] != key[w])
                 return false;
@@ -137,13 +138,15 @@ private:
     }
     void Grow(std::size_t slots) {
         std::vector<std::uint8_t> oldTags = std::move(tags_);
-        std::vector<std::uint64_t> oldKeys = std::move(keys_);
+        std::unique_ptr<std::uint64_t[]> oldKeys = std::move(keys_);
         tags_.assign(slots, 0);
-        keys_.assign(slots * width_, 0);
+        // Left unset: a key is only read where its tag says it was written (and zeroing megabytes
+        // for the big searches cost more than the lookups they serve).
+        keys_.reset(new std::uint64_t[slots * width_]);
         mask_ = slots - 1;
         for (std::size_t i = 0; i < oldTags.size(); ++i) {
             if (oldTags[i] != 0)
-                Place(oldKeys.data() + i * width_);
+                Place(oldKeys.get() + i * width_);
         }
     }
 
@@ -151,7 +154,7 @@ private:
     std::size_t mask_ = 0;
     std::size_t count_ = 0;
     std::vector<std::uint8_t> tags_;
-    std::vector<std::uint64_t> keys_;
+    std::unique_ptr<std::uint64_t[]> keys_;
 };
 
 class Search {

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <vector>
 
 namespace {
@@ -251,6 +253,66 @@ TEST(TriangleRasterizerTest, TheGamesShapesComeOutAsSdlDrawsThem) {
             EXPECT_EQ(differing, 0) << c.name << (clip.w == kSize ? "" : ", clipped");
             EXPECT_GT(drawn, 100) << c.name;
         }
+    }
+}
+
+TEST(TriangleRasterizerTest, RandomBatchesOfTheGamesShapesComeOutAsSdlDrawsThem) {
+    // Sizes from specks to wider than the canvas, any colour and alpha, tints, feathers, clips: the
+    // cases above, shuffled (a fixed seed, so a failure repeats).
+    std::mt19937 rng(1234);
+    auto f = [&rng](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+    auto color = [&rng]() {
+        return app::Rgba{Uint8(rng() % 256), Uint8(rng() % 256), Uint8(rng() % 256),
+                         Uint8(rng() % 3 == 0 ? 255 : rng() % 256)};
+    };
+    auto point = [&f]() { return engine::Vec2(f(-15, 80), f(-15, 80)); };
+    for (int batch = 0; batch < 300; ++batch) {
+        app::DrawList l;
+        if (rng() % 3 == 0)
+            l.tint = color();
+        if (rng() % 4 == 0)
+            l.feather = f(0, 4);
+        for (int n = 1 + int(rng() % 5); n > 0; --n) {
+            switch (rng() % 7) {
+                case 0:
+                    l.Ellipse(point(), {f(0.1f, 40), f(0.1f, 30)}, f(0, 6.3f), color());
+                    break;
+                case 1:
+                    l.RoundedRect({f(-15, 60), f(-15, 60), f(0, 60), f(0, 50)}, f(0, 20), color());
+                    break;
+                case 2:
+                    l.Polyline({point(), point(), point()}, f(0.5f, 8), color(), rng() % 2 == 0);
+                    break;
+                case 3:
+                    l.SoftCircle(point(), f(0.5f, 30), color(), f(0, 1));
+                    break;
+                case 4:
+                    l.VerticalGradient({f(-10, 60), f(-10, 60), f(0, 60), f(0, 50)}, color(),
+                                       rng() % 2 ? color() : app::Rgba{10, 20, 30, 255});
+                    break;
+                case 5:
+                    l.Ring(point(), f(1, 30), f(0.5f, 6), color());
+                    break;
+                default: {
+                    std::vector<engine::Vec2> pts;
+                    const engine::Vec2 c = point();
+                    const float r = f(0.5f, 40);
+                    const int m = 3 + int(rng() % 6);
+                    for (int i = 0; i < m; ++i) {
+                        const float t = 6.2831853f * float(i) / float(m) + f(0, 0.5f);
+                        pts.push_back(c + engine::Vec2(std::cos(t), std::sin(t)) * r);
+                    }
+                    std::vector<app::Rgba> colors(std::size_t(m), color());
+                    if (rng() % 2)
+                        colors[0] = color();
+                    l.GradientPolygon(pts, colors);
+                }
+            }
+        }
+        const SDL_Rect clip = rng() % 2 ? SDL_Rect{0, 0, kSize, kSize}
+                                        : SDL_Rect{int(rng() % 20), int(rng() % 20), 20 + int(rng() % 44),
+                                                   20 + int(rng() % 44)};
+        EXPECT_EQ(OnSdl(l, clip), OnRasterizer(l, clip)) << "batch " << batch;
     }
 }
 

@@ -40,7 +40,7 @@ TEST(LevelPlanTest, FaultsNameTheItem) {
 }
 
 // A plan level keeps what the shipped levels were made with: 60 attempts unless it names a count, and
-// no budget of states over them unless it sets one.
+// no budget of states over them unless it sets one, and none per attempt.
 TEST(LevelPlanTest, LevelsKeepTheirAttemptsWhateverTheGeneratorDefaults) {
     const std::string text = R"({"version": 1, "levels": [
         {"seed": 1}, {"seed": 2, "attempts": 300}, {"seed": 3, "stateBudget": 5000}]})";
@@ -57,6 +57,7 @@ TEST(LevelPlanTest, LevelsKeepTheirAttemptsWhateverTheGeneratorDefaults) {
     ASSERT_TRUE(settings) << error;
     EXPECT_EQ(settings->attempts, 60);
     EXPECT_EQ(settings->stateBudget, std::size_t{0});
+    EXPECT_EQ(settings->attemptBudget, std::size_t{0});
 }
 
 }  // namespace
