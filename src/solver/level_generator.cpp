@@ -400,6 +400,18 @@ GeneratedLevel GenerateLevel(std::uint64_t seed, const GeneratorSettings& settin
             best.solve = std::move(solved);
             best.error.clear();
             best.metTarget = target.Contains(best.solve.figures);
+            if (best.metTarget && bestCut) {
+                // Met only with first moves unknown: asked in full before the level is taken, since one
+                // of them may be dead (as an easy target forbids).
+                SolveOptions full = options;
+                full.totalBudget = 0;
+                full.stopAfterDeadFirstMoves = 1 << 30;
+                best.solve = Solve(best.level, full);
+                bestCut = false;
+                bestPartial = false;
+                bestDistance = Distance(target, best.solve.figures);
+                best.metTarget = target.Contains(best.solve.figures);
+            }
         }
         if (best.metTarget)
             break;

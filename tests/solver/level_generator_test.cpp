@@ -191,6 +191,19 @@ TEST(LevelGeneratorTest, AttemptBudgetBoundsEachLayout) {
     const auto proof = solver::Solve(tight.level);
     EXPECT_EQ(proof.figures.deadFirstMoves, tight.solve.figures.deadFirstMoves);
     EXPECT_EQ(proof.figures.unknownFirstMoves, tight.solve.figures.unknownFirstMoves);
+
+    // An easy target (no dead first move) met with first moves left unknown by the attempt's budget is
+    // judged again on them all before the level is taken.
+    auto easy = solver::PresetSettings(DifficultyPreset::Easy, 8, 11);
+    easy.attemptBudget = 300;
+    for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+        const auto g = solver::GenerateLevel(seed, easy);
+        ASSERT_TRUE(g.ok()) << g.error;
+        const auto full = solver::Solve(g.level);
+        EXPECT_EQ(g.solve.figures.unknownFirstMoves, full.figures.unknownFirstMoves) << "seed " << seed;
+        EXPECT_EQ(g.solve.figures.deadFirstMoves, full.figures.deadFirstMoves) << "seed " << seed;
+        EXPECT_EQ(g.metTarget, easy.target.Contains(full.figures)) << "seed " << seed;
+    }
 }
 
 // The budget of states stops the attempts and caps the searches: no search goes past what is left of it,

@@ -15,10 +15,11 @@
 //   the rivals only. They are a few of the entries (about 3 of 16 on a 20 by 20 board, 12 of 257 on
 //   256 by 256). Appends and cost updates keep the rivals up to date; a new head collects its own.
 // - Collecting rivals is a search over two flat arrays (the entries' fCosts and hCosts), eight entries
-//   per round where the processor has vector compares. Every block of 64 entries keeps a lower bound
-//   of its fCosts and of its hCosts; a block whose bound on fCost is greater than the head's, or whose
-//   bound on hCost is not smaller, holds no rival and is skipped. A bound may be lower than the
-//   block's true least (after a take, or a raised cost): that only opens a block for nothing.
+//   per round where the processor has vector compares. A full block of 64 entries gets a lower bound
+//   of its fCosts and of its hCosts when a search first passes it; a block whose bound on fCost is
+//   greater than the head's, or whose bound on hCost is not smaller, holds no rival and is skipped. A
+//   bound may be lower than the block's true least (after a take, or a raised cost): that only opens a
+//   block for nothing.
 // - A taken entry is not shifted out but left as a gap with both costs at the largest integer, which
 //   never replaces a pick. Gaps at the end are dropped at once; the rest are squeezed out, order kept,
 //   once they outnumber the live entries.
@@ -87,6 +88,7 @@ public:
         }
         state_.search_ += 2;
         state_.size_ = 0;
+        state_.bounded_ = 0;
         std::fill(f_.begin(), f_.begin() + kLanes, kGap);
         std::fill(h_.begin(), h_.begin() + kLanes, kGap);
         state_.head_ = 0;
@@ -161,10 +163,7 @@ public:
                 headF_ = fCost;
                 headH_ = hCost;
             }
-            const std::size_t block = at / kBlock;
-            const bool first = at % kBlock == 0;
-            blockF_[block] = first ? fCost : std::min(blockF_[block], fCost);
-            blockH_[block] = first ? hCost : std::min(blockH_[block], hCost);
+            // The new entry's block has no bounds yet (see FindRivals).
             // The head itself never beats the head (its hCost is not smaller than its own), so no test for
             // it; the place is written either way and kept only for a rival.
             rival_[rivals_] = static_cast<std::uint32_t>(at);
@@ -176,9 +175,11 @@ public:
             const std::size_t at = slot_[id];
             f_[at] = fCost;
             h_[at] = hCost;
-            const std::size_t block = at / kBlock;
-            blockF_[block] = std::min(blockF_[block], fCost);
-            blockH_[block] = std::min(blockH_[block], hCost);
+            if (at < bounded_) {
+                const std::size_t block = at / kBlock;
+                blockF_[block] = std::min(blockF_[block], fCost);
+                blockH_[block] = std::min(blockH_[block], hCost);
+            }
             if (at == head_) {
                 headF_ = fCost;
                 headH_ = hCost;
@@ -221,12 +222,15 @@ public:
             h_[pick] = kGap;
             if (--live_ == 0) {
                 size_ = 0;
+                bounded_ = 0;
                 head_ = 0;
                 rivals_ = 0;
                 return entry.node;
             }
             while (IsGap(size_ - 1))
                 --size_;
+            // Appends must land past the bounded blocks.
+            bounded_ = std::min(bounded_, size_ - size_ % kBlock);
             if (pick == head_) {
                 while (IsGap(head_))
                     ++head_;
@@ -255,16 +259,35 @@ public:
 
         /// Collects the head's rivals afresh: one pass over the entries after the head, skipping the
         /// blocks whose bounds rule out a rival.
+        ///
+        /// The bounds of a block are made here, the first time the block is full when a search for
+        /// rivals passes it, not kept up by every append: blocks [0, bounded_) have them. An append
+        /// lands past them (the end is trimmed back over gaps only after bounded_ has come down to it).
         void FindRivals() {
             rivals_ = 0;
             const std::int32_t f = headF_, h = headH_;
             for (std::size_t from = head_ + 1; from < size_;) {
                 const std::size_t block = from / kBlock;
-                const std::size_t end = std::min(size_, (block + 1) * kBlock);
-                if (blockF_[block] <= f && blockH_[block] < h)
+                const std::size_t begin = block * kBlock, end = std::min(size_, begin + kBlock);
+                if (end <= bounded_) {
+                    if (blockF_[block] <= f && blockH_[block] < h)
+                        CollectRivals(from, end, f, h);
+                } else {
                     CollectRivals(from, end, f, h);
+                    if (begin == bounded_ && end == begin + kBlock) {
+                        Bound(block);
+                        bounded_ = end;
+                    }
+                }
                 from = end;
             }
+        }
+
+        /// Sets the bounds of a full block from its entries.
+        void Bound(std::size_t block) {
+            const std::size_t begin = block * kBlock;
+            blockF_[block] = *std::min_element(f_ + begin, f_ + begin + kBlock);
+            blockH_[block] = *std::min_element(h_ + begin, h_ + begin + kBlock);
         }
 
         /// Adds, in list order, every entry in [from, end) with fCost <= f and hCost < h to the rivals;
@@ -330,11 +353,9 @@ public:
             std::fill(f_ + out, f_ + out + kLanes, kGap);
             std::fill(h_ + out, h_ + out + kLanes, kGap);
             head_ = 0;
-            for (std::size_t block = 0; block * kBlock < size_; ++block) {
-                const std::size_t begin = block * kBlock, end = std::min(size_, begin + kBlock);
-                blockF_[block] = *std::min_element(f_ + begin, f_ + end);
-                blockH_[block] = *std::min_element(h_ + begin, h_ + end);
-            }
+            bounded_ = size_ - size_ % kBlock;
+            for (std::size_t block = 0; block * kBlock < bounded_; ++block)
+                Bound(block);
         }
 
         // Entries [head_, size_) in list order; gaps have both costs at kGap.
@@ -348,7 +369,8 @@ public:
         std::uint32_t* mark_ = nullptr;  ///< search_: in the list; search_ + 1: taken
         std::uint32_t* slot_ = nullptr;  ///< where the node's entry is
         std::size_t size_ = 0;
-        std::size_t head_ = 0;  ///< first live entry
+        std::size_t bounded_ = 0;  ///< blocks before it have bounds; a multiple of kBlock
+        std::size_t head_ = 0;     ///< first live entry
         std::size_t live_ = 0;
         std::size_t rivals_ = 0;
         std::int32_t headF_ = 0, headH_ = 0;  ///< the head's costs

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 
@@ -74,6 +75,79 @@ TEST(OpenListTest, BehavesLikeAPlainListUnderRandomUse) {
             ASSERT_EQ(list.empty(), plain.empty());
         }
     }
+}
+
+TEST(OpenListTest, BehavesLikeAPlainListWhenLongAndTakenFromTheEnd) {
+    // Lists of several blocks of entries whose later entries keep winning, as in a search: picks come
+    // from the end, and new entries keep landing where the end was taken back.
+    constexpr int kNodes = 1200;
+    std::vector<Node> nodes;
+    for (int k = 0; k < kNodes; ++k)
+        nodes.emplace_back(true, engine::Vec3(0.0f), k, 0, nullptr);
+    std::mt19937 rng(11);
+    OpenList list;
+    int fromEnd = 0;
+    for (int round = 0; round < 12; ++round) {
+        list.Reset(kNodes);
+        std::vector<std::pair<int, Costs>> plain;  // id and costs, in list order
+        std::vector<int> free;                     // ids not in the list
+        for (int k = 0; k < kNodes; ++k)
+            free.push_back(k);
+        std::shuffle(free.begin(), free.end(), rng);
+        for (int step = 0; step < 3000; ++step) {
+            // The costs of new entries fall as the round goes on, with noise.
+            const int level = 4000 - step;
+            const int action = step < 400 ? 0 : static_cast<int>(rng() % 10);
+            if (action < 5 && !free.empty()) {
+                const int id = free.back();
+                free.pop_back();
+                const Costs c{level + static_cast<int>(rng() % 60), level / 2 + static_cast<int>(rng() % 40)};
+                list.Append(static_cast<std::size_t>(id), &nodes[id], c.f, c.h);
+                plain.emplace_back(id, c);
+            } else if (action < 6 && !plain.empty()) {
+                auto& e = plain[rng() % plain.size()];
+                e.second.f -= static_cast<int>(rng() % 30);  // lower costs, as a better way gives
+                list.UpdateCosts(static_cast<std::size_t>(e.first), e.second.f, e.second.h);
+            } else if (!plain.empty()) {
+                std::size_t pick = 0;
+                for (std::size_t i = 1; i < plain.size(); ++i) {
+                    if (plain[i].second.f <= plain[pick].second.f && plain[i].second.h < plain[pick].second.h)
+                        pick = i;
+                }
+                fromEnd += pick + 1 == plain.size();
+                ASSERT_EQ(list.TakeBest(), &nodes[plain[pick].first])
+                    << "round " << round << " step " << step;
+                free.push_back(plain[pick].first);
+                plain.erase(plain.begin() + static_cast<std::ptrdiff_t>(pick));
+            }
+            ASSERT_EQ(list.empty(), plain.empty());
+        }
+    }
+    EXPECT_GT(fromEnd, 2000) << "most picks should come from the end";
+}
+
+TEST(OpenListTest, RivalSearchSeesEntriesAddedWhereTheEndWasTakenBack) {
+    // The rival search skips blocks of entries by cost bounds made when it passed them. Here the end of
+    // the list is taken back into a block that has bounds, a cheaper entry lands there, and a new
+    // search for the head's rivals must still find it.
+    constexpr int kNodes = 200, kFirst = 130;
+    std::vector<Node> nodes;
+    for (int k = 0; k < kNodes; ++k)
+        nodes.emplace_back(true, engine::Vec3(0.0f), k, 0, nullptr);
+    OpenList list;
+    list.Reset(kNodes);
+    for (int k = 0; k < kFirst; ++k)
+        list.Append(static_cast<std::size_t>(k), &nodes[k], 100, 50);  // equal: none beats the head
+    ASSERT_EQ(list.TakeBest(), &nodes[0]) << "the head, and a search for the new head's rivals";
+    for (int k = kFirst - 1; k >= 127; --k) {
+        // The last entry made the best, and taken: the end moves back over it.
+        list.UpdateCosts(static_cast<std::size_t>(k), 100, 10);
+        ASSERT_EQ(list.TakeBest(), &nodes[k]);
+    }
+    list.Append(150, &nodes[150], 90, 5);  // where entry 127 was
+    list.UpdateCosts(1, 95, 8);            // the head's own costs: its rivals are searched again
+    EXPECT_EQ(list.TakeBest(), &nodes[150]) << "(90, 5) beats the head (95, 8)";
+    EXPECT_EQ(list.TakeBest(), &nodes[1]);
 }
 
 TEST(OpenListTest, CopiesAndRegrowthKeepTheirOwnEntries) {
