@@ -1,7 +1,8 @@
 // Drawing with SDL's software renderer: a frame of level 40 (the game step, the drawing and the
 // present, dummy video driver) at 540 x 960 and at 1080 x 1920, with the sprite cache and without it
-// (every shape rasterised every frame, as the game drew before the cache). The two are measured in
-// alternating rounds of the same run after a warm-up; the figures are medians of per-frame times.
+// (every shape rasterised every frame by SDL_RenderGeometry, as the game drew before the cache; the
+// game's own filler is switched off for it: DrawList::ownFiller). The two are measured in alternating
+// rounds of the same run after a warm-up; the figures are medians of per-frame times.
 #include <time.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "app/game_app.hpp"
+#include "app/render/draw_list.hpp"
 #include "app/render/scene_renderer.hpp"
 #include "app/render/ui_renderer.hpp"
 #include "bench_table.hpp"
@@ -74,8 +76,10 @@ Result Measure(int w, int h, int level, int rounds, int framesPerRound) {
     std::uint64_t painted = 0;
     for (int round = 0; round < rounds; ++round) {
         game.sceneRenderer().useSpriteCache = game.uiRenderer().useSpriteCache = false;
+        app::DrawList::ownFiller = false;
         frames(framesPerRound, &uncached, &uncachedCpu);
         game.sceneRenderer().useSpriteCache = game.uiRenderer().useSpriteCache = true;
+        app::DrawList::ownFiller = true;
         const std::uint64_t before = game.sceneRenderer().sprites().painted();
         frames(framesPerRound, &cached, &cachedCpu);
         painted += game.sceneRenderer().sprites().painted() - before;
