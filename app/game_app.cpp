@@ -139,6 +139,15 @@ void GameApp::InstallAudioOnceOpen() {
     }
 }
 
+void GameApp::StartAudioOutput() {
+    // Opened on its own thread (openal_output.hpp) once the first frame is up: OpenAL Soft clears
+    // about 8 MB for its voices as it opens, and those page faults slowed the main thread's own while
+    // it drew that frame. Until the output is in, the game plays on the silent null device.
+    if (audioOpening_ || options_.headless())
+        return;
+    audioOpening_ = std::make_unique<engine::OpenALOutputOpening>();
+}
+
 void GameApp::StartControllers() {
     if (haptics_ || options_.headless())
         return;
@@ -149,10 +158,7 @@ void GameApp::StartControllers() {
 }
 
 bool GameApp::Open() {
-    // The audio output opens meanwhile, on its own thread (see openal_output.hpp); headless runs are silent.
-    if (!options_.headless())
-        audioOpening_ = std::make_unique<engine::OpenALOutputOpening>();
-    // So do the sound effects (content/sound_catalogue_load.hpp).
+    // The sound effects are read meanwhile, on a thread of their own (content/sound_catalogue_load.hpp).
     soundsReading_ = std::make_shared<content::SoundCatalogueLoad>(options_.assetsDir / "audio");
     session_ = std::make_unique<SdlSession>(options_.headless());
     if (!session_->ok()) {
@@ -366,9 +372,11 @@ int GameApp::Run() {
             if (!HandleEvents())
                 return false;
             Frame(std::min(dt, kMaxFrameTime));
-            // Rumble can wait until the first frame is up.
-            if (frames == 0)
+            // Sound and rumble can wait until the first frame is up.
+            if (frames == 0) {
+                StartAudioOutput();
                 StartControllers();
+            }
             return !(options_.quitAfterFrames > 0 && ++frames >= options_.quitAfterFrames);
         },
         [this] {

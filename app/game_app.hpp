@@ -76,7 +76,9 @@ private:
     void StartRuntime();
     /// Game controllers and their rumble, once the first frame is up.
     void StartControllers();
-    /// The audio output opened at start-up, put in at the start of the first frame after it is ready.
+    /// Starts opening the audio output, once the first frame is up.
+    void StartAudioOutput();
+    /// The audio output, put in at the start of the first frame after it is ready.
     void InstallAudioOnceOpen();
     void UpdateScreenSize();
     void HandleKey(const SDL_Event& event);
