@@ -330,10 +330,12 @@ void GameApp::Frame(float dt, bool present) {
     Draw();
     // Unpresented frames must still be carried out: SDL queues draw commands until a present or a
     // flush, and a long headless run otherwise grows without bound (1.1 GB after 1,200 frames).
-    if (present)
+    if (present) {
         SDL_RenderPresent(renderer_);
-    else
+        StartAudioOutput();  // once the first frame is up; nothing after that
+    } else {
         SDL_RenderFlush(renderer_);  // else SDL queues every unpresented frame's drawing until a read-back
+    }
 }
 
 void GameApp::Draw() {
@@ -372,11 +374,9 @@ int GameApp::Run() {
             if (!HandleEvents())
                 return false;
             Frame(std::min(dt, kMaxFrameTime));
-            // Sound and rumble can wait until the first frame is up.
-            if (frames == 0) {
-                StartAudioOutput();
+            // Rumble can wait until the first frame is up.
+            if (frames == 0)
                 StartControllers();
-            }
             return !(options_.quitAfterFrames > 0 && ++frames >= options_.quitAfterFrames);
         },
         [this] {

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <map>
+#include <optional>
 
 #include "content/json_document.hpp"
 #include "content/json_field.hpp"
@@ -216,7 +217,10 @@ AudioSystems CreateAudioSystems(engine::Scene& scene, const std::filesystem::pat
     {
         engine::SuspendGuard hold(scene, made.musicSystem);
         auto* music = made.musicSystem->AddComponent<game::MusicSystem>();
-        music->Musics = LoadMusicCatalogue(audioDir, errors);
+        std::optional<std::vector<game::MusicInfo>> musics;
+        if (readAhead && readAhead->audioDir() == audioDir)
+            musics = readAhead->TakeMusic(errors);
+        music->Musics = musics ? std::move(*musics) : LoadMusicCatalogue(audioDir, errors);
         music->audioMixerGroup = mixer.FindGroup("Music");
     }
     for (const std::string& e : errors)

@@ -48,7 +48,7 @@ class SoundCatalogueLoad;
 
 /// Makes the sound system and the music system objects in `scene` from `assetsDir`/audio, wired to the
 /// runtime's mixer buses "SFX" and "Music". Faults of the catalogues are logged as errors. The sound
-/// catalogue comes from `readAhead` when it read the same folder and still holds it.
+/// and music catalogues come from `readAhead` when it read the same folder and still holds them.
 AudioSystems CreateAudioSystems(engine::Scene& scene, const std::filesystem::path& assetsDir,
                                 SoundCatalogueLoad* readAhead = nullptr);
 

@@ -1,4 +1,4 @@
-// The sound catalogue on its reading thread.
+// The sound and music catalogues on their reading threads.
 #include "content/sound_catalogue_load.hpp"
 
 #include <system_error>
@@ -11,11 +11,12 @@ namespace content {
 SoundCatalogueLoad::SoundCatalogueLoad(std::filesystem::path audioDir) : audioDir_(std::move(audioDir)) {
     if (!engine::kWorkerThreadsAvailable)
         return;  // the catalogue is read when it is taken
-    // The thread writes pack_, errors_ and read_ only; they are read after the join.
+    // Each thread writes its own result, faults and flag only; they are read after its join.
     try {
         thread_ = std::thread([this] { Read(); });
+        musicThread_ = std::thread([this] { ReadMusic(); });
     } catch (const std::system_error&) {
-        // No thread to be had: the catalogue is read when it is taken.
+        // No thread to be had: what no thread reads is read when it is taken.
     }
 }
 
@@ -28,13 +29,21 @@ void SoundCatalogueLoad::Read() {
     read_ = true;
 }
 
+void SoundCatalogueLoad::ReadMusic() {
+    music_ = LoadMusicCatalogue(audioDir_, musicErrors_);
+    musicRead_ = true;
+}
+
 void SoundCatalogueLoad::Wait() {
     if (thread_.joinable())
         thread_.join();
+    if (musicThread_.joinable())
+        musicThread_.join();
 }
 
 std::shared_ptr<game::SoundPackSO> SoundCatalogueLoad::Take(std::vector<std::string>& errors) {
-    Wait();
+    if (thread_.joinable())
+        thread_.join();
     if (!read_)
         Read();
     if (!pack_)
@@ -42,6 +51,20 @@ std::shared_ptr<game::SoundPackSO> SoundCatalogueLoad::Take(std::vector<std::str
     errors.insert(errors.end(), errors_.begin(), errors_.end());
     errors_.clear();
     return std::move(pack_);
+}
+
+std::optional<std::vector<game::MusicInfo>> SoundCatalogueLoad::TakeMusic(std::vector<std::string>& errors) {
+    if (musicThread_.joinable())
+        musicThread_.join();
+    if (!musicRead_)
+        ReadMusic();
+    if (!music_)
+        return std::nullopt;
+    errors.insert(errors.end(), musicErrors_.begin(), musicErrors_.end());
+    musicErrors_.clear();
+    std::optional<std::vector<game::MusicInfo>> taken = std::move(music_);
+    music_.reset();
+    return taken;
 }
 
 }  // namespace content

@@ -1,5 +1,5 @@
-// The sound catalogue read ahead on its own thread gives what reading it in place gives, faults
-// included, once; the start-up scene takes it only for the folder it read.
+// The sound and music catalogues read ahead on their own threads give what reading them in place
+// gives, faults included, once; the start-up scene takes them only for the folder they were read from.
 #include "content/sound_catalogue_load.hpp"
 
 #include <gtest/gtest.h>
@@ -20,8 +20,10 @@ std::vector<std::string> Describe(const game::SoundPackSO& pack) {
     std::vector<std::string> out;
     for (const auto& g : pack.soundEffectGroups) {
         std::string line = g->name + " x" + std::to_string(g->maximumInstances) + ":";
-        for (const auto& e : g->SoundEffects())
-            line += " " + std::to_string(e->audioClip ? e->audioClip->frames() : -1);
+        for (const auto& e : g->SoundEffects()) {
+            line += ' ';  // appended apart: gcc 12 warns falsely (-Wrestrict) on " " + std::string
+            line += std::to_string(e->audioClip ? e->audioClip->frames() : -1);
+        }
         out.push_back(line);
     }
     return out;
@@ -57,6 +59,45 @@ TEST_F(SoundCatalogueLoadTest, ReadAheadEqualsReadingInPlaceAndIsHandedOverOnce)
         EXPECT_EQ(aheadErrors, inPlaceErrors);
         std::vector<std::string> again;
         EXPECT_EQ(ahead.Take(again), nullptr);
+        EXPECT_TRUE(again.empty());
+    }
+}
+
+/// Tags with their volumes, start flags and clip lengths, to compare two music catalogues by.
+std::vector<std::string> DescribeMusic(const std::vector<game::MusicInfo>& musics) {
+    std::vector<std::string> out;
+    for (const game::MusicInfo& m : musics) {
+        std::string line = m.tag;
+        line += ' ';
+        line += std::to_string(m.volume);
+        line += m.playOnAwake ? " awake " : " ";
+        line += std::to_string(m.music ? m.music->frames() : -1);
+        out.push_back(line);
+    }
+    return out;
+}
+
+TEST_F(SoundCatalogueLoadTest, MusicReadAheadEqualsReadingInPlaceAndIsHandedOverOnce) {
+    std::filesystem::create_directories(dir.path() / "audio");
+    ASSERT_TRUE(testing_support::WriteToneWav(dir.path() / "audio" / "song.wav", 0.2, 8000));
+    Write("sounds.json", R"({"version":1, "groups":[]})");
+    Write("music.json", R"({"version":1, "musics":[
+        {"tag":"Main", "file":"song.wav", "volume":0.5, "playOnAwake":true},
+        {"tag":"Gone", "file":"missing.ogg"},
+        {"file":"song.wav"}
+    ]})");
+    const std::filesystem::path shipped = std::filesystem::path(CATNAP_TEST_ASSETS_DIR) / "audio";
+    for (const std::filesystem::path& audio : {shipped, dir.path() / "audio", dir.path() / "nothing"}) {
+        SCOPED_TRACE(audio.string());
+        std::vector<std::string> inPlaceErrors, aheadErrors;
+        const auto inPlace = content::LoadMusicCatalogue(audio, inPlaceErrors);
+        content::SoundCatalogueLoad ahead(audio);
+        const auto taken = ahead.TakeMusic(aheadErrors);
+        ASSERT_TRUE(taken.has_value());
+        EXPECT_EQ(DescribeMusic(*taken), DescribeMusic(inPlace));
+        EXPECT_EQ(aheadErrors, inPlaceErrors);
+        std::vector<std::string> again;
+        EXPECT_FALSE(ahead.TakeMusic(again).has_value());
         EXPECT_TRUE(again.empty());
     }
 }
