@@ -22,6 +22,7 @@
 #include "engine/haptics.hpp"
 #include "engine/screen.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "engine/worker_threads.hpp"
 #include "game/flow/app_manager.hpp"
 #include "solver/solver.hpp"
 
@@ -142,9 +143,11 @@ void GameApp::InstallAudioOnceOpen() {
 void GameApp::StartAudioOutput() {
     // Opened on its own thread (openal_output.hpp) once the first frame is up: OpenAL Soft clears
     // about 8 MB for its voices as it opens, and those page faults slowed the main thread's own while
-    // it drew that frame. Until the output is in, the game plays on the silent null device.
-    if (audioOpening_ || options_.headless())
+    // it drew that frame. Until the output is in, the game plays on the silent null device. The
+    // browser, without threads, opens its Web Audio output at start-up as before.
+    if (audioStarted_ || options_.headless())
         return;
+    audioStarted_ = true;  // once: the opening is dropped when its output is put in
     audioOpening_ = std::make_unique<engine::OpenALOutputOpening>();
 }
 
@@ -158,6 +161,9 @@ void GameApp::StartControllers() {
 }
 
 bool GameApp::Open() {
+    // Without threads (the browser) the output opens here, at once: see StartAudioOutput.
+    if (!engine::kWorkerThreadsAvailable)
+        StartAudioOutput();
     // The sound effects are read meanwhile, on a thread of their own (content/sound_catalogue_load.hpp).
     soundsReading_ = std::make_shared<content::SoundCatalogueLoad>(options_.assetsDir / "audio");
     session_ = std::make_unique<SdlSession>(options_.headless());

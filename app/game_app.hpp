@@ -88,6 +88,7 @@ private:
     AppOptions options_;
     std::string error_;
     std::unique_ptr<engine::OpenALOutputOpening> audioOpening_;
+    bool audioStarted_ = false;  // whether the output's opening has been started
     std::shared_ptr<content::SoundCatalogueLoad> soundsReading_;
     std::unique_ptr<SdlSession> session_;
     SDL_Window* window_ = nullptr;

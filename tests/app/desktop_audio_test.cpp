@@ -47,6 +47,15 @@ TEST(DesktopAudioTest, TheMusicGoesOnOnTheOutputOnceItIsOpen) {
     app.Frame(1.0f / 60);
     ASSERT_NE(game::MusicSystem::GetSource("Background"), nullptr);
     EXPECT_TRUE(game::MusicSystem::GetSource("Background")->isPlaying());
+    // The output is opened once: later frames keep the device they were given (long enough for
+    // another opening to have finished and been put in).
+    const engine::AudioDevice* given = &engine::AudioSystem::Of(app.runtime()).device();
+    for (int i = 0; i < 60; ++i) {
+        app.HandleEvents();
+        app.Frame(1.0f / 60);
+        SDL_Delay(2);
+    }
+    EXPECT_EQ(&engine::AudioSystem::Of(app.runtime()).device(), given) << "the output was opened again";
 }
 
 }  // namespace
