@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_stats.hpp"
 #include "bench_table.hpp"
 #include "content/level_list.hpp"
 #include "game/flow/app_manager.hpp"
@@ -33,14 +34,6 @@ using Clock = std::chrono::steady_clock;
 using Mode = engine::PreferenceStore::SaveMode;
 
 constexpr double kLimitUs = 2000;  // no frame's game logic over 2 ms
-
-// CPU time of the calling thread: unlike the wall clock, it does not count the time the machine gave
-// to other programs, which on a busy machine shows up as spikes unrelated to the game.
-double ThreadMicros() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
-}
 
 /// What a frame did, for the breakdown.
 enum class Kind { Play, Load, FirstAfterLoad, Won };
@@ -127,12 +120,12 @@ bool PlayAll(Mode mode, int levels, const fs::path& data, std::vector<Frame>& ou
         levelBefore = game::AppManager::Level();
         loadedBefore = loaded;
         loaded = false;
-        beganCpu = ThreadMicros();
+        beganCpu = bench::ThreadCpuMicroseconds();
         began = Clock::now();
     });
     rt.onFrameEnd.Subscribe([&] {
         const double us = std::chrono::duration<double, std::micro>(Clock::now() - began).count();
-        const double cpu = ThreadMicros() - beganCpu;
+        const double cpu = bench::ThreadCpuMicroseconds() - beganCpu;
         Kind kind = Kind::Play;
         if (loaded) {
             kind = Kind::Load;

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "bench_main.hpp"
+#include "bench_stats.hpp"
 #include "bench_table.hpp"
 #include "content/level_scene_builder.hpp"
 #include "engine/runtime.hpp"
@@ -140,25 +141,12 @@ void BM_StuckCheckPerCellSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_StuckCheckPerCellSearch)->Unit(benchmark::kMicrosecond);
 
-/// CPU time of this thread: the machine is shared, and time spent waiting for a core is not the
-/// program's.
-double ThreadMicroseconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
-
 template <class Fn>
 double MicrosecondsEach(int times, Fn&& fn) {
-    const double begin = ThreadMicroseconds();
+    const double begin = bench::ThreadCpuMicroseconds();
     for (int i = 0; i < times; ++i)
         fn();
-    return (ThreadMicroseconds() - begin) / times;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return (bench::ThreadCpuMicroseconds() - begin) / times;
 }
 
 void SideBySide() {
@@ -170,7 +158,7 @@ void SideBySide() {
         plain.push_back(MicrosecondsEach(4, [&] { benchmark::DoNotOptimize(PerCellStuckCheck(b)); }));
         pair.push_back(MicrosecondsEach(400, [&] { TapPair(b); }));
     }
-    const double f = Median(fast), p = Median(plain), t = Median(pair);
+    const double f = bench::Median(fast), p = bench::Median(plain), t = bench::Median(pair);
     bench::TableRow("stuck check 20x20, 60 cats, 10 boxes, no move", bench::Format(f, 2, "us"),
                     "one search per box cell " + bench::Format(p, 0, "us"),
                     bench::Format(p / f, 0, "x faster"), "<= 20 us, >= 100x faster");

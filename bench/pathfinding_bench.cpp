@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench_main.hpp"
+#include "bench_stats.hpp"
 #include "bench_table.hpp"
 #include "content/board_builder.hpp"
 #include "engine/game_object.hpp"
@@ -229,25 +230,12 @@ BENCHMARK(BM_BoostAstar)->ArgName("size")->Arg(20)->Arg(64)->Arg(256)->Unit(benc
 
 // ---- side by side --------------------------------------------------------------------------------
 
-/// CPU time of this thread: the machine is shared, and time spent waiting for a core is not the
-/// program's.
-double ThreadMicroseconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 template <class Fn>
 double MicrosecondsPerQuery(const std::vector<Query>& queries, Fn&& find) {
-    const double begin = ThreadMicroseconds();
+    const double begin = bench::ThreadCpuMicroseconds();
     for (const Query& q : queries)
         benchmark::DoNotOptimize(find(q));
-    return (ThreadMicroseconds() - begin) / static_cast<double>(queries.size());
+    return (bench::ThreadCpuMicroseconds() - begin) / static_cast<double>(queries.size());
 }
 
 void SideBySide(int size, int rounds) {
@@ -270,7 +258,7 @@ void SideBySide(int size, int rounds) {
         ours.push_back(MicrosecondsPerQuery(board.queries, [&](const Query& q) { return board.Find(q); }));
         theirs.push_back(MicrosecondsPerQuery(board.queries, [&](const Query& q) { return boost.Find(q); }));
     }
-    const double a = Median(ours), b = Median(theirs);
+    const double a = bench::Median(ours), b = bench::Median(theirs);
     const std::string name = std::to_string(size) + "x" + std::to_string(size);
     std::printf(
         "path search %s: %zu queries, %d with a way, %d of %zu agree on whether there is one; mean "

@@ -19,20 +19,10 @@
 #include "app/render/draw_list.hpp"
 #include "app/render/scene_renderer.hpp"
 #include "app/render/ui_renderer.hpp"
+#include "bench_stats.hpp"
 #include "bench_table.hpp"
 
 namespace {
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
 
 struct Result {
     double own = 0, sdl = 0;
@@ -62,9 +52,9 @@ Result Measure(int level, int rounds) {
             app::DrawList::ownFiller = ownFiller;
             game.sceneRenderer().DropTextures();
             game.uiRenderer().DropTextures();
-            const double c0 = ThreadCpuMs();
+            const double c0 = bench::ThreadCpuMs();
             game.Frame(0.0f, true);
-            return ThreadCpuMs() - c0;
+            return bench::ThreadCpuMs() - c0;
         };
         frame(true);  // warm-up of both ways
         frame(false);
@@ -74,8 +64,8 @@ Result Measure(int level, int rounds) {
             sdl.push_back(frame(false));
         }
         app::DrawList::ownFiller = true;
-        r.own = Median(own);
-        r.sdl = Median(sdl);
+        r.own = bench::Median(own);
+        r.sdl = bench::Median(sdl);
         r.ok = true;
     }
     std::error_code ec;

@@ -19,21 +19,10 @@
 #include "app/render/draw_list.hpp"
 #include "app/render/scene_renderer.hpp"
 #include "app/render/ui_renderer.hpp"
+#include "bench_stats.hpp"
 #include "bench_table.hpp"
 
 namespace {
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-/// CPU time of this thread: what a frame costs, whatever else the machine runs.
-double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
 
 struct Result {
     double cached = 0, uncached = 0;        // wall time per frame
@@ -61,13 +50,13 @@ Result Measure(int w, int h, int level, int rounds, int framesPerRound) {
     auto frames = [&](int n, std::vector<double>* times, std::vector<double>* cpu) {
         for (int i = 0; i < n; ++i) {
             const auto t0 = std::chrono::steady_clock::now();
-            const double c0 = ThreadCpuMs();
+            const double c0 = bench::ThreadCpuMs();
             game.HandleEvents();
             game.Frame(1.0f / 60.0f, true);
             if (times) {
                 times->push_back(
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-                cpu->push_back(ThreadCpuMs() - c0);
+                cpu->push_back(bench::ThreadCpuMs() - c0);
             }
         }
     };
@@ -85,10 +74,10 @@ Result Measure(int w, int h, int level, int rounds, int framesPerRound) {
         painted += game.sceneRenderer().sprites().painted() - before;
     }
     r.paintedPerFrame = double(painted) / double(std::max<std::size_t>(1, cached.size()));
-    r.cached = Median(cached);
-    r.uncached = Median(uncached);
-    r.cachedCpu = Median(cachedCpu);
-    r.uncachedCpu = Median(uncachedCpu);
+    r.cached = bench::Median(cached);
+    r.uncached = bench::Median(uncached);
+    r.cachedCpu = bench::Median(cachedCpu);
+    r.uncachedCpu = bench::Median(uncachedCpu);
     r.pieces = game.sceneRenderer().sprites().size();
     r.bytes = game.sceneRenderer().sprites().bytes();
     std::error_code ec;

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_stats.hpp"
 #include "bench_table.hpp"
 
 extern char** environ;
@@ -92,11 +93,6 @@ Run Launch(const std::vector<std::string>& argv, const std::string& driver,
     return run;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,13 +132,13 @@ int main(int argc, char** argv) {
         }
         if (gameMs.empty())
             continue;
-        const double gm = Median(gameMs), bm = Median(bareMs);
-        const double gf = Median(gameFirst), bf = Median(bareFirst);
+        const double gm = bench::Median(gameMs), bm = bench::Median(bareMs);
+        const double gf = bench::Median(gameFirst), bf = bench::Median(bareFirst);
         std::printf(
             "%s: first frame: game %.1f ms, bare SDL2 %.1f ms; exit: game %.1f ms (CPU %.1f ms), bare SDL2 "
             "%.1f ms (CPU %.1f ms); medians of %zu pairs; peak %.1f MB vs %.1f MB\n",
-            driver, gf, bf, gm, Median(gameCpu), bm, Median(bareCpu), gameMs.size(), Median(gameMb),
-            Median(bareMb));
+            driver, gf, bf, gm, bench::Median(gameCpu), bm, bench::Median(bareCpu), gameMs.size(),
+            bench::Median(gameMb), bench::Median(bareMb));
         bench::TableRow(std::string("start-up to first frame (") + driver + ")", bench::Format(gf, 1, "ms"),
                         "bare SDL2 window " + bench::Format(bf, 1, "ms"), bench::Format(gf / bf, 2, "x"),
                         "<= 2x");
@@ -150,9 +146,9 @@ int main(int argc, char** argv) {
                         bench::Format(gm, 1, "ms"), "bare SDL2 window " + bench::Format(bm, 1, "ms"),
                         bench::Format(gm / bm, 2, "x"), "<= 2x");
         if (std::string(driver) == "dummy")
-            bench::TableRow("start-up peak memory (dummy)", bench::Format(Median(gameMb), 1, "MB"),
-                            "bare SDL2 window " + bench::Format(Median(bareMb), 1, "MB"),
-                            bench::Format(Median(gameMb) / Median(bareMb), 2, "x"), "<= 30 MB");
+            bench::TableRow("start-up peak memory (dummy)", bench::Format(bench::Median(gameMb), 1, "MB"),
+                            "bare SDL2 window " + bench::Format(bench::Median(bareMb), 1, "MB"),
+                            bench::Format(bench::Median(gameMb) / bench::Median(bareMb), 2, "x"), "<= 30 MB");
     }
     std::error_code ec;
     std::filesystem::remove_all(data, ec);
