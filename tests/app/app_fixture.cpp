@@ -34,6 +34,15 @@ SDL_Color AppTest::PixelAt(int x, int y) {
     return {b[0], b[1], b[2], b[3]};
 }
 
+std::vector<Uint8> ReadFrame(app::GameApp& game) {
+    std::vector<Uint8> pixels(std::size_t(game.pixelWidth()) * game.pixelHeight() * 4);
+    EXPECT_EQ(SDL_RenderReadPixels(game.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
+                                   game.pixelWidth() * 4),
+              0)
+        << SDL_GetError();
+    return pixels;
+}
+
 void AppTest::PushClick(int x, int y) {
     SDL_Event down{};
     down.type = SDL_MOUSEBUTTONDOWN;

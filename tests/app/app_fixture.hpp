@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game_app.hpp"
 #include "support/temp_dir.hpp"
@@ -32,5 +33,8 @@ protected:
 
 /// Sum of absolute channel differences.
 int ColorDistance(SDL_Color a, SDL_Color b);
+
+/// The whole frame `game` last drew, RGBA, row by row.
+std::vector<Uint8> ReadFrame(app::GameApp& game);
 
 }  // namespace app_testing

@@ -17,15 +17,6 @@
 namespace app_testing {
 namespace {
 
-std::vector<Uint8> ReadFrame(app::GameApp& game) {
-    std::vector<Uint8> pixels(std::size_t(game.pixelWidth()) * game.pixelHeight() * 4);
-    EXPECT_EQ(SDL_RenderReadPixels(game.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
-                                   game.pixelWidth() * 4),
-              0)
-        << SDL_GetError();
-    return pixels;
-}
-
 class SoftwareTargetTest : public AppTest {
 protected:
     void TearDown() override { app::DrawList::ownFiller = true; }

@@ -25,16 +25,6 @@
 namespace app_testing {
 namespace {
 
-/// The whole frame last drawn, RGBA.
-std::vector<Uint8> ReadFrame(app::GameApp& game) {
-    std::vector<Uint8> pixels(std::size_t(game.pixelWidth()) * game.pixelHeight() * 4);
-    EXPECT_EQ(SDL_RenderReadPixels(game.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
-                                   game.pixelWidth() * 4),
-              0)
-        << SDL_GetError();
-    return pixels;
-}
-
 /// How far apart two frames are: the mean difference per channel, the share of pixels whose channels
 /// differ by more than 60 in all, and the largest mean difference over a block of 24 x 24 pixels.
 struct FrameDifference {
