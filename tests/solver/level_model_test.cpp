@@ -177,6 +177,18 @@ TEST(LevelModelTest, MovesMatchAPlainFloodAlongRandomPlays) {
     EXPECT_GT(moves, 1000);
 }
 
+// Every pair the model allows, box by box, each asked on its own.
+std::vector<Move> AllowedMoves(const solver::LevelModel& model) {
+    std::vector<Move> moves;
+    for (int b = 0; b < model.BoxCount(); ++b) {
+        for (int c = 0; c < model.CatCount(); ++c) {
+            if (model.IsAllowed({c, b}))
+                moves.push_back({c, b});
+        }
+    }
+    return moves;
+}
+
 // Whether the position can be finished: every order of moves tried, positions already found stuck
 // remembered, no other pruning.
 bool CanFinish(solver::LevelModel& model, std::set<std::string>& stuck) {
@@ -210,14 +222,7 @@ TEST(LevelModelTest, MovesAndRelaxedCheckMatchThePlainFormsAsMovesAreTakenBack) 
         std::vector<Move> played, available;
         for (int step = 0; step < 60; ++step) {
             model.AvailableMoves(available);
-            std::vector<Move> plain;
-            for (int b = 0; b < model.BoxCount(); ++b) {
-                for (int c = 0; c < model.CatCount(); ++c) {
-                    if (model.IsAllowed({c, b}))
-                        plain.push_back({c, b});
-                }
-            }
-            ASSERT_EQ(available, plain) << "round " << round << ", step " << step;
+            ASSERT_EQ(available, AllowedMoves(model)) << "round " << round << ", step " << step;
             const bool relaxed = model.MayAllBeSent();
             ASSERT_EQ(relaxed, model.MayAllBeSentPlain()) << "round " << round << ", step " << step;
             if (!relaxed) {
@@ -336,14 +341,7 @@ TEST(LevelModelTest, MovesAndRelaxedCheckMatchThePlainFormsWithMoreThan64Cats) {
         std::vector<Move> played, available;
         for (int step = 0; step < 40; ++step) {
             model.AvailableMoves(available);
-            std::vector<Move> plain;
-            for (int b = 0; b < model.BoxCount(); ++b) {
-                for (int c = 0; c < model.CatCount(); ++c) {
-                    if (model.IsAllowed({c, b}))
-                        plain.push_back({c, b});
-                }
-            }
-            ASSERT_EQ(available, plain) << "round " << round << ", step " << step;
+            ASSERT_EQ(available, AllowedMoves(model)) << "round " << round << ", step " << step;
             ASSERT_EQ(model.MayAllBeSent(), model.MayAllBeSentPlain())
                 << "round " << round << ", step " << step;
             ++positions;
