@@ -166,14 +166,16 @@ bool GameApp::Open() {
         StartAudioOutput();
     // The sound effects are read meanwhile, on a thread of their own (content/sound_catalogue_load.hpp).
     soundsReading_ = std::make_shared<content::SoundCatalogueLoad>(options_.assetsDir / "audio");
+    // And SDL2_ttf with the fonts (text_renderer.hpp), on theirs while SDL starts and the window opens:
+    // SDL's environment is set first, so nothing writes it while that thread runs. The renderer comes
+    // with the window.
+    SdlSession::PrepareEnvironment(options_.headless());
+    text_ = std::make_unique<TextRenderer>(nullptr);
     session_ = std::make_unique<SdlSession>(options_.headless());
     if (!session_->ok()) {
         error_ = session_->error();
         return false;
     }
-    // And SDL2_ttf with the fonts (text_renderer.hpp), once the session has set its environment; the
-    // renderer comes with the window.
-    text_ = std::make_unique<TextRenderer>(nullptr);
     if (!OpenWindow())
         return false;
     text_->UseRenderer(renderer_);

@@ -8,9 +8,13 @@
 
 namespace app {
 
-SdlSession::SdlSession(bool headless) {
+void SdlSession::PrepareEnvironment(bool headless) {
     if (headless)
         setenv("SDL_VIDEODRIVER", "dummy", 0);
+}
+
+SdlSession::SdlSession(bool headless) {
+    PrepareEnvironment(headless);
     // The app plays sound through OpenAL; SDL's own audio stays off.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
