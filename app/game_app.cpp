@@ -124,7 +124,7 @@ void GameApp::StartRuntime() {
     setup.dataDir =
         ro.prefsDirectory;  // the analytics file and the level snapshot live beside the preferences
     setup.afterSnapshotWrite = &MirrorDataToBrowserStorage;
-    setup.sounds = std::move(soundsReading_);
+    setup.sounds = soundsReading_;
     setup.provesSolvable = [](const content::LevelData& board) {
         return solver::Solve(board, {.analyseFirstMoves = false}).verdict == solver::Verdict::Solvable;
     };
@@ -151,6 +151,19 @@ void GameApp::StartAudioOutput() {
     audioOpening_ = std::make_unique<engine::OpenALOutputOpening>();
 }
 
+void GameApp::AfterFirstDraw() {
+    // Asked now, when the drawing has waited for the fonts anyway: asking sooner would wait for them
+    // before the game's first step.
+    if (!text_->ok())
+        runtime_->log().Error("Text cannot be drawn: " + text_->error());
+    // Nothing is heard before the audio output opens, after this frame, so the catalogues are read
+    // from now on instead of beside the start-up (sound_catalogue_load.hpp).
+    if (soundsReading_) {
+        soundsReading_->Start();
+        soundsReading_.reset();
+    }
+}
+
 void GameApp::StartControllers() {
     if (haptics_ || options_.headless())
         return;
@@ -164,18 +177,19 @@ bool GameApp::Open() {
     // Without threads (the browser) the output opens here, at once: see StartAudioOutput.
     if (!engine::kWorkerThreadsAvailable)
         StartAudioOutput();
-    // The sound effects are read meanwhile, on a thread of their own (content/sound_catalogue_load.hpp).
+    // The sound and music catalogues are read after the first frame; the start-up scene takes them
+    // when they are there (content/sound_catalogue_load.hpp).
     soundsReading_ = std::make_shared<content::SoundCatalogueLoad>(options_.assetsDir / "audio");
-    // And SDL2_ttf with the fonts (text_renderer.hpp), on theirs while SDL starts and the window opens:
-    // SDL's environment is set first, so nothing writes it while that thread runs. The renderer comes
-    // with the window.
-    SdlSession::PrepareEnvironment(options_.headless());
-    text_ = std::make_unique<TextRenderer>(nullptr);
     session_ = std::make_unique<SdlSession>(options_.headless());
     if (!session_->ok()) {
         error_ = session_->error();
         return false;
     }
+    // And SDL2_ttf with the fonts (text_renderer.hpp), on theirs while the window opens and the game
+    // starts. Not before SDL has started: loading a library holds the loader's lock, and SDL's start
+    // loads one (libudev), which then waited the 2 ms that SDL2_ttf and its seven libraries take.
+    // The renderer comes with the window.
+    text_ = std::make_unique<TextRenderer>(nullptr);
     if (!OpenWindow())
         return false;
     text_->UseRenderer(renderer_);
@@ -184,8 +198,6 @@ bool GameApp::Open() {
     overlay_ = std::make_unique<OverlayRenderer>(renderer_, *text_);
     debug_ = std::make_unique<DebugOverlay>();
     StartRuntime();
-    if (!text_->ok())
-        runtime_->log().Error("Text cannot be drawn: " + text_->error());
     return true;
 }
 
@@ -336,6 +348,10 @@ void GameApp::Frame(float dt, bool present) {
     pointerAfterStep_.clear();
     lastDt_ = dt;
     Draw();
+    if (!firstFrameDrawn_) {
+        firstFrameDrawn_ = true;
+        AfterFirstDraw();
+    }
     // Unpresented frames must still be carried out: SDL queues draw commands until a present or a
     // flush, and a long headless run otherwise grows without bound (1.1 GB after 1,200 frames).
     if (present) {

@@ -80,6 +80,8 @@ private:
     void StartAudioOutput();
     /// The audio output, put in at the start of the first frame after it is ready.
     void InstallAudioOnceOpen();
+    /// What waits for the first frame's drawing: the font check, the reading of the sounds.
+    void AfterFirstDraw();
     void UpdateScreenSize();
     void HandleKey(const SDL_Event& event);
     void ToggleFullscreen();
@@ -89,7 +91,8 @@ private:
     std::string error_;
     std::unique_ptr<engine::OpenALOutputOpening> audioOpening_;
     bool audioStarted_ = false;  // whether the output's opening has been started
-    std::shared_ptr<content::SoundCatalogueLoad> soundsReading_;
+    bool firstFrameDrawn_ = false;
+    std::shared_ptr<content::SoundCatalogueLoad> soundsReading_;  // until it is started
     std::unique_ptr<SdlSession> session_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

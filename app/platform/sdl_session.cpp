@@ -8,13 +8,10 @@
 
 namespace app {
 
-void SdlSession::PrepareEnvironment(bool headless) {
+SdlSession::SdlSession(bool headless) {
+    // Before any thread of the game's own starts: nothing may read the environment while it changes.
     if (headless)
         setenv("SDL_VIDEODRIVER", "dummy", 0);
-}
-
-SdlSession::SdlSession(bool headless) {
-    PrepareEnvironment(headless);
     // The app plays sound through OpenAL; SDL's own audio stays off.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

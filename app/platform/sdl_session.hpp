@@ -10,10 +10,6 @@ public:
     /// Starts video and events. With `headless`, picks the dummy video driver unless SDL_VIDEODRIVER
     /// already names one.
     explicit SdlSession(bool headless);
-    /// What SDL reads from the environment when it starts (the dummy driver when headless), set
-    /// alone; the constructor sets it too. For threads started before SDL: the environment is then
-    /// written before any of them runs, never beside them.
-    static void PrepareEnvironment(bool headless);
     ~SdlSession();
     SdlSession(const SdlSession&) = delete;
     SdlSession& operator=(const SdlSession&) = delete;

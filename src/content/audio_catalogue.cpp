@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+#include "content/catalogue_handover.hpp"
 #include "content/json_document.hpp"
 #include "content/json_field.hpp"
 #include "content/sound_catalogue_load.hpp"
@@ -193,34 +194,42 @@ std::vector<game::MusicInfo> ParseMusicCatalogue(std::string_view text, const st
 }
 
 AudioSystems CreateAudioSystems(engine::Scene& scene, const std::filesystem::path& assetsDir,
-                                SoundCatalogueLoad* readAhead) {
+                                std::shared_ptr<SoundCatalogueLoad> readAhead) {
     engine::Runtime* rt = scene.runtime() ? scene.runtime() : engine::Runtime::Current();
     engine::AudioMixer& mixer = engine::AudioSystem::Of(*rt).mixer();
     const auto audioDir = assetsDir / "audio";
     std::vector<std::string> errors;
     AudioSystems made;
+    if (readAhead && readAhead->audioDir() != audioDir)
+        readAhead.reset();  // another folder's: left alone
+    // Still being read (or not yet started): handed over once it is there.
+    const bool later = readAhead && !readAhead->Ready();
 
     made.soundSystem = scene.CreateObject("SoundSystem");
     {
         // Wire everything before the systems wake up, in case the scene is already live.
         engine::SuspendGuard hold(scene, made.soundSystem);
         auto* sounds = made.soundSystem->AddComponent<game::SoundSystem>();
-        if (readAhead && readAhead->audioDir() == audioDir)
+        if (readAhead && !later)
             sounds->soundPackSO = readAhead->Take(errors);
-        if (!sounds->soundPackSO)
+        if (!sounds->soundPackSO && !later)
             sounds->soundPackSO = LoadSoundCatalogue(audioDir, errors);
         sounds->audioMixerGroup = mixer.FindGroup("SFX");
         sounds->voiceTemplate = std::make_shared<engine::Template>("Voice");
         sounds->voiceTemplate->root()->AddComponent<engine::AudioSource>()->SetPlayOnAwake(false);
+        if (later)
+            made.soundSystem->AddComponent<CatalogueHandover>()->readings = readAhead;
     }
     made.musicSystem = scene.CreateObject("MusicSystem");
     {
         engine::SuspendGuard hold(scene, made.musicSystem);
         auto* music = made.musicSystem->AddComponent<game::MusicSystem>();
-        std::optional<std::vector<game::MusicInfo>> musics;
-        if (readAhead && readAhead->audioDir() == audioDir)
-            musics = readAhead->TakeMusic(errors);
-        music->Musics = musics ? std::move(*musics) : LoadMusicCatalogue(audioDir, errors);
+        if (!later) {
+            std::optional<std::vector<game::MusicInfo>> musics;
+            if (readAhead)
+                musics = readAhead->TakeMusic(errors);
+            music->Musics = musics ? std::move(*musics) : LoadMusicCatalogue(audioDir, errors);
+        }
         music->audioMixerGroup = mixer.FindGroup("Music");
     }
     for (const std::string& e : errors)

@@ -47,9 +47,11 @@ struct AudioSystems {
 class SoundCatalogueLoad;
 
 /// Makes the sound system and the music system objects in `scene` from `assetsDir`/audio, wired to the
-/// runtime's mixer buses "SFX" and "Music". Faults of the catalogues are logged as errors. The sound
-/// and music catalogues come from `readAhead` when it read the same folder and still holds them.
+/// runtime's mixer buses "SFX" and "Music". Faults of the catalogues are logged as errors. When
+/// `readAhead` reads the same folder and still holds its catalogues, they come from it: taken at once
+/// when it is done, else handed over on the first frame it is (CatalogueHandover); the systems play
+/// nothing until then. Otherwise they are read here.
 AudioSystems CreateAudioSystems(engine::Scene& scene, const std::filesystem::path& assetsDir,
-                                SoundCatalogueLoad* readAhead = nullptr);
+                                std::shared_ptr<SoundCatalogueLoad> readAhead = nullptr);
 
 }  // namespace content

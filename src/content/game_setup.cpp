@@ -76,7 +76,7 @@ bool BuildStartupScene(engine::Scene& scene, const GameSetupOptions& options, st
     scene.CreateObject("AppManager", systems->transform())->AddComponent<game::AppManager>();
     scene.CreateObject("OlvaneTemplateTest", systems->transform())->AddComponent<game::OlvaneTemplateTest>();
 
-    CreateAudioSystems(scene, options.assetsDir, options.sounds.get());
+    CreateAudioSystems(scene, options.assetsDir, options.sounds);
     CreateEffects(scene);
     game::RegisterDebugPanelActions();
     scene.runtime()->Service<engine::DebugPanel>().Add("Stand-in advert",

@@ -8,15 +8,27 @@
 
 namespace content {
 
-SoundCatalogueLoad::SoundCatalogueLoad(std::filesystem::path audioDir) : audioDir_(std::move(audioDir)) {
-    if (!engine::kWorkerThreadsAvailable)
-        return;  // the catalogue is read when it is taken
-    // Each thread writes its own result, faults and flag only; they are read after its join.
+SoundCatalogueLoad::SoundCatalogueLoad(std::filesystem::path audioDir) : audioDir_(std::move(audioDir)) {}
+
+void SoundCatalogueLoad::Start() {
+    if (started_)
+        return;
+    started_ = true;
+    if (!engine::kWorkerThreadsAvailable) {
+        Read();
+        ReadMusic();
+        return;
+    }
+    // Each thread writes its own result, faults and flag only; the results are read after its join.
     try {
         thread_ = std::thread([this] { Read(); });
         musicThread_ = std::thread([this] { ReadMusic(); });
     } catch (const std::system_error&) {
-        // No thread to be had: what no thread reads is read when it is taken.
+        // No thread to be had: what no thread reads is read here.
+        if (!thread_.joinable())
+            Read();
+        if (!musicThread_.joinable())
+            ReadMusic();
     }
 }
 
@@ -26,12 +38,12 @@ SoundCatalogueLoad::~SoundCatalogueLoad() {
 
 void SoundCatalogueLoad::Read() {
     pack_ = LoadSoundCatalogue(audioDir_, errors_);
-    read_ = true;
+    read_.store(true, std::memory_order_release);
 }
 
 void SoundCatalogueLoad::ReadMusic() {
     music_ = LoadMusicCatalogue(audioDir_, musicErrors_);
-    musicRead_ = true;
+    musicRead_.store(true, std::memory_order_release);
 }
 
 void SoundCatalogueLoad::Wait() {

@@ -1,11 +1,15 @@
 // The sound and music catalogues read ahead, each on a thread of its own: decoding the effects is most
-// of what building the game costs at start-up (18 files, 1.5 ms here) and reading the song's header
-// comes next (0.6 ms), and they need nothing but the files, so the program starts them before it opens
-// its window and the start-up scene takes the results (GameSetupOptions::sounds). The results are
-// exactly what LoadSoundCatalogue and LoadMusicCatalogue give, faults included. Where the platform has
-// no threads a catalogue is read when it is taken.
+// of what building the game's sound costs (18 files, 1.5 ms here) and reading the song's header comes
+// next (0.6 ms). They need nothing but the files, and nothing is heard before the audio output is open,
+// which is after the first frame: so the program starts the reading once the first frame is drawn
+// (Start), and the start-up scene takes the results when they are there (CreateAudioSystems). Read
+// before, beside the window's opening, the decoding slowed the first frame by about half a millisecond
+// (its memory and its page faults compete with the main thread's). The results are exactly what
+// LoadSoundCatalogue and LoadMusicCatalogue give, faults included. Where the platform has no threads
+// Start reads both at once.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -20,7 +24,7 @@ namespace content {
 
 class SoundCatalogueLoad {
 public:
-    /// Starts reading `audioDir`/sounds.json with its clips, and `audioDir`/music.json.
+    /// Will read `audioDir`/sounds.json with its clips, and `audioDir`/music.json.
     explicit SoundCatalogueLoad(std::filesystem::path audioDir);
     /// Waits for the readings.
     ~SoundCatalogueLoad();
@@ -29,8 +33,15 @@ public:
 
     /// The folder it reads.
     const std::filesystem::path& audioDir() const { return audioDir_; }
-    /// Waits for the reading, appends its faults to `errors` and hands over the catalogue; null once
-    /// it has been taken (a second start-up scene reads the files again).
+    /// Starts both readings (once; later calls do nothing).
+    void Start();
+    /// Both readings are done: taking them does not wait.
+    bool Ready() const {
+        return read_.load(std::memory_order_acquire) && musicRead_.load(std::memory_order_acquire);
+    }
+    /// Waits for the reading (reads it here when it was not started), appends its faults to `errors`
+    /// and hands over the catalogue; null once it has been taken (a second start-up scene reads the
+    /// files again).
     std::shared_ptr<game::SoundPackSO> Take(std::vector<std::string>& errors);
     /// The same for the music catalogue: nothing once it has been taken.
     std::optional<std::vector<game::MusicInfo>> TakeMusic(std::vector<std::string>& errors);
@@ -41,13 +52,14 @@ private:
     void Wait();
 
     std::filesystem::path audioDir_;
+    bool started_ = false;
     std::thread thread_;
-    bool read_ = false;
+    std::atomic<bool> read_{false};
     std::shared_ptr<game::SoundPackSO> pack_;
     std::vector<std::string> errors_;
     std::thread musicThread_;
     std::optional<std::vector<game::MusicInfo>> music_;
-    bool musicRead_ = false;
+    std::atomic<bool> musicRead_{false};
     std::vector<std::string> musicErrors_;
 };
 

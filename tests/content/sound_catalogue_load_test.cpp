@@ -1,12 +1,16 @@
 // The sound and music catalogues read ahead on their own threads give what reading them in place
-// gives, faults included, once; the start-up scene takes them only for the folder they were read from.
+// gives, faults included, once; the start-up scene takes them only for the folder they were read from,
+// and a reading not done yet reaches the live systems on the first frame it is.
 #include "content/sound_catalogue_load.hpp"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "content/audio_catalogue.hpp"
+#include "game/audio/music_system.hpp"
 #include "game/audio/sound_system.hpp"
 #include "support/audio_files.hpp"
 #include "support/runtime_fixture.hpp"
@@ -53,6 +57,7 @@ TEST_F(SoundCatalogueLoadTest, ReadAheadEqualsReadingInPlaceAndIsHandedOverOnce)
         std::vector<std::string> inPlaceErrors, aheadErrors;
         const auto inPlace = content::LoadSoundCatalogue(audio, inPlaceErrors);
         content::SoundCatalogueLoad ahead(audio);
+        ahead.Start();
         const auto taken = ahead.Take(aheadErrors);
         ASSERT_NE(taken, nullptr);
         EXPECT_EQ(Describe(*taken), Describe(*inPlace));
@@ -92,6 +97,7 @@ TEST_F(SoundCatalogueLoadTest, MusicReadAheadEqualsReadingInPlaceAndIsHandedOver
         std::vector<std::string> inPlaceErrors, aheadErrors;
         const auto inPlace = content::LoadMusicCatalogue(audio, inPlaceErrors);
         content::SoundCatalogueLoad ahead(audio);
+        ahead.Start();
         const auto taken = ahead.TakeMusic(aheadErrors);
         ASSERT_TRUE(taken.has_value());
         EXPECT_EQ(DescribeMusic(*taken), DescribeMusic(inPlace));
@@ -106,14 +112,56 @@ TEST_F(SoundCatalogueLoadTest, TheStartupSceneTakesItOnlyForItsOwnFolder) {
     // A catalogue read ahead from another folder (one group, "Other") is left alone.
     ASSERT_TRUE(testing_support::WriteToneWav(dir.path() / "audio" / "other.wav", 0.1, 8000));
     Write("sounds.json", R"({"version":1, "groups":[{"name":"Other", "effects":[{"file":"other.wav"}]}]})");
-    content::SoundCatalogueLoad elsewhere(dir.path() / "audio");
-    content::CreateAudioSystems(EmptyScene("Startup"), CATNAP_TEST_ASSETS_DIR, &elsewhere);
+    auto elsewhere = std::make_shared<content::SoundCatalogueLoad>(dir.path() / "audio");
+    elsewhere->Start();
+    content::CreateAudioSystems(EmptyScene("Startup"), CATNAP_TEST_ASSETS_DIR, elsewhere);
     Frames(1);
     ASSERT_NE(game::SoundSystem::Instance(), nullptr);
     EXPECT_NE(game::SoundSystem::Instance()->soundPackSO->Find("Win"), nullptr);
     EXPECT_EQ(game::SoundSystem::Instance()->soundPackSO->Find("Other"), nullptr);
     std::vector<std::string> errors;
-    EXPECT_NE(elsewhere.Take(errors), nullptr) << "still there for its own folder";
+    EXPECT_NE(elsewhere->Take(errors), nullptr) << "still there for its own folder";
+}
+
+TEST_F(SoundCatalogueLoadTest, AReadingNotDoneYetReachesTheLiveSystemsWhenItIs) {
+    // Effects with one broken file, and a song to play on start, read only after the systems are up.
+    ASSERT_TRUE(testing_support::WriteToneWav(dir.path() / "audio" / "ok.wav", 0.1, 8000));
+    ASSERT_TRUE(testing_support::WriteToneWav(dir.path() / "audio" / "song.wav", 0.2, 8000));
+    Write("sounds.json", R"({"version":1, "groups":[
+        {"name":"Tap", "effects":[{"file":"ok.wav"}]},
+        {"name":"Gone", "effects":[{"file":"missing.wav"}]}
+    ]})");
+    Write("music.json", R"({"version":1, "musics":[{"tag":"Main", "file":"song.wav", "playOnAwake":true}]})");
+    auto later = std::make_shared<content::SoundCatalogueLoad>(dir.path() / "audio");
+    content::CreateAudioSystems(EmptyScene("Startup"), dir.path(), later);
+    Frames(2);
+    game::SoundSystem* sounds = game::SoundSystem::Instance();
+    game::MusicSystem* music = game::MusicSystem::Instance();
+    ASSERT_NE(sounds, nullptr);
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(sounds->soundPackSO, nullptr) << "nothing is read before the reading starts";
+    EXPECT_TRUE(music->sources().empty());
+    game::SoundSystem::Play("Tap");  // no catalogue yet: nothing to play, and no fault
+    EXPECT_EQ(sounds->VoiceCount(), 0);
+
+    later->Start();
+    while (!later->Ready())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Frames(1);
+    ASSERT_NE(sounds->soundPackSO, nullptr);
+    EXPECT_NE(sounds->soundPackSO->Find("Tap"), nullptr);
+    EXPECT_NE(sounds->AssignedSources("Tap"), nullptr) << "the catalogue's names have their queues";
+    game::SoundSystem::Play("Tap");
+    EXPECT_EQ(sounds->VoiceCount(), 1);
+    ASSERT_EQ(music->sources().count("Main"), 1u);
+    EXPECT_TRUE(music->sources().at("Main")->isPlaying()) << "a song to play on start begins when it comes";
+    // The faults of the broken entry are logged once each, as reading in place gives them.
+    std::vector<std::string> inPlace;
+    content::LoadSoundCatalogue(dir.path() / "audio", inPlace);
+    ASSERT_FALSE(inPlace.empty());
+    Frames(2);
+    for (const std::string& fault : inPlace)
+        EXPECT_EQ(logs->Count(engine::LogLevel::Error, fault), 1) << fault;
 }
 
 }  // namespace

@@ -32,27 +32,39 @@ void MusicSystem::Awake() {
 void MusicSystem::Start() {
     if (!_inCharge)
         return;
-    for (const MusicInfo& info : Musics) {
-        // A tag of blanks is a tag; only an empty one is missing.
-        if (!info.music || info.tag.empty()) {
-            engine::log::Error("Info on a music is missing so it was not initialized");
-            continue;
-        }
-        if (_sources.contains(info.tag)) {
-            // Tags must be unique; the first entry of a tag keeps it.
-            engine::log::Error(info.tag + ": a music with this tag is already set up");
-            continue;
-        }
-        auto* voice = gameObject()->AddComponent<engine::AudioSource>();
-        voice->SetPlayOnAwake(false);
-        voice->SetVolume(info.volume);
-        voice->SetClip(info.music);
-        voice->SetLoop(true);
-        voice->SetOutputAudioMixerGroup(audioMixerGroup);
-        if (info.playOnAwake)
-            voice->Play();
-        _sources.emplace(info.tag, voice);
+    _started = true;
+    for (const MusicInfo& info : Musics)
+        SetUpVoice(info);
+}
+
+void MusicSystem::AdoptMusics(std::vector<MusicInfo> musics) {
+    for (MusicInfo& info : musics) {
+        Musics.push_back(std::move(info));
+        if (_started)
+            SetUpVoice(Musics.back());
     }
+}
+
+void MusicSystem::SetUpVoice(const MusicInfo& info) {
+    // A tag of blanks is a tag; only an empty one is missing.
+    if (!info.music || info.tag.empty()) {
+        engine::log::Error("Info on a music is missing so it was not initialized");
+        return;
+    }
+    if (_sources.contains(info.tag)) {
+        // Tags must be unique; the first entry of a tag keeps it.
+        engine::log::Error(info.tag + ": a music with this tag is already set up");
+        return;
+    }
+    auto* voice = gameObject()->AddComponent<engine::AudioSource>();
+    voice->SetPlayOnAwake(false);
+    voice->SetVolume(info.volume);
+    voice->SetClip(info.music);
+    voice->SetLoop(true);
+    voice->SetOutputAudioMixerGroup(audioMixerGroup);
+    if (info.playOnAwake)
+        voice->Play();
+    _sources.emplace(info.tag, voice);
 }
 
 void MusicSystem::OnDestroy() {

@@ -39,6 +39,9 @@ public:
     engine::AudioMixerGroup* audioMixerGroup = nullptr;
     /// The music entries.
     std::vector<MusicInfo> Musics;
+    /// Adds entries read after the system woke; once it has started, their voices are made (and the
+    /// ones to play on start begin) at once.
+    void AdoptMusics(std::vector<MusicInfo> musics);
 
     /// Whether the music mute switch is on.
     bool IsMuted() const;
@@ -54,7 +57,11 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// The looping voice of one entry, playing when the entry says so; faults are logged.
+    void SetUpVoice(const MusicInfo& info);
+
     bool _inCharge = false;
+    bool _started = false;
     MutedBus _bus{MUSIC_MUTE_SETTINGS_STRING, MUSIC_AUDIOMIXER_STRING};
     std::map<std::string, engine::AudioSource*> _sources;
 };

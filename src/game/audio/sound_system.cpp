@@ -26,11 +26,22 @@ void SoundSystem::Awake() {
 
     _bus.Attach(audioMixerGroup);
 
+    QueueCatalogue();
+    runtime().DontDestroyOnLoad(gameObject());
+}
+
+void SoundSystem::AdoptPack(std::shared_ptr<SoundPackSO> pack) {
+    soundPackSO = std::move(pack);
+    if (_inCharge)
+        QueueCatalogue();
+}
+
+void SoundSystem::QueueCatalogue() {
+    // The queues come in the catalogue's order (names already given a queue keep theirs).
     if (soundPackSO) {
         for (const auto& group : soundPackSO->soundEffectGroups)
             QueueOf(group->name);
     }
-    runtime().DontDestroyOnLoad(gameObject());
 }
 
 void SoundSystem::OnDestroy() {

@@ -39,6 +39,8 @@ public:
 
     /// The catalogue.
     std::shared_ptr<SoundPackSO> soundPackSO;
+    /// Takes a catalogue that was read after the system woke (it plays nothing until then).
+    void AdoptPack(std::shared_ptr<SoundPackSO> pack);
     /// Template from which new voices are made; a plain voice when none is set.
     std::shared_ptr<engine::Template> voiceTemplate;
     /// The bus every voice outputs to; its mixer owns "SFXVolume".
@@ -65,6 +67,8 @@ protected:
 private:
     void PlayEffect(SoundEffectGroup& group, const std::string& soundName);
     std::deque<engine::AudioSource*>& QueueOf(const std::string& soundName);
+    /// A queue for each name of the catalogue.
+    void QueueCatalogue();
     engine::AudioSource* TakeFreeVoice();
     engine::AudioSource* MakeNewVoice();
 

@@ -1,0 +1,30 @@
+// Taking the catalogues read ahead without waiting for them.
+#include "content/catalogue_handover.hpp"
+
+#include <string>
+#include <vector>
+
+#include "content/sound_catalogue_load.hpp"
+#include "engine/runtime.hpp"
+#include "game/audio/music_system.hpp"
+#include "game/audio/sound_system.hpp"
+
+namespace content {
+
+void CatalogueHandover::Update() {
+    if (!readings || !readings->Ready())
+        return;
+    std::vector<std::string> errors;
+    std::shared_ptr<game::SoundPackSO> pack = readings->Take(errors);
+    std::optional<std::vector<game::MusicInfo>> musics = readings->TakeMusic(errors);
+    if (game::SoundSystem* sounds = game::SoundSystem::Instance(); sounds && pack)
+        sounds->AdoptPack(std::move(pack));
+    if (game::MusicSystem* music = game::MusicSystem::Instance(); music && musics)
+        music->AdoptMusics(std::move(*musics));
+    for (const std::string& e : errors)
+        runtime().log().Error(e);
+    readings.reset();
+    SetEnabled(false);
+}
+
+}  // namespace content
