@@ -78,7 +78,7 @@ bool GameApp::OpenWindow() {
     return true;
 }
 
-void GameApp::StartRuntime() {
+std::filesystem::path GameApp::CreateRuntime() {
     messages_ = std::make_shared<MessageBoard>();
     engine::RuntimeOptions ro;
     std::string dataProblem;
@@ -114,15 +114,20 @@ void GameApp::StartRuntime() {
         // The scene manager has logged the reason; keep it up long enough to be read.
         messages_->ExtendLatest(engine::LogLevel::Error, 14.0f);
     });
+    // The game saves in its first step; its writer's thread is started now, before the fonts' thread
+    // starts loading SDL2_ttf (see Open).
+    runtime_->prefs().StartWriter();
+    return ro.prefsDirectory;
+}
 
+void GameApp::StartRuntime(const std::filesystem::path& dataDir) {
     UpdateScreenSize();
     if (options_.levelNumber)
         game::AppManager::SetLevel(*options_.levelNumber);
 
     content::GameSetupOptions setup;
     setup.assetsDir = options_.assetsDir;
-    setup.dataDir =
-        ro.prefsDirectory;  // the analytics file and the level snapshot live beside the preferences
+    setup.dataDir = dataDir;  // the analytics file and the level snapshot live beside the preferences
     setup.afterSnapshotWrite = &MirrorDataToBrowserStorage;
     setup.sounds = soundsReading_;
     setup.provesSolvable = [](const content::LevelData& board) {
@@ -151,13 +156,13 @@ void GameApp::StartAudioOutput() {
     audioOpening_ = std::make_unique<engine::OpenALOutputOpening>();
 }
 
-void GameApp::AfterFirstDraw() {
-    // Asked now, when the drawing has waited for the fonts anyway: asking sooner would wait for them
-    // before the game's first step.
+void GameApp::AfterFirstFrame() {
+    // Asked now, when the first frame's drawing has waited for the fonts anyway: asking sooner would
+    // wait for them before the game's first step.
     if (!text_->ok())
         runtime_->log().Error("Text cannot be drawn: " + text_->error());
-    // Nothing is heard before the audio output opens, after this frame, so the catalogues are read
-    // from now on instead of beside the start-up (sound_catalogue_load.hpp).
+    // Nothing is heard before the audio output opens, which starts now too, so the catalogues are
+    // read from now on instead of beside the start-up (sound_catalogue_load.hpp).
     if (soundsReading_) {
         soundsReading_->Start();
         soundsReading_.reset();
@@ -185,10 +190,12 @@ bool GameApp::Open() {
         error_ = session_->error();
         return false;
     }
-    // And SDL2_ttf with the fonts (text_renderer.hpp), on theirs while the window opens and the game
-    // starts. Not before SDL has started: loading a library holds the loader's lock, and SDL's start
-    // loads one (libudev), which then waited the 2 ms that SDL2_ttf and its seven libraries take.
-    // The renderer comes with the window.
+    const std::filesystem::path dataDir = CreateRuntime();
+    // SDL2_ttf with the fonts (text_renderer.hpp) load on a thread of their own while the window opens
+    // and the game starts. While a library loads (2 ms for SDL2_ttf and its seven), the loader's lock
+    // is held, and neither a library nor a thread can be started: so not before SDL has started (it
+    // loads libudev), nor before the preference writer's thread (CreateRuntime). The renderer comes
+    // with the window.
     text_ = std::make_unique<TextRenderer>(nullptr);
     if (!OpenWindow())
         return false;
@@ -197,7 +204,7 @@ bool GameApp::Open() {
     ui_ = std::make_unique<UiRenderer>(renderer_, *text_);
     overlay_ = std::make_unique<OverlayRenderer>(renderer_, *text_);
     debug_ = std::make_unique<DebugOverlay>();
-    StartRuntime();
+    StartRuntime(dataDir);
     return true;
 }
 
@@ -348,10 +355,6 @@ void GameApp::Frame(float dt, bool present) {
     pointerAfterStep_.clear();
     lastDt_ = dt;
     Draw();
-    if (!firstFrameDrawn_) {
-        firstFrameDrawn_ = true;
-        AfterFirstDraw();
-    }
     // Unpresented frames must still be carried out: SDL queues draw commands until a present or a
     // flush, and a long headless run otherwise grows without bound (1.1 GB after 1,200 frames).
     if (present) {
@@ -359,6 +362,10 @@ void GameApp::Frame(float dt, bool present) {
         StartAudioOutput();  // once the first frame is up; nothing after that
     } else {
         SDL_RenderFlush(renderer_);  // else SDL queues every unpresented frame's drawing until a read-back
+    }
+    if (!firstFrameDone_) {
+        firstFrameDone_ = true;
+        AfterFirstFrame();
     }
 }
 

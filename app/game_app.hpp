@@ -73,15 +73,18 @@ public:
 
 private:
     bool OpenWindow();
-    void StartRuntime();
+    /// The runtime with the player's preferences; returns the folder they live in.
+    std::filesystem::path CreateRuntime();
+    /// Sizes the screen and starts the game in the runtime, whose data live in `dataDir`.
+    void StartRuntime(const std::filesystem::path& dataDir);
     /// Game controllers and their rumble, once the first frame is up.
     void StartControllers();
     /// Starts opening the audio output, once the first frame is up.
     void StartAudioOutput();
     /// The audio output, put in at the start of the first frame after it is ready.
     void InstallAudioOnceOpen();
-    /// What waits for the first frame's drawing: the font check, the reading of the sounds.
-    void AfterFirstDraw();
+    /// What waits for the first frame: the font check, the reading of the sounds.
+    void AfterFirstFrame();
     void UpdateScreenSize();
     void HandleKey(const SDL_Event& event);
     void ToggleFullscreen();
@@ -91,7 +94,7 @@ private:
     std::string error_;
     std::unique_ptr<engine::OpenALOutputOpening> audioOpening_;
     bool audioStarted_ = false;  // whether the output's opening has been started
-    bool firstFrameDrawn_ = false;
+    bool firstFrameDone_ = false;
     std::shared_ptr<content::SoundCatalogueLoad> soundsReading_;  // until it is started
     std::unique_ptr<SdlSession> session_;
     SDL_Window* window_ = nullptr;

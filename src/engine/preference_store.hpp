@@ -55,6 +55,11 @@ public:
     void Save();
     /// Waits until every save so far is on disk; false if the newest one could not be written.
     bool Flush();
+    /// Starts the writer's thread ahead of the first save (SnapshotWriter::StartThread).
+    void StartWriter() {
+        if (writer_)
+            writer_->StartThread();
+    }
     /// Logs what the writer thread found since the last call; the runtime calls this every frame.
     void ReportWrites();
 

@@ -30,6 +30,14 @@ void SnapshotWriter::Hand(std::string snapshot) {
     wake_.notify_one();
 }
 
+void SnapshotWriter::StartThread() {
+    if (mode_ == Mode::Synchronous)
+        return;
+    std::lock_guard lock(mutex_);
+    if (!thread_.joinable())
+        thread_ = std::thread([this] { Loop(); });
+}
+
 void SnapshotWriter::Wait() {
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return !pending_ && !writing_; });

@@ -28,6 +28,10 @@ public:
     SnapshotWriter& operator=(const SnapshotWriter&) = delete;
 
     void Hand(std::string snapshot);
+    /// Starts the writer thread now instead of with the first snapshot (no thread in synchronous mode).
+    /// For a program that starts threads of its own which load libraries: a thread cannot be started
+    /// while one is being loaded, so one started later could wait for that.
+    void StartThread();
     /// Returns once every snapshot handed over so far has been written (or replaced by a newer one that
     /// has been written).
     void Wait();
@@ -45,7 +49,7 @@ private:
     std::optional<std::string> pending_;
     bool writing_ = false;
     bool stop_ = false;
-    std::thread thread_;  ///< started with the first snapshot
+    std::thread thread_;  ///< started with the first snapshot, or by StartThread
 };
 
 }  // namespace engine

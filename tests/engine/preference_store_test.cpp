@@ -134,6 +134,23 @@ TEST_F(PreferenceStoreTest, ANewerSnapshotReplacesOneNotYetWrittenAndTheMainThre
     EXPECT_EQ(engine::PreferenceStore(dir.path()).GetInt("LevelKey_"), 9);
 }
 
+TEST_F(PreferenceStoreTest, AWriterStartedAheadWritesNothingUntilASaveAndThenOnItsThread) {
+    TempDir dir;
+    engine::PreferenceStore store(dir.path(), Mode::Background);
+    std::thread::id hookThread;
+    store.SetAfterSave([&] { hookThread = std::this_thread::get_id(); });
+    store.StartWriter();
+    store.StartWriter();  // once is enough; again does nothing
+    ASSERT_TRUE(store.Flush());
+    EXPECT_FALSE(fs::exists(dir.path() / "prefs.json"));
+    store.SetInt("LevelKey_", 3);
+    store.Save();
+    ASSERT_TRUE(store.Flush());
+    EXPECT_NE(hookThread, std::thread::id());
+    EXPECT_NE(hookThread, std::this_thread::get_id());
+    EXPECT_EQ(engine::PreferenceStore(dir.path()).GetInt("LevelKey_"), 3);
+}
+
 TEST_F(PreferenceStoreTest, SynchronousModeWritesInsideSaveAndCallsTheHookThere) {
     TempDir dir;
     engine::PreferenceStore store(dir.path(), Mode::Synchronous);
