@@ -10,6 +10,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace app {
 
 namespace {
@@ -219,9 +223,30 @@ void TriangleRasterizer::FillRect(PixelCanvas& canvas, SDL_FRect rect, SDL_Color
     // each divided by 255 and rounded down.
     const unsigned a = color.a, ia = 255 - a;
     const unsigned sr = color.r * a / 255, sg = color.g * a / 255, sb = color.b * a / 255;
+#if defined(__SSE2__)
+    // Four pixels a round, their channels widened to 16 bits. For 0 <= v <= 255 * 255,
+    // (v + 1 + (v >> 8)) >> 8 is v / 255 rounded down, without a division.
+    const __m128i weight = _mm_set1_epi16(short(ia)), one = _mm_set1_epi16(1), zero = _mm_setzero_si128();
+    const __m128i add =
+        _mm_setr_epi16(short(sb), short(sg), short(sr), short(a), short(sb), short(sg), short(sr), short(a));
+    auto part = [&](__m128i channels) {
+        const __m128i v = _mm_mullo_epi16(channels, weight);
+        const __m128i q = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+        return _mm_add_epi16(q, add);
+    };
+#endif
     for (int y = r.y; y < r.y + r.h; ++y) {
         std::uint32_t* out = canvas.pixels + std::size_t(y) * std::size_t(canvas.pitch);
-        for (int x = r.x; x < r.x + r.w; ++x) {
+        int x = r.x;
+#if defined(__SSE2__)
+        for (; x + 4 <= r.x + r.w; x += 4) {
+            auto* at = reinterpret_cast<__m128i*>(out + x);
+            const __m128i d = _mm_loadu_si128(at);
+            const __m128i low = part(_mm_unpacklo_epi8(d, zero)), high = part(_mm_unpackhi_epi8(d, zero));
+            _mm_storeu_si128(at, _mm_packus_epi16(low, high));
+        }
+#endif
+        for (; x < r.x + r.w; ++x) {
             const std::uint32_t d = out[x];
             out[x] = Pack(ia * ((d >> 16) & 255) / 255 + sr, ia * ((d >> 8) & 255) / 255 + sg,
                           ia * (d & 255) / 255 + sb, ia * (d >> 24) / 255 + a);

@@ -5,7 +5,8 @@
 // the same shapes drawn through SDL_RenderGeometry. SDL fills each blended triangle through a scratch
 // surface of its bounding box and tests every pixel of that box; this fills each row's span of the
 // triangle in place, which is most of what the first frame's drawing cost. Used where the painting is on
-// the CPU anyway: the sprite cache's pieces. Plain scalar code, for every build the game has.
+// the CPU anyway: the sprite cache's pieces. Plain scalar code, for every build the game has; where the
+// processor has SSE2, the blended rectangle fill (a dimmer over the whole screen) takes four pixels a round.
 #pragma once
 
 #include <SDL.h>

@@ -2,7 +2,9 @@
 // present, dummy video driver) at 540 x 960 and at 1080 x 1920, with the sprite cache and without it
 // (every shape rasterised every frame by SDL_RenderGeometry, as the game drew before the cache; the
 // game's own filler is switched off for it: DrawList::ownFiller). The two are measured in alternating
-// rounds of the same run after a warm-up; the figures are medians of per-frame times.
+// rounds of the same run after a warm-up; the figures are medians of per-frame times. Then the full-screen
+// dimmer an open panel lays over the frame at 1080 x 1920, filled by the game's filler against SDL's own
+// blended fill on a software renderer, alternating, medians.
 #include <time.h>
 #include <unistd.h>
 
@@ -13,11 +15,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game_app.hpp"
 #include "app/render/draw_list.hpp"
 #include "app/render/scene_renderer.hpp"
+#include "app/render/triangle_rasterizer.hpp"
 #include "app/render/ui_renderer.hpp"
 #include "bench_stats.hpp"
 #include "bench_table.hpp"
@@ -85,6 +89,33 @@ Result Measure(int w, int h, int level, int rounds, int framesPerRound) {
     return r;
 }
 
+/// Milliseconds per full-screen translucent fill at `w` x `h`: the game's filler, then SDL's.
+std::pair<double, double> MeasureDimmer(int w, int h, int rounds) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
+    if (!r)
+        return {0, 0};
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_FillRect(s, nullptr, 0xFF5A8C3Cu);
+    app::PixelCanvas canvas = app::PixelCanvas::Of(s);
+    const SDL_Color dim{20, 16, 12, 150};
+    const SDL_FRect all{0, 0, float(w), float(h)};
+    std::vector<double> own, sdl;
+    for (int i = 0; i < rounds; ++i) {
+        double t = bench::ThreadCpuMs();
+        app::TriangleRasterizer::FillRect(canvas, all, dim);
+        own.push_back(bench::ThreadCpuMs() - t);
+        t = bench::ThreadCpuMs();
+        SDL_SetRenderDrawColor(r, dim.r, dim.g, dim.b, dim.a);
+        SDL_RenderFillRectF(r, &all);
+        SDL_RenderFlush(r);
+        sdl.push_back(bench::ThreadCpuMs() - t);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(s);
+    return {bench::Median(own), bench::Median(sdl)};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,5 +141,13 @@ int main(int argc, char** argv) {
             bench::Format(r.cached, 2, "ms"), "without the cache " + bench::Format(r.uncached, 2, "ms"),
             bench::Format(r.uncached / r.cached, 2, "x faster"), "<= " + bench::Format(s.goal, 0, "ms"));
     }
+    const auto [own, sdl] = MeasureDimmer(1080, 1920, quick ? 9 : 41);
+    if (own <= 0)
+        return 1;
+    std::printf("dimmer 1080x1920: own filler %.2f ms, SDL's blended fill %.2f ms (CPU, medians)\n", own,
+                sdl);
+    bench::TableRow("full-screen dimmer, 1080x1920 software", bench::Format(own, 2, "ms"),
+                    "SDL's blended fill " + bench::Format(sdl, 2, "ms"),
+                    bench::Format(sdl / own, 2, "x faster"), "(open panels; frame <= 16 ms)");
     return 0;
 }

@@ -170,6 +170,42 @@ TEST(TriangleRasterizerTest, BlendRoundsAsSdlBlendsATriangle) {
             << std::hex << c.src << " over " << c.dst;
 }
 
+TEST(TriangleRasterizerTest, ABlendedRectangleComesOutAsSdlFillsOneAtEveryAlpha) {
+    // Random pixels under a rectangle whose rows are not whole rounds of four, clipped on one side.
+    std::mt19937 random(7);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(s, nullptr);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    ASSERT_NE(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    const SDL_Rect clip{0, 0, 50, kSize};
+    SDL_RenderSetClipRect(r, &clip);
+    for (int alpha = 0; alpha <= 255; ++alpha) {
+        Pixels p;
+        for (std::uint32_t& px : p.data)
+            px = random();
+        for (int y = 0; y < kSize; ++y)
+            std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch, &p.data[y * kSize], kSize * 4);
+        const SDL_Color c{Uint8(random()), Uint8(random()), Uint8(random()), Uint8(alpha)};
+        const SDL_FRect rect{3, 5, 53, 40};
+        SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(r, &rect);
+        SDL_RenderFlush(r);
+        p.canvas.clip = clip;
+        app::TriangleRasterizer::FillRect(p.canvas, rect, c);
+        int differing = 0;
+        for (int y = 0; y < kSize; ++y) {
+            const auto* row =
+                reinterpret_cast<const std::uint32_t*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < kSize; ++x)
+                differing += row[x] != p.data[y * kSize + x];
+        }
+        EXPECT_EQ(differing, 0) << "alpha " << alpha;
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(s);
+}
+
 /// What `draw` leaves on a software renderer's 64 x 64 ARGB8888 target over a background of three
 /// bands (opaque, translucent, clear), clipped by `clip`.
 std::vector<std::uint32_t> OnSdl(const app::DrawList& list, SDL_Rect clip) {
