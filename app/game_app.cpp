@@ -161,12 +161,6 @@ void GameApp::AfterFirstFrame() {
     // wait for them before the game's first step.
     if (!text_->ok())
         runtime_->log().Error("Text cannot be drawn: " + text_->error());
-    // Nothing is heard before the audio output opens, which starts now too, so the catalogues are
-    // read from now on instead of beside the start-up (sound_catalogue_load.hpp).
-    if (soundsReading_) {
-        soundsReading_->Start();
-        soundsReading_.reset();
-    }
 }
 
 void GameApp::StartControllers() {
@@ -335,6 +329,14 @@ bool GameApp::HandleEvents() {
 }
 
 void GameApp::Frame(float dt, bool present) {
+    // Nothing is heard before the audio output opens, which starts after the first frame, so the sound
+    // and music catalogues are read from the second frame on instead of beside the start-up
+    // (sound_catalogue_load.hpp). Not at the end of the first: the browser reads them at once, and
+    // shows a frame only once its frame function has returned.
+    if (firstFrameDone_ && soundsReading_) {
+        soundsReading_->Start();
+        soundsReading_.reset();
+    }
     InstallAudioOnceOpen();
     UpdateScreenSize();
     messages_->Advance(dt);

@@ -83,7 +83,7 @@ private:
     void StartAudioOutput();
     /// The audio output, put in at the start of the first frame after it is ready.
     void InstallAudioOnceOpen();
-    /// What waits for the first frame: the font check, the reading of the sounds.
+    /// What waits for the first frame: the font check.
     void AfterFirstFrame();
     void UpdateScreenSize();
     void HandleKey(const SDL_Event& event);
@@ -95,7 +95,7 @@ private:
     std::unique_ptr<engine::OpenALOutputOpening> audioOpening_;
     bool audioStarted_ = false;  // whether the output's opening has been started
     bool firstFrameDone_ = false;
-    std::shared_ptr<content::SoundCatalogueLoad> soundsReading_;  // until it is started
+    std::shared_ptr<content::SoundCatalogueLoad> soundsReading_;  // until the second frame starts it
     std::unique_ptr<SdlSession> session_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
