@@ -146,10 +146,10 @@ void GameApp::InstallAudioOnceOpen() {
 }
 
 void GameApp::StartAudioOutput() {
-    // Opened on its own thread (openal_output.hpp) once the first frame is up: OpenAL Soft clears
-    // about 8 MB for its voices as it opens, and those page faults slowed the main thread's own while
-    // it drew that frame. Until the output is in, the game plays on the silent null device. The
-    // browser, without threads, opens its Web Audio output at start-up as before.
+    // Opened on its own thread (openal_output.hpp) from the second frame on: OpenAL Soft clears about
+    // 8 MB for its voices as it opens, and those page faults slowed the main thread's own while it drew
+    // the first frame. Until the output is in, the game plays on the silent null device. The browser,
+    // without threads, opens its Web Audio output at once, in that frame (20 ms there).
     if (audioStarted_ || options_.headless())
         return;
     audioStarted_ = true;  // once: the opening is dropped when its output is put in
@@ -173,9 +173,6 @@ void GameApp::StartControllers() {
 }
 
 bool GameApp::Open() {
-    // Without threads (the browser) the output opens here, at once: see StartAudioOutput.
-    if (!engine::kWorkerThreadsAvailable)
-        StartAudioOutput();
     // The sound and music catalogues are read after the first frame; the start-up scene takes them
     // when they are there (content/sound_catalogue_load.hpp).
     soundsReading_ = std::make_shared<content::SoundCatalogueLoad>(options_.assetsDir / "audio");
@@ -329,11 +326,14 @@ bool GameApp::HandleEvents() {
 }
 
 void GameApp::Frame(float dt, bool present) {
-    // Nothing is heard before the audio output opens, which starts after the first frame, so the sound
-    // and music catalogues are read from the second frame on instead of beside the start-up
-    // (sound_catalogue_load.hpp). Not at the end of the first: the browser reads them at once, and
-    // shows a frame only once its frame function has returned.
-    if (firstFrameDone_ && soundsReading_) {
+    // Once the first frame is up: the audio output starts opening, and since nothing is heard before it
+    // is open, the sound and music catalogues are read a frame later, instead of beside the start-up
+    // (sound_catalogue_load.hpp). Not at the end of the first frame, and not in one frame: the browser
+    // does each at once (20 and 40-80 ms there), and shows a frame only once its frame function has
+    // returned.
+    if (framesDone_ >= 1)
+        StartAudioOutput();
+    if (framesDone_ >= 2 && soundsReading_) {
         soundsReading_->Start();
         soundsReading_.reset();
     }
@@ -361,14 +361,13 @@ void GameApp::Frame(float dt, bool present) {
     // flush, and a long headless run otherwise grows without bound (1.1 GB after 1,200 frames).
     if (present) {
         SDL_RenderPresent(renderer_);
-        StartAudioOutput();  // once the first frame is up; nothing after that
     } else {
         SDL_RenderFlush(renderer_);  // else SDL queues every unpresented frame's drawing until a read-back
     }
-    if (!firstFrameDone_) {
-        firstFrameDone_ = true;
+    if (framesDone_ == 0)
         AfterFirstFrame();
-    }
+    if (framesDone_ < 2)
+        ++framesDone_;
 }
 
 void GameApp::Draw() {

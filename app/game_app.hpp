@@ -79,7 +79,7 @@ private:
     void StartRuntime(const std::filesystem::path& dataDir);
     /// Game controllers and their rumble, once the first frame is up.
     void StartControllers();
-    /// Starts opening the audio output, once the first frame is up.
+    /// Starts opening the audio output (once), from the second frame on.
     void StartAudioOutput();
     /// The audio output, put in at the start of the first frame after it is ready.
     void InstallAudioOnceOpen();
@@ -94,8 +94,8 @@ private:
     std::string error_;
     std::unique_ptr<engine::OpenALOutputOpening> audioOpening_;
     bool audioStarted_ = false;  // whether the output's opening has been started
-    bool firstFrameDone_ = false;
-    std::shared_ptr<content::SoundCatalogueLoad> soundsReading_;  // until the second frame starts it
+    int framesDone_ = 0;         // counted up to 2: what starts after the first frames (Frame)
+    std::shared_ptr<content::SoundCatalogueLoad> soundsReading_;  // until the third frame starts it
     std::unique_ptr<SdlSession> session_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

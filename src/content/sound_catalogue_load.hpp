@@ -1,7 +1,7 @@
 // The sound and music catalogues read ahead, each on a thread of its own: decoding the effects is most
 // of what building the game's sound costs (18 files, 1.5 ms here) and reading the song's header comes
 // next (0.6 ms). They need nothing but the files, and nothing is heard before the audio output is open,
-// which is after the first frame: so the program starts the reading with its second frame (Start), and
+// which is after the first frame: so the program starts the reading with its third frame (Start), and
 // the start-up scene takes the results when they are there (CreateAudioSystems). Read
 // before, beside the window's opening, the decoding slowed the first frame by about half a millisecond
 // (its memory and its page faults compete with the main thread's). The results are exactly what

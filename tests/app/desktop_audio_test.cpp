@@ -1,6 +1,6 @@
 // The desktop program with its sound output (no screenshot asked for, so not headless): the output opens
-// on its own thread, goes in at the start of a frame once it is open, and the music, started in the
-// first frame on the silent device, goes on on it.
+// on its own thread, goes in at the start of a frame once it is open, and the music, started on the
+// silent device or on the output, whichever is there when its catalogue has been read, goes on on it.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -29,10 +29,14 @@ TEST(DesktopAudioTest, TheMusicGoesOnOnTheOutputOnceItIsOpen) {
         }
         return false;
     };
-    // A bound on the frames, not a time that is checked: the opening ends, with a device or a warning.
+    // A bound on the frames, not a time that is checked: the opening ends, with a device or a warning,
+    // and the music's catalogue is read on a thread of its own meanwhile.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto opening = [&] { return device() == "null" && !warned(); };
+    auto noMusic = [] { return game::MusicSystem::Instance()->sources().empty(); };
+    ASSERT_NE(game::MusicSystem::Instance(), nullptr);
     int frames = 0;
-    while (device() == "null" && !warned() && std::chrono::steady_clock::now() < giveUp) {
+    while ((opening() || noMusic()) && std::chrono::steady_clock::now() < giveUp) {
         app.HandleEvents();
         app.Frame(1.0f / 60);
         ++frames;
