@@ -119,7 +119,7 @@ SpriteCache::Entry SpriteCache::Paint(engine::Vec2 paintedAnchor, const std::fun
         if (e.texture && SDL_LockTexture(e.texture, nullptr, &pixels, &pitch) == 0) {
             SDL_Surface* surface =
                 SDL_CreateRGBSurfaceWithFormatFrom(pixels, e.w, e.h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
-            const bool painted = surface && PaintOn(surface, e, opaque, under, place);
+            const bool painted = surface && PaintOn(surface, e, opaque, under, place, false);
             if (surface)
                 SDL_FreeSurface(surface);
             SDL_UnlockTexture(e.texture);
@@ -137,9 +137,10 @@ SpriteCache::Entry SpriteCache::Paint(engine::Vec2 paintedAnchor, const std::fun
     // corner of one canvas kept for that, since a surface of their own would cost more than the
     // painting of most pieces.
     const bool onCanvas = !under && !opaque && e.w <= kCanvasSize && e.h <= kCanvasSize && OpenCanvas();
+    // A surface of its own comes cleared.
     SDL_Surface* surface =
         onCanvas ? canvas_ : SDL_CreateRGBSurfaceWithFormat(0, e.w, e.h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface || !PaintOn(surface, e, opaque, under, place)) {
+    if (!surface || !PaintOn(surface, e, opaque, under, place, !onCanvas)) {
         if (surface && !onCanvas)
             SDL_FreeSurface(surface);
         scratch_.Clear();
@@ -158,10 +159,20 @@ SpriteCache::Entry SpriteCache::Paint(engine::Vec2 paintedAnchor, const std::fun
             SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
         return e;
     }
-    if (format != surface->format->format) {
+    if (targetIsSoftware_ && format != surface->format->format) {
+        // In the window's format, so that SDL's blit is a plain copy.
         if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0)) {
             SDL_FreeSurface(surface);
             surface = converted;
+        }
+    } else if (opaque) {
+        // A GPU draws any format as fast; the alpha of an opaque piece is made whole instead (it falls
+        // short where shapes were blended, see PaintOn), as a format without alpha would read it. A copy
+        // into another format would clear and fill a second screen-sized surface (10 ms in the browser).
+        for (int y = 0; y < e.h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < e.w; ++x)
+                row[x] |= 0xFF000000u;
         }
     }
     e.texture = SDL_CreateTextureFromSurface(target_, surface);
@@ -172,8 +183,9 @@ SpriteCache::Entry SpriteCache::Paint(engine::Vec2 paintedAnchor, const std::fun
 }
 
 bool SpriteCache::PaintOn(SDL_Surface* surface, const Entry& e, bool opaque,
-                          const std::function<void(SDL_Renderer*)>& under, const FogPlace* place) {
-    for (int y = 0; y < e.h; ++y)
+                          const std::function<void(SDL_Renderer*)>& under, const FogPlace* place,
+                          bool cleared) {
+    for (int y = 0; y < e.h && !cleared; ++y)
         std::memset(static_cast<Uint8*>(surface->pixels) + y * surface->pitch, 0, std::size_t(e.w) * 4);
     if (under && !DrawUnder(surface, under, e))
         return false;

@@ -110,11 +110,11 @@ private:
     Uint32 OpaqueFormat() const;
     /// The canvas small pieces are painted on, made on first use; false when it cannot be made.
     bool OpenCanvas();
-    /// Clears the piece's pixels on `surface`, draws `under` and the shapes there, and makes the result
-    /// blend like the shapes (with the tint and, for a fogged piece, the fog in it); false when `under`
-    /// could not be drawn.
+    /// Clears the piece's pixels on `surface` (unless they are `cleared` already), draws `under` and the
+    /// shapes there, and makes the result blend like the shapes (with the tint and, for a fogged piece,
+    /// the fog in it); false when `under` could not be drawn.
     bool PaintOn(SDL_Surface* surface, const Entry& e, bool opaque,
-                 const std::function<void(SDL_Renderer*)>& under, const FogPlace* place);
+                 const std::function<void(SDL_Renderer*)>& under, const FogPlace* place, bool cleared);
     /// Draws `under` onto a piece's own surface through a software renderer made for it.
     static bool DrawUnder(SDL_Surface* surface, const std::function<void(SDL_Renderer*)>& under,
                           const Entry& e);
