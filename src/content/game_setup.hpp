@@ -37,7 +37,8 @@ struct GameSetupOptions {
     std::function<void()> afterSnapshotWrite;
     /// How the next level's file is read ahead: on a worker thread where the platform has threads.
     LevelPrefetch::Mode levelReads = LevelPrefetch::kDefaultMode;
-    /// The sound catalogue of `assetsDir`/audio, when the program started reading it ahead.
+    /// The sound and music catalogues of `assetsDir`/audio, when the program reads them ahead (the
+    /// start-up scene takes them when they are there: CreateAudioSystems).
     std::shared_ptr<SoundCatalogueLoad> sounds;
 };
 
