@@ -62,6 +62,8 @@ std::optional<solver::GeneratorSettings> SettingsFor(const GenerateRequest& r, s
         s.attempts = *r.attempts;
     if (r.stateBudget)
         s.stateBudget = *r.stateBudget;
+    if (r.attemptBudget)
+        s.attemptBudget = *r.attemptBudget;
     if (r.target)
         s.target = *r.target;
     error = solver::CheckSettings(s);

@@ -36,6 +36,8 @@ struct GenerateRequest {
     solver::PresetRevision presets = solver::PresetRevision::Third;
     /// Search states all attempts together may expand; 0 for no limit.
     std::optional<std::size_t> stateBudget;
+    /// Search states one attempt may expand; 0 for no limit. Unset: the preset's.
+    std::optional<std::size_t> attemptBudget;
     /// Replaces the preset's difficulty target when set.
     std::optional<solver::DifficultyRange> target;
     /// Marks the written level as the tutorial level (does not change the board).

@@ -53,6 +53,11 @@ int Run(int argc, char** argv) {
         ->add_option("--state-budget", request.stateBudget,
                      "search states all layouts together may take (0: no limit)")
         ->check(CLI::Range(std::int64_t{0}, std::int64_t{1} << 40));  // checked as text: -1 would wrap round
+    generate
+        ->add_option("--attempt-budget", request.attemptBudget,
+                     "search states one layout may take before its open questions count as unknown (0: no "
+                     "limit; default: the preset's)")
+        ->check(CLI::Range(std::int64_t{0}, std::int64_t{1} << 40));
     generate->add_option("--lighting", request.lighting, "lighting preset the level names");
     generate->add_option("--intro", request.intro, "intro card shown at the level's start");
     // The difficulty target: each bound replaces the preset's.

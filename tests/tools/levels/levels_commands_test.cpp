@@ -62,6 +62,28 @@ TEST_F(LevelsCommandsTest, GenerateRefusesBadSettingsWithTheReason) {
     EXPECT_NE(err_.str().find("easy, medium or hard"), std::string::npos);
 }
 
+TEST_F(LevelsCommandsTest, AnAttemptBudgetGivenReplacesThePresetsAndZeroLiftsIt) {
+    // The third presets bound each layout of the larger medium boards; a request may change that.
+    struct Case {
+        std::optional<std::size_t> asked;
+        std::size_t want;
+    };
+    levels::GenerateRequest r;
+    r.columns = 8;
+    r.rows = 11;
+    r.difficulty = "medium";
+    std::string error;
+    const auto preset = levels::SettingsFor(r, error);
+    ASSERT_TRUE(preset) << error;
+    ASSERT_GT(preset->attemptBudget, 0u);
+    for (const Case& c : {Case{std::nullopt, preset->attemptBudget}, Case{1234, 1234}, Case{0, 0}}) {
+        r.attemptBudget = c.asked;
+        const auto settings = levels::SettingsFor(r, error);
+        ASSERT_TRUE(settings) << error;
+        EXPECT_EQ(settings->attemptBudget, c.want) << (c.asked ? std::to_string(*c.asked) : "unset");
+    }
+}
+
 TEST_F(LevelsCommandsTest, MissedTargetFailsAndWritesOnlyWhenAsked) {
     levels::GenerateRequest r;
     r.seed = 5;
