@@ -19,6 +19,7 @@
 #include "app/render/draw_list.hpp"
 #include "app/render/scene_renderer.hpp"
 #include "app/render/ui_renderer.hpp"
+#include "app_bench_setup.hpp"
 #include "bench_stats.hpp"
 #include "bench_table.hpp"
 
@@ -76,10 +77,8 @@ Result Measure(int level, int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool quick = argc > 1 && std::string(argv[1]).rfind("--benchmark_min_time", 0) == 0;
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
+    const bool quick = bench::QuickRun(argc, argv);
+    bench::UseHeadlessDrivers();
     for (const int level : {1, 40}) {
         const Result r = Measure(level, quick ? 10 : 40);
         if (!r.ok)

@@ -23,6 +23,7 @@
 #include "app/render/scene_renderer.hpp"
 #include "app/render/triangle_rasterizer.hpp"
 #include "app/render/ui_renderer.hpp"
+#include "app_bench_setup.hpp"
 #include "bench_stats.hpp"
 #include "bench_table.hpp"
 
@@ -119,10 +120,8 @@ std::pair<double, double> MeasureDimmer(int w, int h, int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool quick = argc > 1 && std::string(argv[1]).rfind("--benchmark_min_time", 0) == 0;
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
+    const bool quick = bench::QuickRun(argc, argv);
+    bench::UseHeadlessDrivers();
     struct Size {
         int w, h;
         double goal;
