@@ -29,7 +29,7 @@ std::string Level(const char* rows) {
 class LevelPrefetchTest : public testing::TestWithParam<Mode> {
 protected:
     fs::path Write(const std::string& name, const std::string& text) {
-        const fs::path file = dir.path() / name;
+        fs::path file = dir.path() / name;
         std::ofstream(file) << text;
         return file;
     }
