@@ -3,7 +3,9 @@
 // reads "levels/level_003.json: boxes[2].cells[0]: cell [9, 1] is outside the 6 x 8 board".
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace content {
@@ -19,5 +21,10 @@ struct DataFault {
 
 /// Every fault, one Describe() line each, joined by newlines (no newline after the last).
 std::string DescribeFaults(const std::vector<DataFault>& faults);
+
+/// `text` kept whole up to `limit` bytes; a longer one is cut there, back to the start of the UTF-8
+/// character the cut would split, and `ellipsis` is added. For messages that quote a file's contents,
+/// where one huge token must not fill the log.
+std::string ShortenedText(std::string text, std::size_t limit, std::string_view ellipsis);
 
 }  // namespace content

@@ -42,13 +42,7 @@ std::string Reason(const json::exception& e) {
         if (const auto colon = what.find(": "); colon != std::string::npos)
             what.erase(0, colon + 2);
     }
-    if (what.size() > kMaxLibraryMessage) {
-        std::size_t cut = kMaxLibraryMessage;
-        while (cut > 0 && (static_cast<unsigned char>(what[cut]) & 0xC0) == 0x80)
-            --cut;  // never split a UTF-8 sequence
-        what = what.substr(0, cut) + "...";
-    }
-    return what;
+    return ShortenedText(std::move(what), kMaxLibraryMessage, "...");
 }
 
 /// Builds the tree as nlohmann's own DOM parser would, noting faults in the document.

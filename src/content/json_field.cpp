@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "content/data_fault.hpp"
 #include "content/json_document.hpp"
 
 namespace content {
@@ -56,14 +57,8 @@ std::string JsonField::Show(const json& v) {
         case json::value_t::array:
             return "an array";
         case json::value_t::string: {
-            std::string text = v.dump(-1, ' ', false, json::error_handler_t::replace);
-            if (text.size() > kMaxShownText) {
-                std::size_t cut = kMaxShownText;
-                while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-                    --cut;
-                text = text.substr(0, cut) + "...\"";
-            }
-            return "the text " + text;
+            return "the text " + ShortenedText(v.dump(-1, ' ', false, json::error_handler_t::replace),
+                                               kMaxShownText, "...\"");
         }
         case json::value_t::binary:
             return "binary data";

@@ -9,9 +9,9 @@ namespace engine {
 std::string SceneNameFromPath(const std::string& path) {
     std::string name = path;
     if (auto slash = name.find_last_of('/'); slash != std::string::npos)
-        name = name.substr(slash + 1);
+        name.erase(0, slash + 1);
     if (auto dot = name.find_last_of('.'); dot != std::string::npos)
-        name = name.substr(0, dot);
+        name.resize(dot);
     return name;
 }
 
