@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using content::DataFault;
@@ -19,6 +21,7 @@ struct ShortenCase {
     std::string text;
     std::size_t limit;
     std::string expected;
+    friend void PrintTo(const ShortenCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ShortenedTextTest : public testing::TestWithParam<ShortenCase> {};
