@@ -55,6 +55,7 @@ struct RefusedCase {
     const char* name;
     std::function<fs::path(const fs::path& dir)> make;  // returns the path to read
     const char* reason;                                 // a part of the error
+    friend void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BoundedFileRefusedTest : public testing::TestWithParam<RefusedCase> {};

@@ -9,6 +9,13 @@
 
 #include "fuzz_targets.hpp"
 
+namespace catnap_fuzz {
+// A failing target is printed by its name, not as the bytes of the struct.
+void PrintTo(const FuzzTarget& target, std::ostream* os) {
+    *os << target.name;
+}
+}  // namespace catnap_fuzz
+
 namespace {
 
 namespace fs = std::filesystem;
