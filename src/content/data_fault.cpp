@@ -9,8 +9,11 @@ std::string DataFault::Describe() const {
 
 std::string DescribeFaults(const std::vector<DataFault>& faults) {
     std::string text;
-    for (const DataFault& f : faults)
-        text += (text.empty() ? "" : "\n") + f.Describe();
+    for (const DataFault& f : faults) {
+        if (!text.empty())
+            text += '\n';
+        text += f.Describe();
+    }
     return text;
 }
 
