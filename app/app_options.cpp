@@ -15,13 +15,16 @@ bool ParseInt(const std::string& text, int& out) {
     return ec == std::errc() && ptr == end;
 }
 
-/// "540x960" -> 540, 960; both at least 1.
+/// The largest window side taken, in pixels.
+constexpr int kMaxWindowSide = 16384;
+
+/// "540x960" -> 540, 960; both from 1 to kMaxWindowSide.
 bool ParseWindowSize(const std::string& text, int& w, int& h) {
     const auto x = text.find_first_of("xX");
     if (x == std::string::npos)
         return false;
     return ParseInt(text.substr(0, x), w) && ParseInt(text.substr(x + 1), h) && w >= 1 && h >= 1 &&
-           w <= 16384 && h <= 16384;
+           w <= kMaxWindowSide && h <= kMaxWindowSide;
 }
 
 /// "X,Y,W,H" in pixels; width and height at least 1.
@@ -100,7 +103,8 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args, AppOptions& 
                             "catnap: " + text + "\nRun with --help for more information.\n"};
     };
     if (!window.empty() && !ParseWindowSize(window, parsed.windowWidth, parsed.windowHeight))
-        return usage("--window: \"" + window + "\" is not a size like 540x960");
+        return usage("--window: \"" + window + "\" is not a size like 540x960 (each side 1 to " +
+                     std::to_string(kMaxWindowSide) + ")");
     if (!safeArea.empty()) {
         engine::Rect r;
         if (!ParseSafeArea(safeArea, r))

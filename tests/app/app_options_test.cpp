@@ -73,6 +73,7 @@ TEST(AppOptions, WrongFlagsAreUsageErrors) {
         {{"--window", "540"}, "--window"},
         {{"--window", "0x960"}, "--window"},
         {{"--window", "540x960x2"}, "--window"},
+        {{"--window", "16385x960"}, "each side 1 to 16384"},
         {{"--safe-area", "1,2,3"}, "--safe-area"},
         {{"--safe-area", "1,2,3,4,5"}, "--safe-area"},
         {{"--safe-area", "0,0,0,10"}, "--safe-area"},
