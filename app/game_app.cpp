@@ -9,6 +9,7 @@
 #include "app/platform/controller_haptic_device.hpp"
 #include "app/platform/data_directory.hpp"
 #include "app/platform/frame_loop.hpp"
+#include "app/platform/out_of_sight_watch.hpp"
 #include "app/platform/page_probe.hpp"
 #include "app/platform/png_file.hpp"
 #include "app/render/overlay_renderer.hpp"
@@ -37,6 +38,8 @@ constexpr int kStoppedStatus = 128 + 15;  // as a shell reports a run ended by S
 GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
+    // Before the runtime it speaks to.
+    sight_.reset();
     // The game goes first: its voices and components may still talk to the devices.
     runtime_.reset();
     debug_.reset();
@@ -182,6 +185,10 @@ bool GameApp::Open() {
         return false;
     }
     const std::filesystem::path dataDir = CreateRuntime();
+    // The sound is held while the window is out of sight (a tab in the background, a minimised window),
+    // whichever output is in by then: the hold stays with the runtime's audio.
+    sight_ = std::make_unique<OutOfSightWatch>(
+        [this](bool outOfSight) { engine::AudioSystem::Of(*runtime_).SetSuspended(outOfSight); });
     // SDL2_ttf with the fonts (text_renderer.hpp) load on a thread of their own while the window opens
     // and the game starts. While a library loads (2 ms for SDL2_ttf and its seven), the loader's lock
     // is held, and neither a library nor a thread can be started: so not before SDL has started (it

@@ -27,6 +27,7 @@ namespace app {
 
 class ControllerHapticDevice;
 class DebugOverlay;
+class OutOfSightWatch;
 class OverlayRenderer;
 class SceneRenderer;
 class TextRenderer;
@@ -101,6 +102,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<engine::Runtime> runtime_;
     std::shared_ptr<MessageBoard> messages_;
+    std::unique_ptr<OutOfSightWatch> sight_;  // holds the sound while the window is out of sight
     std::shared_ptr<ControllerHapticDevice> haptics_;
     std::unique_ptr<TextRenderer> text_;
     std::unique_ptr<SceneRenderer> scene_;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_app.hpp"
+#include "engine/audio/audio_system.hpp"
 #include "engine/camera.hpp"
 #include "engine/game_object.hpp"
 #include "engine/screen.hpp"
@@ -64,6 +65,9 @@ std::string DescribeScreen(GameApp& app) {
     // The safe area as the game counts it: canvas pixels from the lower-left corner.
     const engine::Rect safe = rt.Service<engine::Screen>().safeArea();
     out["safeArea"] = {{"x", safe.x}, {"y", safe.y}, {"width", safe.width}, {"height", safe.height}};
+    // Which output plays, and whether it is held (the page out of sight).
+    engine::AudioSystem& audio = engine::AudioSystem::Of(rt);
+    out["audio"] = {{"output", std::string(audio.device().name())}, {"suspended", audio.suspended()}};
     out["prefs"] = nlohmann::json::object();
     for (const auto& [key, value] : rt.prefs().values())
         out["prefs"][key] = value;

@@ -7,6 +7,7 @@
 #include "app/platform/input_bridge.hpp"
 #include "app/render/palette.hpp"
 #include "app_fixture.hpp"
+#include "engine/audio/audio_system.hpp"
 #include "engine/debug_panel.hpp"
 #include "engine/screen.hpp"
 
@@ -33,6 +34,25 @@ TEST_F(AppTest, ScreenshotWritesTheDrawnFrame) {
     EXPECT_GT(at(270, 500).r + at(270, 500).g + at(270, 500).b, 300);
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(png);
+}
+
+TEST_F(AppTest, TheSoundIsHeldWhileTheWindowIsOutOfSight) {
+    OpenApp();
+    RunFrames(3);
+    engine::AudioSystem& audio = engine::AudioSystem::Of(app_->runtime());
+    EXPECT_FALSE(audio.suspended());
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(app_->window());
+    e.window.event = SDL_WINDOWEVENT_HIDDEN;
+    SDL_PushEvent(&e);  // heard as it is sent: a background tab gets no frames to handle it in
+    EXPECT_TRUE(engine::AudioSystem::Of(app_->runtime()).suspended());
+    RunFrames(2);
+    EXPECT_TRUE(engine::AudioSystem::Of(app_->runtime()).suspended());
+    e.window.event = SDL_WINDOWEVENT_SHOWN;
+    SDL_PushEvent(&e);
+    EXPECT_FALSE(engine::AudioSystem::Of(app_->runtime()).suspended());
+    RunFrames(1);
 }
 
 TEST_F(AppTest, ScreenSizeIsTheRendererOutputInPixels) {

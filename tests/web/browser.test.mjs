@@ -111,6 +111,25 @@ test('the game in a browser: first frame, the tutorial by touch, reload, offline
       assert.deepEqual((await describe(page)).notices, [], 'the sounds played without a warning');
     });
 
+    await t.test('a page out of sight holds its sound, and lets it go once it is back', async () => {
+      // As a browser reports a tab sent to the background and brought back.
+      const setHidden = (hidden) => page.evaluate((h) => {
+        Object.defineProperty(document, 'hidden', {value: h, configurable: true});
+        Object.defineProperty(document, 'visibilityState', {value: h ? 'hidden' : 'visible', configurable: true});
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+      await setHidden(true);
+      let screen = await describe(page);
+      assert.deepEqual(screen.audio, {output: 'OpenAL', suspended: true}, 'held as the page went out of sight');
+      await page.waitForFunction(() => Module.catnapSoundState() === 'suspended', {timeout: 5000});
+      await setHidden(false);
+      screen = await describe(page);
+      assert.deepEqual(screen.audio, {output: 'OpenAL', suspended: false});
+      await page.waitForFunction(() => Module.catnapSoundState() === 'running', {timeout: 5000});
+      await waitFrames(page, 5);
+      assert.deepEqual(errors, []);
+    });
+
     let stored;
     await t.test('the sound and music switches change by touch', async () => {
       let screen = await describe(page);

@@ -57,6 +57,12 @@ public:
 
     /// Moves the device on by `seconds` of real time.
     virtual void Advance(double seconds) = 0;
+
+    /// Holds the whole output while the game is out of sight (its window hidden or minimised, its page
+    /// in a background tab), or lets it go again. While held nothing sounds and no voice moves on, the
+    /// time given to Advance included; each voice goes on from where it was once let go, and what is
+    /// started meanwhile starts then.
+    virtual void SetSuspended(bool suspended) = 0;
 };
 
 }  // namespace engine

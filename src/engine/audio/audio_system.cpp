@@ -47,6 +47,7 @@ AudioSystem& AudioSystem::Install(Runtime& runtime, std::unique_ptr<AudioDevice>
     std::vector<AudioSource*> looping;
     if (AudioSystem* old = runtime.FindService<AudioSystem>()) {
         fresh->mixer_ = old->mixer_;
+        fresh->SetSuspended(old->suspended_);
         for (AudioSource* s : old->sources_) {
             if (s->loop() && s->clipStarted() && s->isPlaying() && !s->isPaused())
                 looping.push_back(s);
@@ -58,6 +59,11 @@ AudioSystem& AudioSystem::Install(Runtime& runtime, std::unique_ptr<AudioDevice>
     for (AudioSource* s : looping)
         s->Play();
     return *fresh;
+}
+
+void AudioSystem::SetSuspended(bool suspended) {
+    suspended_ = suspended;
+    device_->SetSuspended(suspended);
 }
 
 void AudioSystem::Advance(double seconds) {

@@ -46,6 +46,11 @@ public:
     /// Pushes every voice's parameters, then moves the device on by `seconds`.
     void Advance(double seconds);
 
+    /// Holds the output while the game is out of sight, or lets it go (AudioDevice::SetSuspended). The
+    /// hold stays with the runtime's audio: a device installed later starts held.
+    void SetSuspended(bool suspended);
+    bool suspended() const { return suspended_; }
+
     /// Called by voices when they get or give up a device voice.
     void Register(AudioSource* source) { sources_.insert(source); }
     void Unregister(AudioSource* source) { sources_.erase(source); }
@@ -59,6 +64,7 @@ private:
     std::shared_ptr<AudioMixer> mixer_;
     std::unordered_set<AudioSource*> sources_;
     Runtime* runtime_ = nullptr;
+    bool suspended_ = false;
     // Ends with the system, also when the runtime replaces it with another (Install).
     ScopedConnection frameHook_;
 };

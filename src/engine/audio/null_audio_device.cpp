@@ -77,7 +77,7 @@ bool NullAudioDevice::IsPaused(VoiceHandle voice) const {
 }
 
 void NullAudioDevice::Advance(double seconds) {
-    if (seconds <= 0)
+    if (seconds <= 0 || suspended_)
         return;
     for (auto& [handle, v] : voices_) {
         if (v.paused)

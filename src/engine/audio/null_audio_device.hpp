@@ -25,7 +25,9 @@ public:
     void Stop(VoiceHandle voice) override;
     bool IsPlaying(VoiceHandle voice) const override;
     bool IsPaused(VoiceHandle voice) const override;
+    /// Moves the play cursors on, unless suspended.
     void Advance(double seconds) override;
+    void SetSuspended(bool suspended) override { suspended_ = suspended; }
 
     /// Seconds into the main clip (at pitch 1), for inspection.
     double MainPosition(VoiceHandle voice) const;
@@ -49,6 +51,7 @@ private:
 
     std::unordered_map<VoiceHandle, Voice> voices_;
     VoiceHandle next_ = 1;
+    bool suspended_ = false;
 };
 
 }  // namespace engine

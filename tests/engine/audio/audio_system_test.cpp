@@ -84,4 +84,32 @@ TEST_F(AudioSystemTest, AReplacedSystemLeavesTheFrameLoop) {
     Frames(2);
 }
 
+TEST_F(AudioSystemTest, AHeldOutputHoldsEveryVoiceAndADeviceInstalledMeanwhileStartsHeld) {
+    auto* shot = EmptyScene().CreateObject("shot")->AddComponent<AudioSource>();
+    shot->PlayOneShot(ToneClip(0.1));
+    AudioSystem::Of(*rt).SetSuspended(true);
+    Frames(30);  // half a second: long enough for the one-shot, had it sounded
+    EXPECT_TRUE(shot->isPlaying());
+    AudioSystem::Of(*rt).SetSuspended(false);
+    Frames(10);
+    EXPECT_FALSE(shot->isPlaying()) << "it goes on once let go";
+
+    // The app's output arrives while the window is hidden (it opens a frame or two into the game).
+    AudioSystem::Of(*rt).SetSuspended(true);
+    auto device = std::make_unique<engine::NullAudioDevice>();
+    const engine::NullAudioDevice* output = device.get();
+    AudioSystem& fresh = AudioSystem::Install(*rt, std::move(device));
+    EXPECT_TRUE(fresh.suspended());
+    auto* music = EmptyScene().CreateObject("music")->AddComponent<AudioSource>();
+    music->SetPlayOnAwake(false);
+    music->SetClip(ToneClip(2.0));
+    music->SetLoop(true);
+    music->Play();
+    Frames(30);
+    EXPECT_EQ(output->MainPosition(music->voiceHandle()), 0.0) << "started while held, it waits";
+    fresh.SetSuspended(false);
+    Frames(6);
+    EXPECT_NEAR(output->MainPosition(music->voiceHandle()), 0.1, 1e-6);
+}
+
 }  // namespace

@@ -76,7 +76,8 @@ void LoopbackAudioDevice::Render(int frames) {
 }
 
 void LoopbackAudioDevice::Advance(double seconds) {
-    if (seconds > 0) {
+    // A held output renders nothing: the time passes without sound, as on a paused sound card.
+    if (seconds > 0 && !suspended()) {
         pendingFrames_ += seconds * sampleRate_;
         const double whole = std::floor(pendingFrames_);
         pendingFrames_ -= whole;

@@ -19,8 +19,11 @@ public:
 
     std::string_view name() const override { return "loopback"; }
 
-    /// Renders the frames that `seconds` cover (fractions carry over), then reclaims finished sources.
+    /// Renders the frames that `seconds` cover (fractions carry over), then reclaims finished sources;
+    /// renders nothing while suspended.
     void Advance(double seconds) override;
+    /// Only marks the device held (a loopback device has no mixer of its own to pause).
+    void SetSuspended(bool suspended) override { OpenALDevice::MarkSuspended(suspended); }
     /// Renders `frames` frames now and appends them to the output.
     void Render(int frames);
 

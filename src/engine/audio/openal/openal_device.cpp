@@ -373,6 +373,21 @@ void OpenALDevice::FeedStream(Voice& v) {
         alSourcePlay(v.main);
 }
 
+void OpenALDevice::SetSuspended(bool suspended) {
+    if (suspended == suspended_)
+        return;
+    suspended_ = suspended;
+    Use();
+    if (alcIsExtensionPresent(device_, "ALC_SOFT_pause_device") == ALC_TRUE) {
+        const char* name = suspended ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT";
+        if (auto call = reinterpret_cast<void(ALC_APIENTRY*)(ALCdevice*)>(alcGetProcAddress(device_, name))) {
+            call(device_);
+            return;
+        }
+    }
+    alListenerf(AL_GAIN, suspended ? 0.0f : 1.0f);
+}
+
 void OpenALDevice::Advance(double) {
     Use();
     for (auto& [h, v] : voices_) {

@@ -43,6 +43,11 @@ public:
     bool IsPaused(VoiceHandle voice) const override;
     /// Returns the sources of finished one-shots to the pool.
     void Advance(double seconds) override;
+    /// Pauses the device itself (ALC_SOFT_pause_device: OpenAL Soft stops mixing, the browser's audio
+    /// context is suspended). Where the extension is missing the output is only muted (the listener's
+    /// gain at 0), and the voices go on unheard.
+    void SetSuspended(bool suspended) override;
+    bool suspended() const { return suspended_; }
 
     /// Streams decode on a thread of their own (the default where there are threads), or, when off,
     /// one block per frame on the caller's thread: the same samples, in a fixed order (tests).
@@ -56,6 +61,8 @@ protected:
     /// Makes this device's context the current one (several devices may live in one process).
     void Use() const;
     ALCdevice* alcDevice() const { return device_; }
+    /// Records the hold without touching the device (for devices that hold by not rendering).
+    void MarkSuspended(bool suspended) { suspended_ = suspended; }
 
 private:
     struct OneShot {
@@ -99,6 +106,7 @@ private:
     std::vector<ALuint> freeSources_;
     std::vector<ALuint> allSources_;
     VoiceHandle next_ = 1;
+    bool suspended_ = false;
 };
 
 }  // namespace engine

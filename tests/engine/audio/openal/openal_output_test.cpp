@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "support/audio_files.hpp"
@@ -66,6 +69,26 @@ TEST_F(OpenALOutputTest, AnOutputNeverInstalledIsClosedWithItsOpening) {
     s->PlayOneShot(ToneClip(0.5));
     Frames(1);
     EXPECT_TRUE(s->isPlaying());
+}
+
+TEST_F(OpenALOutputTest, AHeldOutputStopsSoundingAndGoesOnWhenLetGo) {
+    // The app holds the output while its window is hidden. OpenAL mixes on its own thread in real time,
+    // so the hold must stop the device itself, not only the frames.
+    AudioSystem& audio = engine::InstallOpenALOutput(*rt);
+    auto* s = EmptyScene().CreateObject("voice")->AddComponent<AudioSource>();
+    s->PlayOneShot(ToneClip(0.2));
+    audio.SetSuspended(true);
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(s->isPlaying()) << "0.5 s on a held " << audio.device().name() << " output";
+    audio.SetSuspended(false);
+    for (int i = 0; i < 500 && s->isPlaying(); ++i) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(s->isPlaying()) << "the 0.2 s sound played out once let go";
 }
 
 }  // namespace
