@@ -6,12 +6,12 @@
 
 #include "app/debug_overlay.hpp"
 #include "app/platform/browser_storage.hpp"
-#include "app/platform/controller_haptic_device.hpp"
 #include "app/platform/data_directory.hpp"
 #include "app/platform/frame_loop.hpp"
 #include "app/platform/out_of_sight_watch.hpp"
 #include "app/platform/page_probe.hpp"
 #include "app/platform/png_file.hpp"
+#include "app/platform/vibration_device.hpp"
 #include "app/render/overlay_renderer.hpp"
 #include "app/render/scene_renderer.hpp"
 #include "app/render/text_renderer.hpp"
@@ -170,7 +170,7 @@ void GameApp::StartControllers() {
     if (haptics_ || options_.headless())
         return;
     session_->StartControllers();
-    haptics_ = std::make_shared<ControllerHapticDevice>();
+    haptics_ = std::make_shared<VibrationDevice>();
     haptics_->OpenAttached();
     runtime_->Service<engine::Haptics>().SetDevice(haptics_);
 }

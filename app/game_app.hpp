@@ -25,13 +25,13 @@ class SoundCatalogueLoad;
 
 namespace app {
 
-class ControllerHapticDevice;
 class DebugOverlay;
 class OutOfSightWatch;
 class OverlayRenderer;
 class SceneRenderer;
 class TextRenderer;
 class UiRenderer;
+class VibrationDevice;
 
 class GameApp {
 public:
@@ -103,7 +103,7 @@ private:
     std::unique_ptr<engine::Runtime> runtime_;
     std::shared_ptr<MessageBoard> messages_;
     std::unique_ptr<OutOfSightWatch> sight_;  // holds the sound while the window is out of sight
-    std::shared_ptr<ControllerHapticDevice> haptics_;
+    std::shared_ptr<VibrationDevice> haptics_;
     std::unique_ptr<TextRenderer> text_;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;

@@ -22,10 +22,19 @@ after(async () => {
   await server?.close();
 });
 
-// A page on a phone-sized screen that records every console error and uncaught exception.
+// A page on a phone-sized screen that records every console error and uncaught exception, and every
+// vibration the game asks of the phone (in page.catnapVibrations, passed on to the browser).
 async function openPage(browser) {
   const page = await browser.newPage();
   await page.emulate({viewport: PHONE, userAgent: await browser.userAgent()});
+  await page.evaluateOnNewDocument(() => {
+    const vibrate = typeof navigator.vibrate === 'function' ? navigator.vibrate.bind(navigator) : null;
+    window.catnapVibrations = [];
+    navigator.vibrate = (pattern) => {
+      window.catnapVibrations.push(pattern);
+      return vibrate ? vibrate(pattern) : false;
+    };
+  });
   const errors = [];
   page.on('console', (m) => {
     if (m.type() === 'error')
@@ -104,6 +113,10 @@ test('the game in a browser: first frame, the tutorial by touch, reload, offline
       const screen = await playTutorialByTouch(page, cdp);
       assert.equal(screen.level, 2, 'the next level is stored');
       assert.equal(await page.evaluate(() => Module.catnapSoundState()), 'running', 'the first touch started sound');
+      // The phone vibrates as it would in a native app: a tick per selection, a buzz for the win.
+      const vibrations = await page.evaluate(() => window.catnapVibrations);
+      assert.ok(vibrations.includes(30), `a selection tick among ${JSON.stringify(vibrations)}`);
+      assert.ok(vibrations.includes(180), `the success buzz among ${JSON.stringify(vibrations)}`);
       await tap(cdp, page, screen.controls.SuccessCloseButton);
       await waitForScreen(page, 'level 2', (s) => s.scene === 'levels/level_002.json');
       await waitForMirror(page, before);

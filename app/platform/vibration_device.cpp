@@ -1,8 +1,10 @@
 // Presets to rumbles: selections are a short tick, impacts grow with their weight, success is a
 // longer, two-motor buzz. The values are felt, not measured; phones' taptic presets are the model.
-#include "app/platform/controller_haptic_device.hpp"
+#include "app/platform/vibration_device.hpp"
 
 #include <algorithm>
+
+#include "app/platform/page_vibration.hpp"
 
 namespace app {
 
@@ -32,12 +34,12 @@ Rumble RumbleFor(HapticPreset preset) {
     return {};
 }
 
-ControllerHapticDevice::~ControllerHapticDevice() {
+VibrationDevice::~VibrationDevice() {
     for (SDL_GameController* c : controllers_)
         SDL_GameControllerClose(c);
 }
 
-void ControllerHapticDevice::Open(int deviceIndex) {
+void VibrationDevice::Open(int deviceIndex) {
     if (!SDL_IsGameController(deviceIndex))
         return;
     SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
@@ -50,12 +52,12 @@ void ControllerHapticDevice::Open(int deviceIndex) {
     controllers_.push_back(c);
 }
 
-void ControllerHapticDevice::OpenAttached() {
+void VibrationDevice::OpenAttached() {
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
         Open(i);
 }
 
-bool ControllerHapticDevice::HandleEvent(const SDL_Event& e) {
+bool VibrationDevice::HandleEvent(const SDL_Event& e) {
     if (e.type == SDL_CONTROLLERDEVICEADDED) {
         Open(e.cdevice.which);
         return true;
@@ -72,13 +74,15 @@ bool ControllerHapticDevice::HandleEvent(const SDL_Event& e) {
     return false;
 }
 
-void ControllerHapticDevice::Play(const engine::HapticRequest& request) {
+void VibrationDevice::Play(const engine::HapticRequest& request) {
     const Rumble r = RumbleFor(request.preset);
     bool any = false;
     for (SDL_GameController* c : controllers_) {
         if (SDL_GameControllerRumble(c, r.low, r.high, r.milliseconds) == 0)
             any = true;
     }
+    if (!any)
+        any = VibratePage(r.milliseconds);
     any ? ++played_ : ++dropped_;
 }
 

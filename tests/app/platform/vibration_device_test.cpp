@@ -1,14 +1,15 @@
-// Vibration without a controller is dropped quietly; the presets feel stronger as they get heavier.
+// On the desktop, vibration without a controller is dropped quietly (there is no page to vibrate);
+// the presets feel stronger as they get heavier.
 #include <gtest/gtest.h>
 
-#include "app/platform/controller_haptic_device.hpp"
+#include "app/platform/vibration_device.hpp"
 
 namespace {
 
 using engine::HapticPreset;
 
-TEST(ControllerHapticDevice, WithoutAControllerRequestsAreDroppedQuietly) {
-    app::ControllerHapticDevice device;
+TEST(VibrationDevice, OnTheDesktopWithoutAControllerRequestsAreDroppedQuietly) {
+    app::VibrationDevice device;
     device.OpenAttached();  // SDL's game controller subsystem is not even started here
     device.Play({HapticPreset::Selection, 0.0f});
     device.Play({HapticPreset::Success, 1.0f});
@@ -17,7 +18,7 @@ TEST(ControllerHapticDevice, WithoutAControllerRequestsAreDroppedQuietly) {
     EXPECT_EQ(device.dropped(), 2);
 }
 
-TEST(ControllerHapticDevice, HeavierPresetsRumbleHarderOrLonger) {
+TEST(VibrationDevice, HeavierPresetsRumbleHarderOrLonger) {
     auto energy = [](HapticPreset p) {
         const app::Rumble r = app::RumbleFor(p);
         return double(r.low + r.high) * r.milliseconds;

@@ -1,5 +1,7 @@
-// Vibration on a game controller: each haptic preset becomes a rumble of a fixed strength and length
-// on every attached controller that can rumble. Without one, requests are counted and dropped quietly.
+// Vibration for the player: each haptic preset becomes a rumble of a fixed strength and length on every
+// attached game controller that can rumble. When no controller takes it and the game runs in a page,
+// the phone itself vibrates for as long (page_vibration.hpp: a browser gives no strength). Where
+// nothing can vibrate, requests are counted and dropped quietly.
 #pragma once
 
 #include <SDL.h>
@@ -19,9 +21,9 @@ struct Rumble {
 
 Rumble RumbleFor(engine::HapticPreset preset);
 
-class ControllerHapticDevice : public engine::HapticDevice {
+class VibrationDevice : public engine::HapticDevice {
 public:
-    ~ControllerHapticDevice() override;
+    ~VibrationDevice() override;
 
     void Play(const engine::HapticRequest& request) override;
 
@@ -31,7 +33,7 @@ public:
     void OpenAttached();
 
     int controllerCount() const { return static_cast<int>(controllers_.size()); }
-    /// Requests that reached at least one controller.
+    /// Requests that reached at least one controller or the page.
     int played() const { return played_; }
     int dropped() const { return dropped_; }
 
