@@ -11,6 +11,7 @@
 #include "app/platform/out_of_sight_watch.hpp"
 #include "app/platform/page_probe.hpp"
 #include "app/platform/png_file.hpp"
+#include "app/platform/system_preferences.hpp"
 #include "app/platform/vibration_device.hpp"
 #include "app/render/overlay_renderer.hpp"
 #include "app/render/scene_renderer.hpp"
@@ -25,6 +26,7 @@
 #include "engine/ui/ui_system.hpp"
 #include "engine/worker_threads.hpp"
 #include "game/flow/app_manager.hpp"
+#include "game/flow/game_settings.hpp"
 #include "solver/solver.hpp"
 
 namespace app {
@@ -127,6 +129,8 @@ void GameApp::StartRuntime(const std::filesystem::path& dataDir) {
     UpdateScreenSize();
     if (options_.levelNumber)
         game::AppManager::SetLevel(*options_.levelNumber);
+    // A player who asked their system for less motion gets it before touching the game's switch.
+    game::GameSettings::SetSystemReducesMotion(SystemPrefersReducedMotion());
 
     content::GameSetupOptions setup;
     setup.assetsDir = options_.assetsDir;

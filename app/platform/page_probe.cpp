@@ -12,6 +12,7 @@
 #include "engine/screen.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/flow/app_manager.hpp"
+#include "game/flow/game_settings.hpp"
 #include "game/rules/box.hpp"
 #include "game/rules/cat.hpp"
 #include "game/ui/result_panel.hpp"
@@ -68,6 +69,7 @@ std::string DescribeScreen(GameApp& app) {
     // Which output plays, and whether it is held (the page out of sight).
     engine::AudioSystem& audio = engine::AudioSystem::Of(rt);
     out["audio"] = {{"output", std::string(audio.device().name())}, {"suspended", audio.suspended()}};
+    out["reduceMotion"] = game::GameSettings::IsReduceMotionOn();
     out["prefs"] = nlohmann::json::object();
     for (const auto& [key, value] : rt.prefs().values())
         out["prefs"][key] = value;

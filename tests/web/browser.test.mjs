@@ -235,6 +235,26 @@ test('the safe area follows the screen when the phone turns', {timeout: 120000},
   }
 });
 
+test('a system that asks for less motion gets it from the start, without it being stored', {timeout: 120000}, async () => {
+  const {browser, close} = await launchBrowser();
+  try {
+    const {page, errors} = await openPage(browser);
+    await page.emulateMediaFeatures([{name: 'prefers-reduced-motion', value: 'reduce'}]);
+    await loadGame(page);
+    let screen = await waitForScreen(page, 'the game', (s) => s.scene !== '');
+    assert.equal(screen.reduceMotion, true, 'reduce motion is on');
+    assert.equal(screen.prefs.ReduceMotion, undefined, 'the system\'s wish is not stored');
+    await page.emulateMediaFeatures([{name: 'prefers-reduced-motion', value: 'no-preference'}]);
+    await page.reload({waitUntil: 'load'});
+    await waitForFrames(page, 5);
+    screen = await waitForScreen(page, 'the game again', (s) => s.scene !== '');
+    assert.equal(screen.reduceMotion, false, 'without the wish, the switch is off as on any fresh install');
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
+
 test('a failed download shows a readable message, not a blank canvas', {timeout: 120000}, async (t) => {
   for (const [file, words] of [['catnap.data', /download|data/i], ['catnap.wasm', /could not start|download/i],
                                ['catnap.js', /could not be downloaded/i]]) {

@@ -16,7 +16,7 @@ void GameSettings::SetHapticOn(bool on) {
 }
 
 bool GameSettings::IsReduceMotionOn() {
-    return engine::CurrentPrefs().GetInt(reduceMotionKey, 0) == 1;
+    return engine::CurrentPrefs().GetInt(reduceMotionKey, systemReducesMotion_ ? 1 : 0) == 1;
 }
 
 void GameSettings::SetReduceMotionOn(bool on) {

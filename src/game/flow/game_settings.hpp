@@ -2,7 +2,7 @@
 // larger badges). Vibration and the accessibility switches are stored here (without a save of their own:
 // the next save of the store makes them durable); the sound switch belongs to the sound system and is
 // only forwarded. The accessibility switches are off when never written, so nothing changes for players
-// who never touch them.
+// who never touch them; only a player whose system asks for less motion finds reduce motion on.
 #pragma once
 
 namespace game {
@@ -16,9 +16,12 @@ public:
     static bool IsSfxOn();
     static void SetSfxOn(bool on);
     /// No decorative shakes, pops or idle animations; floating texts move less. True exactly when the
-    /// stored "ReduceMotion" is 1.
+    /// stored "ReduceMotion" is 1, or, while it was never written, when the system asks for less motion.
     static bool IsReduceMotionOn();
     static void SetReduceMotionOn(bool on);
+    /// What the player's system asks for (a browser's prefers-reduced-motion), told by the app at start;
+    /// the reduce motion switch reads so until the player sets it. False until told.
+    static void SetSystemReducesMotion(bool reduce) { systemReducesMotion_ = reduce; }
     /// Bigger badges and counts on the boxes. True exactly when the stored "LargerBadges" is 1.
     static bool IsLargerBadgesOn();
     static void SetLargerBadgesOn(bool on);
@@ -27,6 +30,7 @@ private:
     static constexpr const char* hapticKey = "Haptic";
     static constexpr const char* reduceMotionKey = "ReduceMotion";
     static constexpr const char* largerBadgesKey = "LargerBadges";
+    static inline bool systemReducesMotion_ = false;
 };
 
 }  // namespace game

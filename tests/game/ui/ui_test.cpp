@@ -122,6 +122,24 @@ TEST_F(UiTest, AccessibilitySwitchesAreOffOnAFreshInstallAndStoredUnderTheirOwnK
     EXPECT_TRUE(game::GameSettings::IsHapticOn()) << "the other switches are untouched";
 }
 
+TEST_F(UiTest, ReduceMotionFollowsTheSystemUntilThePlayerSetsIt) {
+    game::GameSettings::SetSystemReducesMotion(true);  // the browser's prefers-reduced-motion
+    struct Restore {
+        ~Restore() { game::GameSettings::SetSystemReducesMotion(false); }
+    } restore;
+    Build();
+    ui.settingsButton->onClick.Invoke();
+    Frames(1);
+    engine::Toggle* toggle = ui.settingsPanel->reduceMotionToggle;
+    EXPECT_TRUE(toggle->isOn());
+    EXPECT_TRUE(game::GameSettings::IsReduceMotionOn());
+    EXPECT_FALSE(rt->prefs().HasKey("ReduceMotion")) << "the system's wish is not stored";
+    toggle->OnPointerClick();
+    EXPECT_EQ(rt->prefs().GetInt("ReduceMotion", -1), 0);
+    EXPECT_FALSE(game::GameSettings::IsReduceMotionOn()) << "the player's own choice wins";
+    EXPECT_FALSE(game::GameSettings::IsLargerBadgesOn()) << "only motion follows the system";
+}
+
 TEST_F(UiTest, SafeAreaAnchorsFollowTheScreen) {
     struct Case {
         int w, h;

@@ -1,0 +1,10 @@
+// Desktops keep this in toolkit settings (GNOME, KDE, each its own); the game's switch serves instead.
+#include "app/platform/system_preferences.hpp"
+
+namespace app {
+
+bool SystemPrefersReducedMotion() {
+    return false;
+}
+
+}  // namespace app

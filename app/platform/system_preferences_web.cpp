@@ -1,0 +1,19 @@
+// The page's media queries.
+#include <emscripten.h>
+
+#include "app/platform/system_preferences.hpp"
+
+namespace {
+
+EM_JS(int, catnap_prefers_reduced_motion, (),
+      { return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0; });
+
+}  // namespace
+
+namespace app {
+
+bool SystemPrefersReducedMotion() {
+    return catnap_prefers_reduced_motion() != 0;
+}
+
+}  // namespace app
