@@ -6,9 +6,8 @@
 namespace {
 
 // The browser answers false when it refuses (no vibration motor it will drive, no tap on the page yet).
-EM_JS(int, catnap_vibrate_page, (unsigned milliseconds), {
-    return navigator.vibrate && navigator.vibrate(milliseconds) ? 1 : 0;
-});
+EM_JS(int, catnap_vibrate_page, (unsigned milliseconds),
+      { return navigator.vibrate && navigator.vibrate(milliseconds) ? 1 : 0; });
 
 }  // namespace
 
