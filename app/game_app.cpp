@@ -34,6 +34,7 @@ namespace app {
 namespace {
 constexpr float kMaxFrameTime = 0.1f;  // a stall (window drag, breakpoint) must not fast-forward the game
 constexpr int kDefaultFrameRate = 60;
+constexpr int kOutOfSightFrameRate = 10;  // enough to keep the game going; nothing is drawn meanwhile
 constexpr int kStoppedStatus = 128 + 15;  // as a shell reports a run ended by SIGTERM
 }  // namespace
 
@@ -367,13 +368,18 @@ void GameApp::Frame(float dt, bool present) {
     }
     pointerAfterStep_.clear();
     lastDt_ = dt;
-    Draw();
-    // Unpresented frames must still be carried out: SDL queues draw commands until a present or a
-    // flush, and a long headless run otherwise grows without bound (1.1 GB after 1,200 frames).
-    if (present) {
-        SDL_RenderPresent(renderer_);
-    } else {
-        SDL_RenderFlush(renderer_);  // else SDL queues every unpresented frame's drawing until a read-back
+    // Out of sight (minimised, hidden) the game goes on but draws nothing: nobody would see it, and a
+    // laptop's battery would pay for it.
+    if (!outOfSight()) {
+        Draw();
+        // Unpresented frames must still be carried out: SDL queues draw commands until a present or a
+        // flush, and a long headless run otherwise grows without bound (1.1 GB after 1,200 frames).
+        if (present) {
+            SDL_RenderPresent(renderer_);
+        } else {
+            SDL_RenderFlush(
+                renderer_);  // else SDL queues every unpresented frame's drawing until a read-back
+        }
     }
     if (framesDone_ == 0)
         AfterFirstFrame();
@@ -410,6 +416,17 @@ bool GameApp::SaveScreenshot(const std::filesystem::path& file, std::string& err
     return ok;
 }
 
+bool GameApp::outOfSight() const {
+    return sight_ && sight_->outOfSight();
+}
+
+int GameApp::frameRate() const {
+    if (outOfSight())
+        return kOutOfSightFrameRate;
+    const int fps = runtime_->time().targetFrameRate();
+    return fps > 0 ? fps : kDefaultFrameRate;
+}
+
 int GameApp::Run() {
     // The step owns its frame count: in the browser it outlives this call.
     RunFrameLoop(
@@ -422,10 +439,7 @@ int GameApp::Run() {
                 StartControllers();
             return !(options_.quitAfterFrames > 0 && ++frames >= options_.quitAfterFrames);
         },
-        [this] {
-            const int fps = runtime_->time().targetFrameRate();
-            return fps > 0 ? fps : kDefaultFrameRate;
-        });
+        [this] { return frameRate(); });
     return 0;
 }
 

@@ -46,7 +46,8 @@ public:
 
     /// Handles every queued SDL event; false once the player has asked to quit.
     bool HandleEvents();
-    /// Steps the game by `dt` seconds and draws the frame; presents it unless `present` is false.
+    /// Steps the game by `dt` seconds and draws the frame (not while out of sight); presents it unless
+    /// `present` is false.
     void Frame(float dt, bool present = true);
     /// Writes what the last frame drew to a PNG file.
     bool SaveScreenshot(const std::filesystem::path& file, std::string& error);
@@ -68,6 +69,11 @@ public:
     UiRenderer& uiRenderer() { return *ui_; }
     const InputBridge& inputBridge() const { return bridge_; }
     DebugOverlay& debugOverlay() { return *debug_; }
+    /// The window is hidden or minimised (OutOfSightWatch): the game goes on, undrawn, at a few frames
+    /// a second, with its sound held.
+    bool outOfSight() const;
+    /// Frames per second the desktop loop runs at now: the game's target, or a few while out of sight.
+    int frameRate() const;
     /// Output size in pixels (the engine's screen size).
     int pixelWidth() const { return pixelW_; }
     int pixelHeight() const { return pixelH_; }
@@ -102,7 +108,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<engine::Runtime> runtime_;
     std::shared_ptr<MessageBoard> messages_;
-    std::unique_ptr<OutOfSightWatch> sight_;  // holds the sound while the window is out of sight
+    std::unique_ptr<OutOfSightWatch> sight_;  // whether the window is out of sight (see outOfSight)
     std::shared_ptr<VibrationDevice> haptics_;
     std::unique_ptr<TextRenderer> text_;
     std::unique_ptr<SceneRenderer> scene_;

@@ -1,6 +1,7 @@
 // The program run headless: it draws, takes input through SDL events, and shows problems on screen.
 #include <SDL_image.h>
 
+#include <array>
 #include <fstream>
 
 #include "app/debug_overlay.hpp"
@@ -36,23 +37,33 @@ TEST_F(AppTest, ScreenshotWritesTheDrawnFrame) {
     SDL_FreeSurface(png);
 }
 
-TEST_F(AppTest, TheSoundIsHeldWhileTheWindowIsOutOfSight) {
+TEST_F(AppTest, OutOfSightTheSoundIsHeldAndNothingIsDrawn) {
     OpenApp();
     RunFrames(3);
     engine::AudioSystem& audio = engine::AudioSystem::Of(app_->runtime());
     EXPECT_FALSE(audio.suspended());
+    EXPECT_EQ(app_->frameRate(), 60);
+    const SDL_Color scene = PixelAt(270, 100);
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.windowID = SDL_GetWindowID(app_->window());
-    e.window.event = SDL_WINDOWEVENT_HIDDEN;
+    e.window.event = SDL_WINDOWEVENT_MINIMIZED;
     SDL_PushEvent(&e);  // heard as it is sent: a background tab gets no frames to handle it in
     EXPECT_TRUE(engine::AudioSystem::Of(app_->runtime()).suspended());
+    EXPECT_EQ(app_->frameRate(), 10);
+    // Whatever is left on the window stays: the frames go on, undrawn.
+    SDL_SetRenderDrawColor(app_->renderer(), 1, 2, 3, 255);
+    SDL_RenderClear(app_->renderer());
     RunFrames(2);
     EXPECT_TRUE(engine::AudioSystem::Of(app_->runtime()).suspended());
-    e.window.event = SDL_WINDOWEVENT_SHOWN;
+    const SDL_Color kept = PixelAt(270, 100);
+    EXPECT_EQ((std::array{kept.r, kept.g, kept.b}), (std::array<Uint8, 3>{1, 2, 3}));
+    e.window.event = SDL_WINDOWEVENT_RESTORED;
     SDL_PushEvent(&e);
     EXPECT_FALSE(engine::AudioSystem::Of(app_->runtime()).suspended());
+    EXPECT_EQ(app_->frameRate(), 60);
     RunFrames(1);
+    EXPECT_LT(ColorDistance(PixelAt(270, 100), scene), 30) << "drawn again once back";
 }
 
 TEST_F(AppTest, ScreenSizeIsTheRendererOutputInPixels) {
