@@ -190,8 +190,8 @@ bool GameApp::Open() {
         return false;
     }
     const std::filesystem::path dataDir = CreateRuntime();
-    // The sound is held while the window is out of sight (a tab in the background, a minimised window),
-    // whichever output is in by then: the hold stays with the runtime's audio.
+    // While the window is out of sight (a tab in the background, a minimised window) the sound is held,
+    // whichever output is in by then (the hold stays with the runtime's audio), and nothing is drawn.
     sight_ = std::make_unique<OutOfSightWatch>(
         [this](bool outOfSight) { engine::AudioSystem::Of(*runtime_).SetSuspended(outOfSight); });
     // SDL2_ttf with the fonts (text_renderer.hpp) load on a thread of their own while the window opens
@@ -377,8 +377,8 @@ void GameApp::Frame(float dt, bool present) {
         if (present) {
             SDL_RenderPresent(renderer_);
         } else {
-            SDL_RenderFlush(
-                renderer_);  // else SDL queues every unpresented frame's drawing until a read-back
+            // Else SDL queues every unpresented frame's drawing until a read-back.
+            SDL_RenderFlush(renderer_);
         }
     }
     if (framesDone_ == 0)
