@@ -15,16 +15,12 @@ bool ParseInt(const std::string& text, int& out) {
     return ec == std::errc() && ptr == end;
 }
 
-/// The largest window side taken, in pixels.
-constexpr int kMaxWindowSide = 16384;
-
 /// "540x960" -> 540, 960; both from 1 to kMaxWindowSide.
 bool ParseWindowSize(const std::string& text, int& w, int& h) {
     const auto x = text.find_first_of("xX");
     if (x == std::string::npos)
         return false;
-    return ParseInt(text.substr(0, x), w) && ParseInt(text.substr(x + 1), h) && w >= 1 && h >= 1 &&
-           w <= kMaxWindowSide && h <= kMaxWindowSide;
+    return ParseInt(text.substr(0, x), w) && ParseInt(text.substr(x + 1), h) && IsWindowSize(w, h);
 }
 
 /// "X,Y,W,H" in pixels; width and height at least 1.
@@ -64,8 +60,10 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args, AppOptions& 
     auto* levelOpt = cli.add_option("--level-number", level, "Store N as the player's level and start there")
                          ->check(CLI::Range(1, 1000000))
                          ->type_name("N");
-    cli.add_option("--window", window, "Window size in pixels (default 540x960)")->type_name("WxH");
-    cli.add_flag("--fullscreen", parsed.fullscreen, "Start in full screen");
+    cli.add_option("--window", window, "Window size in pixels (default: as it was last closed, or 540x960)")
+        ->type_name("WxH");
+    cli.add_flag("--fullscreen", parsed.fullscreen,
+                 "Start in full screen (as it also does when last closed in full screen)");
     cli.add_option("--data-dir", dataDir, "Folder for the preference file (default $XDG_DATA_HOME/catnap)")
         ->type_name("DIR");
     cli.add_option("--assets", assets, "Folder of the game data (default: this build's assets)")
@@ -102,7 +100,8 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args, AppOptions& 
         return ParseOutcome{ParseOutcome::UsageError,
                             "catnap: " + text + "\nRun with --help for more information.\n"};
     };
-    if (!window.empty() && !ParseWindowSize(window, parsed.windowWidth, parsed.windowHeight))
+    parsed.windowGiven = !window.empty();
+    if (parsed.windowGiven && !ParseWindowSize(window, parsed.windowWidth, parsed.windowHeight))
         return usage("--window: \"" + window + "\" is not a size like 540x960 (each side 1 to " +
                      std::to_string(kMaxWindowSide) + ")");
     if (!safeArea.empty()) {

@@ -12,9 +12,19 @@
 
 namespace app {
 
+/// The largest window side taken, in pixels, from the command line or kept from the last session.
+constexpr int kMaxWindowSide = 16384;
+
+/// Both sides from 1 to kMaxWindowSide.
+constexpr bool IsWindowSize(int width, int height) {
+    return width >= 1 && height >= 1 && width <= kMaxWindowSide && height <= kMaxWindowSide;
+}
+
 struct AppOptions {
     int windowWidth = 540;
     int windowHeight = 960;
+    /// --window was given: the size kept from the last session is not used.
+    bool windowGiven = false;
     bool fullscreen = false;
     /// Stored as the player's level before the game starts, as the arrow keys would.
     std::optional<int> levelNumber;

@@ -13,6 +13,7 @@
 #include "app/platform/png_file.hpp"
 #include "app/platform/system_preferences.hpp"
 #include "app/platform/vibration_device.hpp"
+#include "app/platform/window_memory.hpp"
 #include "app/render/overlay_renderer.hpp"
 #include "app/render/scene_renderer.hpp"
 #include "app/render/text_renderer.hpp"
@@ -190,6 +191,7 @@ bool GameApp::Open() {
         return false;
     }
     const std::filesystem::path dataDir = CreateRuntime();
+    RecallWindow(runtime_->prefs(), options_);  // the window as the player last left it
     // While the window is out of sight (a tab in the background, a minimised window) the sound is held,
     // whichever output is in by then (the hold stays with the runtime's audio), and nothing is drawn.
     sight_ = std::make_unique<OutOfSightWatch>(
@@ -440,6 +442,10 @@ int GameApp::Run() {
             return !(options_.quitAfterFrames > 0 && ++frames >= options_.quitAfterFrames);
         },
         [this] { return frameRate(); });
+    // A player's session keeps how its window was left (not a timing run: it would add a save to its
+    // exit). In the browser the frames have not even begun here, and nothing is kept.
+    if (options_.quitAfterFrames == 0)
+        RememberWindow(window_, runtime_->prefs());
     return 0;
 }
 
