@@ -60,8 +60,9 @@ public:
 
     /// Holds the whole output while the game is out of sight (its window hidden or minimised, its page
     /// in a background tab), or lets it go again. While held nothing sounds and no voice moves on, the
-    /// time given to Advance included; each voice goes on from where it was once let go, and what is
-    /// started meanwhile starts then.
+    /// time given to Advance included; each voice goes on from where it was once let go, and a main clip
+    /// started meanwhile starts then. A one-shot asked for meanwhile is dropped: an effect belongs to its
+    /// moment, and minutes of them would otherwise sound all at once on the way back.
     virtual void SetSuspended(bool suspended) = 0;
 };
 

@@ -42,7 +42,7 @@ void NullAudioDevice::Play(VoiceHandle voice, const std::shared_ptr<const AudioC
 
 void NullAudioDevice::PlayOneShot(VoiceHandle voice, const std::shared_ptr<const AudioClip>& clip, float) {
     Voice* v = Find(voice);
-    if (!v || !clip)
+    if (!v || !clip || suspended_)
         return;
     v->oneShots.push_back(Cursor{clip, 0});
 }

@@ -90,7 +90,11 @@ TEST_F(AudioSystemTest, AHeldOutputHoldsEveryVoiceAndADeviceInstalledMeanwhileSt
     AudioSystem::Of(*rt).SetSuspended(true);
     Frames(30);  // half a second: long enough for the one-shot, had it sounded
     EXPECT_TRUE(shot->isPlaying());
+    auto* late = EmptyScene().CreateObject("late")->AddComponent<AudioSource>();
+    late->PlayOneShot(ToneClip(0.1));
+    EXPECT_FALSE(late->isPlaying()) << "an effect asked for while held is dropped, not saved for later";
     AudioSystem::Of(*rt).SetSuspended(false);
+    EXPECT_FALSE(late->isPlaying());
     Frames(10);
     EXPECT_FALSE(shot->isPlaying()) << "it goes on once let go";
 

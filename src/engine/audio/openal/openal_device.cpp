@@ -198,7 +198,7 @@ void OpenALDevice::Play(VoiceHandle voice, const std::shared_ptr<const AudioClip
 void OpenALDevice::PlayOneShot(VoiceHandle voice, const std::shared_ptr<const AudioClip>& clip,
                                float volumeScale) {
     Voice* v = Find(voice);
-    if (!v || !clip)
+    if (!v || !clip || suspended_)
         return;
     Use();
     const ALuint buffer = Buffer(*clip);

@@ -83,6 +83,9 @@ TEST_F(OpenALOutputTest, AHeldOutputStopsSoundingAndGoesOnWhenLetGo) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(s->isPlaying()) << "0.5 s on a held " << audio.device().name() << " output";
+    auto* late = EmptyScene().CreateObject("late")->AddComponent<AudioSource>();
+    late->PlayOneShot(ToneClip(0.2));
+    EXPECT_FALSE(late->isPlaying()) << "an effect asked for while held is dropped";
     audio.SetSuspended(false);
     for (int i = 0; i < 500 && s->isPlaying(); ++i) {
         Frames(1);
