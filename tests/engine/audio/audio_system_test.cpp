@@ -85,12 +85,13 @@ TEST_F(AudioSystemTest, AReplacedSystemLeavesTheFrameLoop) {
 }
 
 TEST_F(AudioSystemTest, AHeldOutputHoldsEveryVoiceAndADeviceInstalledMeanwhileStartsHeld) {
-    auto* shot = EmptyScene().CreateObject("shot")->AddComponent<AudioSource>();
+    engine::Scene& scene = EmptyScene();  // one scene: a second load would destroy these voices
+    auto* shot = scene.CreateObject("shot")->AddComponent<AudioSource>();
     shot->PlayOneShot(ToneClip(0.1));
     AudioSystem::Of(*rt).SetSuspended(true);
     Frames(30);  // half a second: long enough for the one-shot, had it sounded
     EXPECT_TRUE(shot->isPlaying());
-    auto* late = EmptyScene().CreateObject("late")->AddComponent<AudioSource>();
+    auto* late = scene.CreateObject("late")->AddComponent<AudioSource>();
     late->PlayOneShot(ToneClip(0.1));
     EXPECT_FALSE(late->isPlaying()) << "an effect asked for while held is dropped, not saved for later";
     AudioSystem::Of(*rt).SetSuspended(false);
@@ -104,7 +105,7 @@ TEST_F(AudioSystemTest, AHeldOutputHoldsEveryVoiceAndADeviceInstalledMeanwhileSt
     const engine::NullAudioDevice* output = device.get();
     AudioSystem& fresh = AudioSystem::Install(*rt, std::move(device));
     EXPECT_TRUE(fresh.suspended());
-    auto* music = EmptyScene().CreateObject("music")->AddComponent<AudioSource>();
+    auto* music = scene.CreateObject("music")->AddComponent<AudioSource>();
     music->SetPlayOnAwake(false);
     music->SetClip(ToneClip(2.0));
     music->SetLoop(true);

@@ -75,7 +75,8 @@ TEST_F(OpenALOutputTest, AHeldOutputStopsSoundingAndGoesOnWhenLetGo) {
     // The app holds the output while its window is hidden. OpenAL mixes on its own thread in real time,
     // so the hold must stop the device itself, not only the frames.
     AudioSystem& audio = engine::InstallOpenALOutput(*rt);
-    auto* s = EmptyScene().CreateObject("voice")->AddComponent<AudioSource>();
+    engine::Scene& scene = EmptyScene();  // one scene: a second load would destroy these voices
+    auto* s = scene.CreateObject("voice")->AddComponent<AudioSource>();
     s->PlayOneShot(ToneClip(0.2));
     audio.SetSuspended(true);
     for (int i = 0; i < 30; ++i) {
@@ -83,7 +84,7 @@ TEST_F(OpenALOutputTest, AHeldOutputStopsSoundingAndGoesOnWhenLetGo) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(s->isPlaying()) << "0.5 s on a held " << audio.device().name() << " output";
-    auto* late = EmptyScene().CreateObject("late")->AddComponent<AudioSource>();
+    auto* late = scene.CreateObject("late")->AddComponent<AudioSource>();
     late->PlayOneShot(ToneClip(0.2));
     EXPECT_FALSE(late->isPlaying()) << "an effect asked for while held is dropped";
     audio.SetSuspended(false);
