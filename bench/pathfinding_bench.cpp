@@ -9,6 +9,10 @@
 // queries in alternating rounds and prints the medians and their ratio as summary-table rows
 // (bench/bench_table.hpp). The game's rule does not always return a shortest path, so the rows also say
 // how many queries found a way on each side (these must agree) and the mean path lengths.
+//
+// For scale, a third side: a plain A* of the fastest shape we know for these costs (a bucket queue, one
+// stack per fCost, over flat arrays), which is free to expand in any order and so does not keep the
+// game's rule. Its row says how far ahead of Boost any A* gets on these boards and queries.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +20,7 @@
 #include <boost/graph/astar_search.hpp>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -184,6 +189,100 @@ struct BoostBoard {
     std::vector<boost::default_color_type> color;
 };
 
+// ---- for scale: a plain A* with a bucket queue ------------------------------------------------------
+
+/// The same board and costs as a plain A*: an open list of one stack per fCost, taken from the lowest,
+/// newest first; closed and open marks carry the number of the search; the grid has a border of rocks,
+/// so no step needs a bounds test. Not the game's rule (ties go any way), but the same nodes expanded
+/// within a few percent.
+class BucketAstar {
+public:
+    explicit BucketAstar(const Board& board) : size_(board.size), side_(board.size + 2) {
+        const std::size_t cells = static_cast<std::size_t>(side_) * static_cast<std::size_t>(side_);
+        mark_.assign(cells, kRock);
+        cost_.assign(cells, 0);
+        column_.resize(cells);
+        row_.resize(cells);
+        for (std::size_t cell = 0; cell < cells; ++cell) {
+            column_[cell] = static_cast<int>(cell) / side_;
+            row_[cell] = static_cast<int>(cell) % side_;
+        }
+        for (int column = 0; column < size_; ++column) {
+            for (int row = 0; row < size_; ++row) {
+                if (board.open[board.Vertex(column, row)])
+                    mark_[Cell(column, row)] = 0;
+            }
+        }
+    }
+
+    /// Runs one query; returns the number of steps of the path, or -1 when there is none.
+    int Find(const Query& q) {
+        search_ += 2;
+        const std::uint32_t open = search_, closed = search_ + 1;
+        const int start = Cell(q.from.column, q.from.row), goal = Cell(q.to.column, q.to.row);
+        const int goalColumn = column_[goal], goalRow = row_[goal];
+        const auto estimate = [&](int cell) {
+            const int dx = std::abs(column_[cell] - goalColumn), dy = std::abs(row_[cell] - goalRow);
+            return 10 * (dx + dy) - 6 * std::min(dx, dy);
+        };
+        cost_[start] = 0;
+        mark_[start] = open;
+        std::size_t low = static_cast<std::size_t>(estimate(start)), high = low;
+        Push(low, start);
+        int steps = -1;
+        while (low <= high) {
+            std::vector<int>& bucket = buckets_[low];
+            if (bucket.empty()) {
+                ++low;
+                continue;
+            }
+            const int cell = bucket.back();
+            bucket.pop_back();
+            // A stale entry: taken already, or reached more cheaply since it was pushed.
+            if (mark_[cell] == closed || static_cast<std::size_t>(cost_[cell] + estimate(cell)) != low)
+                continue;
+            mark_[cell] = closed;
+            if (cell == goal) {
+                steps = cost_[cell] / 10;
+                break;
+            }
+            const int cost = cost_[cell] + 10;
+            for (const int next : {cell - side_, cell + side_, cell - 1, cell + 1}) {
+                const std::uint32_t mark = mark_[next];
+                if (mark >= closed || (mark == open && cost >= cost_[next]))
+                    continue;
+                cost_[next] = cost;
+                mark_[next] = open;
+                const auto f = static_cast<std::size_t>(cost + estimate(next));
+                Push(f, next);
+                high = std::max(high, f);
+            }
+        }
+        for (std::size_t f = low; f <= high; ++f)
+            buckets_[f].clear();
+        return steps;
+    }
+
+private:
+    // Rocks and the border: a mark no search ever reaches, so one compare rules them out with the
+    // closed cells.
+    static constexpr std::uint32_t kRock = std::numeric_limits<std::uint32_t>::max();
+
+    int Cell(int column, int row) const { return (column + 1) * side_ + row + 1; }
+    void Push(std::size_t f, int cell) {
+        if (f >= buckets_.size())
+            buckets_.resize(f + 64);
+        buckets_[f].push_back(cell);
+    }
+
+    int size_, side_;
+    std::uint32_t search_ = 0;
+    std::vector<std::uint32_t> mark_;
+    std::vector<int> cost_;
+    std::vector<int> column_, row_;  ///< by cell, on the bordered grid
+    std::vector<std::vector<int>> buckets_;
+};
+
 // ---- google-benchmark cases: one query per iteration, cycling through the queries ------------------
 
 int QueriesFor(int size) {
@@ -241,33 +340,38 @@ double MicrosecondsPerQuery(const std::vector<Query>& queries, Fn&& find) {
 void SideBySide(int size, int rounds) {
     Board board(size, QueriesFor(size));
     BoostBoard boost(board);
-    // The same queries must find a way on both sides.
+    BucketAstar plain(board);
+    // The same queries must find a way on every side, and the plain A* the shortest one.
     int found = 0, agree = 0;
     double ourSteps = 0, boostSteps = 0;
     for (const Query& q : board.queries) {
-        const int ours = board.Find(q), theirs = boost.Find(q);
-        agree += (ours >= 0) == (theirs >= 0);
+        const int ours = board.Find(q), theirs = boost.Find(q), plainSteps = plain.Find(q);
+        agree += (ours >= 0) == (theirs >= 0) && plainSteps == theirs;
         if (ours >= 0 && theirs >= 0) {
             ++found;
             ourSteps += ours;
             boostSteps += theirs;
         }
     }
-    std::vector<double> ours, theirs;
+    std::vector<double> ours, theirs, plains;
     for (int r = 0; r < rounds; ++r) {
         ours.push_back(MicrosecondsPerQuery(board.queries, [&](const Query& q) { return board.Find(q); }));
         theirs.push_back(MicrosecondsPerQuery(board.queries, [&](const Query& q) { return boost.Find(q); }));
+        plains.push_back(MicrosecondsPerQuery(board.queries, [&](const Query& q) { return plain.Find(q); }));
     }
-    const double a = bench::Median(ours), b = bench::Median(theirs);
+    const double a = bench::Median(ours), b = bench::Median(theirs), c = bench::Median(plains);
     const std::string name = std::to_string(size) + "x" + std::to_string(size);
     std::printf(
-        "path search %s: %zu queries, %d with a way, %d of %zu agree on whether there is one; mean "
-        "steps %.1f (game's rule) vs %.1f (shortest)\n",
+        "path search %s: %zu queries, %d with a way, %d of %zu agree on whether there is one (and the "
+        "plain A* on the shortest length); mean steps %.1f (game's rule) vs %.1f (shortest)\n",
         name.c_str(), board.queries.size(), found, agree, board.queries.size(),
         found ? ourSteps / found : 0.0, found ? boostSteps / found : 0.0);
     bench::TableRow("path search " + name + " (per query)", bench::Format(a, 2, "us"),
                     "Boost astar_search " + bench::Format(b, 2, "us"), bench::Format(b / a, 2, "x faster"),
                     ">= 6x faster");
+    bench::TableRow("  plain A*, bucket queue, any order " + name, bench::Format(c, 2, "us"),
+                    "Boost astar_search " + bench::Format(b, 2, "us"), bench::Format(b / c, 2, "x faster"),
+                    "(for scale)");
 }
 
 }  // namespace
