@@ -20,9 +20,8 @@ int CountBits(std::uint64_t x) {
 
 }  // namespace
 
-LevelModel::LevelModel(const content::LevelData& level) {
-    shape_ = {level.columns, level.rows};
-    cells_ = shape_.CellCount();
+LevelModel::LevelModel(const content::LevelData& level)
+    : shape_{level.columns, level.rows}, cells_(shape_.CellCount()) {
     neighbours_.assign(cells_ * 4, -1);
     for (int cell = 0; cell < cells_; ++cell) {
         int k = 0;
