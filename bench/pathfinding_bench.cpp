@@ -221,13 +221,15 @@ public:
         const std::uint32_t open = search_, closed = search_ + 1;
         const int start = Cell(q.from.column, q.from.row), goal = Cell(q.to.column, q.to.row);
         const int goalColumn = column_[goal], goalRow = row_[goal];
-        const auto estimate = [&](int cell) {
+        // The fCost of a cell at a given cost from the start.
+        const auto total = [&](int cost, int cell) {
             const int dx = std::abs(column_[cell] - goalColumn), dy = std::abs(row_[cell] - goalRow);
-            return 10 * (dx + dy) - 6 * std::min(dx, dy);
+            const int f = cost + 10 * (dx + dy) - 6 * std::min(dx, dy);
+            return static_cast<std::size_t>(f);
         };
         cost_[start] = 0;
         mark_[start] = open;
-        std::size_t low = static_cast<std::size_t>(estimate(start)), high = low;
+        std::size_t low = total(0, start), high = low;
         Push(low, start);
         int steps = -1;
         while (low <= high) {
@@ -239,7 +241,7 @@ public:
             const int cell = bucket.back();
             bucket.pop_back();
             // A stale entry: taken already, or reached more cheaply since it was pushed.
-            if (mark_[cell] == closed || static_cast<std::size_t>(cost_[cell] + estimate(cell)) != low)
+            if (mark_[cell] == closed || total(cost_[cell], cell) != low)
                 continue;
             mark_[cell] = closed;
             if (cell == goal) {
@@ -253,7 +255,7 @@ public:
                     continue;
                 cost_[next] = cost;
                 mark_[next] = open;
-                const auto f = static_cast<std::size_t>(cost + estimate(next));
+                const std::size_t f = total(cost, next);
                 Push(f, next);
                 high = std::max(high, f);
             }
