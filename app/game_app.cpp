@@ -347,9 +347,21 @@ void GameApp::Frame(float dt, bool present) {
     // returned.
     if (framesDone_ >= 1)
         StartAudioOutput();
+    // The music catalogue waits for the files the browser fetches after the first frame (the song);
+    // on the desktop there are none and it starts with the effects. Without its song the game plays
+    // without music, with the one warning.
     if (framesDone_ >= 2 && soundsReading_) {
-        soundsReading_->Start();
-        soundsReading_.reset();
+        soundsReading_->StartSounds();
+        lateFiles_.Start(options_.assetsDir);
+        if (lateFiles_.Done()) {
+            for (const std::string& fault : lateFiles_.TakeFaults())
+                runtime_->log().Warning(fault);
+            if (lateFiles_.AllArrived())
+                soundsReading_->StartMusic();
+            else
+                soundsReading_->SkipMusic();
+            soundsReading_.reset();
+        }
     }
     InstallAudioOnceOpen();
     UpdateScreenSize();

@@ -14,6 +14,7 @@
 #include "app/app_options.hpp"
 #include "app/message_board.hpp"
 #include "app/platform/input_bridge.hpp"
+#include "app/platform/late_files.hpp"
 #include "app/platform/safe_insets.hpp"
 #include "app/platform/sdl_session.hpp"
 #include "engine/audio/openal/openal_output.hpp"
@@ -102,7 +103,8 @@ private:
     std::unique_ptr<engine::OpenALOutputOpening> audioOpening_;
     bool audioStarted_ = false;  // whether the output's opening has been started
     int framesDone_ = 0;         // counted up to 2: what starts after the first frames (Frame)
-    std::shared_ptr<content::SoundCatalogueLoad> soundsReading_;  // until the third frame starts it
+    std::shared_ptr<content::SoundCatalogueLoad> soundsReading_;  // until both readings are started
+    LateFiles lateFiles_;  // the data fetched after the first frame (the browser's song); see Frame
     std::unique_ptr<SdlSession> session_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -6,11 +6,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_app.hpp"
+#include "engine/audio/audio_source.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/camera.hpp"
 #include "engine/game_object.hpp"
 #include "engine/screen.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/audio/music_system.hpp"
 #include "game/flow/app_manager.hpp"
 #include "game/flow/game_settings.hpp"
 #include "game/rules/box.hpp"
@@ -69,6 +71,14 @@ std::string DescribeScreen(GameApp& app) {
     // Which output plays, and whether it is held (the page out of sight).
     engine::AudioSystem& audio = engine::AudioSystem::Of(rt);
     out["audio"] = {{"output", std::string(audio.device().name())}, {"suspended", audio.suspended()}};
+    // The songs playing, by tag (the browser fetches the song after the first frame).
+    out["music"] = nlohmann::json::array();
+    if (const game::MusicSystem* music = game::MusicSystem::Instance()) {
+        for (const auto& [tag, voice] : music->sources()) {
+            if (voice->isPlaying())
+                out["music"].push_back(tag);
+        }
+    }
     out["reduceMotion"] = game::GameSettings::IsReduceMotionOn();
     out["prefs"] = nlohmann::json::object();
     for (const auto& [key, value] : rt.prefs().values())

@@ -1,11 +1,12 @@
 // Benchmark of the web build in headless chromium (SwiftShader WebGL, so the GPU is the CPU):
 //  - download size: catnap.js + catnap.wasm + catnap.data, each gzip -9 as a server would send them;
+//  - the files fetched after the first frame (late/: the song), gzip -9;
 //  - page load to first frame: navigation start to the end of the game's first frame, with an empty
 //    cache and a fresh profile each time (median of several runs);
 //  - frame time while cats walk: the game's work per frame (script time inside the frame callback)
 //    and the time between frames, over the frames in which a sent cat walks to the box.
 // Prints one table. Usage: node bench/web/web_bench.mjs [runs]   (after scripts/build-web)
-import {readFile} from 'node:fs/promises';
+import {readFile, readdir} from 'node:fs/promises';
 import {gzipSync} from 'node:zlib';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -33,6 +34,18 @@ for (const name of ['catnap.js', 'catnap.wasm', 'catnap.data']) {
   rows.push([`${name} (gzip)`, mb(gz), `raw ${mb(bytes.length)}`]);
 }
 rows.push(['download, js+wasm+data gzip', mb(packed), `raw ${mb(raw)}; goal <= 3 MB`]);
+{
+  let lateRaw = 0, latePacked = 0;
+  const late = path.join(dist, 'late');
+  for (const entry of await readdir(late, {recursive: true, withFileTypes: true}).catch(() => [])) {
+    if (!entry.isFile())
+      continue;
+    const bytes = await readFile(path.join(entry.path ?? entry.parentPath, entry.name));
+    lateRaw += bytes.length;
+    latePacked += gzipSync(bytes, {level: 9}).length;
+  }
+  rows.push(['fetched after the first frame (late/), gzip', mb(latePacked), `raw ${mb(lateRaw)}: the song`]);
+}
 
 const server = await startStaticServer({root: dist});
 async function newPage(browser) {

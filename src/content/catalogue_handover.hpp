@@ -1,6 +1,6 @@
 // Hands the sound and music catalogues read ahead (sound_catalogue_load.hpp) to the live sound and
-// music systems on the first frame they are there, logs their faults, and then leaves. It sits on the
-// sound system's object, which lives for the whole run.
+// music systems, each on the first frame it is there, logs their faults, and leaves once both are. It sits on
+// the sound system's object, which lives for the whole run.
 #pragma once
 
 #include <memory>
@@ -18,6 +18,10 @@ public:
 
 protected:
     void Update() override;
+
+private:
+    bool soundsTaken_ = false;
+    bool musicTaken_ = false;
 };
 
 }  // namespace content

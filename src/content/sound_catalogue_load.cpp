@@ -10,25 +10,39 @@ namespace content {
 
 SoundCatalogueLoad::SoundCatalogueLoad(std::filesystem::path audioDir) : audioDir_(std::move(audioDir)) {}
 
-void SoundCatalogueLoad::Start() {
+void SoundCatalogueLoad::StartSounds() {
     if (started_)
         return;
     started_ = true;
-    if (!engine::kWorkerThreadsAvailable) {
+    // The thread writes its own result, faults and flag only; they are read after its join.
+    if (!StartThread(thread_, [this] { Read(); }))
         Read();
-        ReadMusic();
+}
+
+void SoundCatalogueLoad::StartMusic() {
+    if (musicStarted_)
         return;
-    }
-    // Each thread writes its own result, faults and flag only; the results are read after its join.
+    musicStarted_ = true;
+    if (!StartThread(musicThread_, [this] { ReadMusic(); }))
+        ReadMusic();
+}
+
+void SoundCatalogueLoad::SkipMusic() {
+    if (musicStarted_)
+        return;
+    musicStarted_ = true;
+    music_.emplace();
+    musicRead_.store(true, std::memory_order_release);
+}
+
+bool SoundCatalogueLoad::StartThread(std::thread& thread, const std::function<void()>& work) {
+    if (!engine::kWorkerThreadsAvailable)
+        return false;
     try {
-        thread_ = std::thread([this] { Read(); });
-        musicThread_ = std::thread([this] { ReadMusic(); });
+        thread = std::thread(work);
+        return true;
     } catch (const std::system_error&) {
-        // No thread to be had: what no thread reads is read here.
-        if (!thread_.joinable())
-            Read();
-        if (!musicThread_.joinable())
-            ReadMusic();
+        return false;  // no thread to be had: the caller reads in place
     }
 }
 

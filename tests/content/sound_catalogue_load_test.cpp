@@ -164,4 +164,52 @@ TEST_F(SoundCatalogueLoadTest, AReadingNotDoneYetReachesTheLiveSystemsWhenItIs) 
         EXPECT_EQ(logs->Count(engine::LogLevel::Error, fault), 1) << fault;
 }
 
+TEST_F(SoundCatalogueLoadTest, TheEffectsDoNotWaitForASongReadLater) {
+    // As in the browser: the effects are read with the third frame, the song once it is fetched.
+    ASSERT_TRUE(testing_support::WriteToneWav(dir.path() / "audio" / "ok.wav", 0.1, 8000));
+    ASSERT_TRUE(testing_support::WriteToneWav(dir.path() / "audio" / "song.wav", 0.2, 8000));
+    Write("sounds.json", R"({"version":1, "groups":[{"name":"Tap", "effects":[{"file":"ok.wav"}]}]})");
+    Write("music.json", R"({"version":1, "musics":[{"tag":"Main", "file":"song.wav", "playOnAwake":true}]})");
+    auto reading = std::make_shared<content::SoundCatalogueLoad>(dir.path() / "audio");
+    content::CreateAudioSystems(EmptyScene("Startup"), dir.path(), reading);
+    reading->StartSounds();
+    while (!reading->SoundsReady())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Frames(2);
+    game::SoundSystem* sounds = game::SoundSystem::Instance();
+    game::MusicSystem* music = game::MusicSystem::Instance();
+    ASSERT_NE(sounds, nullptr);
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(sounds->soundPackSO, nullptr) << "the effects are there before the song is read";
+    EXPECT_NE(sounds->soundPackSO->Find("Tap"), nullptr);
+    EXPECT_FALSE(reading->MusicReady());
+    EXPECT_TRUE(music->sources().empty());
+
+    reading->StartMusic();
+    while (!reading->MusicReady())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Frames(1);
+    ASSERT_EQ(music->sources().count("Main"), 1u);
+    EXPECT_TRUE(music->sources().at("Main")->isPlaying());
+    EXPECT_FALSE(logs->Contains(engine::LogLevel::Error, ""));
+}
+
+TEST_F(SoundCatalogueLoadTest, ASongThatCouldNotBeHadLeavesNoMusicAndNoFault) {
+    // The browser could not download the song: the catalogue naming it is not read.
+    Write("sounds.json", R"({"version":1, "groups":[]})");
+    Write("music.json",
+          R"({"version":1, "musics":[{"tag":"Main", "file":"never.ogg", "playOnAwake":true}]})");
+    auto reading = std::make_shared<content::SoundCatalogueLoad>(dir.path() / "audio");
+    content::CreateAudioSystems(EmptyScene("Startup"), dir.path(), reading);
+    reading->StartSounds();
+    reading->SkipMusic();
+    reading->StartMusic();  // too late: the music stays skipped
+    while (!reading->Ready())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Frames(2);
+    ASSERT_NE(game::MusicSystem::Instance(), nullptr);
+    EXPECT_TRUE(game::MusicSystem::Instance()->sources().empty());
+    EXPECT_FALSE(logs->Contains(engine::LogLevel::Error, "")) << "never.ogg is not looked for";
+}
+
 }  // namespace

@@ -97,6 +97,14 @@ test('the game in a browser: first frame, the tutorial by touch, reload, offline
       assert.deepEqual(screen.notices, [], 'no warning or error banner (every sound, font and level loaded)');
     });
 
+    await t.test('the song is fetched after the first frame and plays once it is in', async () => {
+      const screen = await waitForScreen(page, 'the song playing', (s) => s.music.includes('Background'), 20000);
+      assert.deepEqual(screen.notices, []);
+      const fetched = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name));
+      assert.ok(fetched.some((url) => url.endsWith('/late/audio/music/meadow_loop.ogg')),
+                `the song came on its own, not in catnap.data (${fetched})`);
+    });
+
     await t.test('sound has a Web Audio context waiting for the first touch', async () => {
       // A phone's browser holds sound until the player touches the page; headless chromium does not,
       // so the test holds it the same way and lets the first touch start it.
@@ -181,6 +189,8 @@ test('the game in a browser: first frame, the tutorial by touch, reload, offline
         assert.equal(screen.scene, 'levels/level_002.json');
         assert.ok(await canvasColours(page) > 50, 'the scene is drawn');
         assert.equal(await page.evaluate(() => document.getElementById('problem').hidden), true);
+        // The song fetched after the first frame is kept too (muted by the switch, it still plays).
+        await waitForScreen(page, 'the song offline', (s) => s.music.includes('Background'), 20000);
       } finally {
         await page.setOfflineMode(false);
       }
@@ -251,6 +261,27 @@ test('a system that asks for less motion gets it from the start, without it bein
     assert.equal(screen.reduceMotion, false, 'without the wish, the switch is off as on any fresh install');
     assert.deepEqual(errors, []);
   } finally {
+    await close();
+  }
+});
+
+test('a song that cannot be downloaded leaves a warning, and the game plays on without it', {timeout: 120000}, async () => {
+  const {browser, close} = await launchBrowser();
+  server.failing.add('meadow_loop.ogg');
+  try {
+    const {page, cdp} = await openPage(browser);
+    await loadGame(page);
+    let screen = await waitForScreen(page, 'the warning', (s) => s.notices.some((n) => /music could not be downloaded/.test(n)));
+    await waitFrames(page, 10);
+    screen = await describe(page);
+    assert.equal(screen.notices.length, 1, `one warning, not a fault per missing song: ${JSON.stringify(screen.notices)}`);
+    assert.deepEqual(screen.music, []);
+    assert.equal(await page.evaluate(() => document.getElementById('problem').hidden), true, 'no box over the game');
+    await tap(cdp, page, screen.cats[0]);
+    await tap(cdp, page, screen.boxes[0]);
+    await waitForScreen(page, 'a cat sent without the song', (s) => s.cats.some((c) => c.locked), 5000);
+  } finally {
+    server.failing.delete('meadow_loop.ogg');
     await close();
   }
 });

@@ -1,0 +1,60 @@
+// Game data the browser fetches after the first frame instead of before it: the page's first download
+// is what a phone waits for, and the song (1 MB, most of the data) is not heard before the player's
+// first touch anyway. scripts/build-web moves such files out of the packed data into the page's
+// late/ folder and lists them, one path per line relative to the game data folder, in
+// late-files.txt; the program fetches each into its place in the data folder and says when all are
+// in. On the desktop nothing is fetched: the files lie in the folder already. Only the songs come
+// late, so where one of them cannot be downloaded the game plays without music (one warning, rather
+// than a fault for every song the music catalogue then misses).
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+/// The list's name in the game data folder.
+inline constexpr const char* kLateFileList = "late-files.txt";
+
+/// The paths of a late-files list, and a fault for every line that is not a plain relative path
+/// inside the data folder (absolute, "..", a backslash); blank lines are skipped. `where` names the
+/// list in the faults.
+struct LateFileList {
+    std::vector<std::string> paths;
+    std::vector<std::string> faults;
+};
+LateFileList ParseLateFileList(std::string_view text, std::string_view where);
+
+class LateFiles {
+public:
+    /// Reads `assetsDir`/late-files.txt, if there is one, and starts fetching what it lists (once).
+    void Start(const std::filesystem::path& assetsDir);
+    /// Every fetch has ended, well or not (at once where nothing is listed or fetched).
+    bool Done() const;
+    /// Every fetch has ended and none failed.
+    bool AllArrived() const { return Done() && pending_->failed == 0; }
+    /// The faults so far (a damaged list, a download that failed), each once.
+    std::vector<std::string> TakeFaults();
+
+    /// What the fetches share with their callbacks, which may outlive this object.
+    struct Pending {
+        std::size_t left = 0;
+        std::size_t failed = 0;
+        std::vector<std::string> faults;
+    };
+
+private:
+    bool started_ = false;
+    std::shared_ptr<Pending> pending_ = std::make_shared<Pending>();
+};
+
+/// Starts fetching the page's late/`path` into `into`; the platform's part (a no-op that leaves the
+/// file to be there on the desktop). Counts itself in `pending` until it ends.
+void FetchLateFile(const std::string& path, const std::filesystem::path& into,
+                   const std::shared_ptr<LateFiles::Pending>& pending);
+
+}  // namespace app
