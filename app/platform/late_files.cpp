@@ -6,6 +6,8 @@
 #include <sstream>
 #include <utility>
 
+#include "content/data_fault.hpp"
+
 namespace app {
 
 namespace {
@@ -42,7 +44,7 @@ LateFileList ParseLateFileList(std::string_view text, std::string_view where) {
             continue;
         if (!IsPlainRelativePath(line)) {
             list.faults.push_back(std::string(where) + " line " + std::to_string(lineNumber) + ": \"" +
-                                  std::string(line.substr(0, 80)) +
+                                  content::ShortenedText(std::string(line), 80, "...") +
                                   "\" is not a path inside the game data folder; it is not fetched");
             continue;
         }

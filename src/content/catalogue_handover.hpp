@@ -1,6 +1,6 @@
 // Hands the sound and music catalogues read ahead (sound_catalogue_load.hpp) to the live sound and
-// music systems, each on the first frame it is there, logs their faults, and leaves once both are. It sits on
-// the sound system's object, which lives for the whole run.
+// music systems, each on the first frame it is there, logs their faults, and leaves once both are. It
+// sits on the sound system's object, which lives for the whole run.
 #pragma once
 
 #include <memory>

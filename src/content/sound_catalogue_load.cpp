@@ -11,9 +11,9 @@ namespace content {
 SoundCatalogueLoad::SoundCatalogueLoad(std::filesystem::path audioDir) : audioDir_(std::move(audioDir)) {}
 
 void SoundCatalogueLoad::StartSounds() {
-    if (started_)
+    if (soundsStarted_)
         return;
-    started_ = true;
+    soundsStarted_ = true;
     // The thread writes its own result, faults and flag only; they are read after its join.
     if (!StartThread(thread_, [this] { Read(); }))
         Read();

@@ -68,7 +68,7 @@ private:
     void Wait();
 
     std::filesystem::path audioDir_;
-    bool started_ = false;
+    bool soundsStarted_ = false;
     bool musicStarted_ = false;
     std::thread thread_;
     std::atomic<bool> read_{false};
