@@ -39,6 +39,12 @@ protected:
         std::filesystem::create_directories(dir.path() / "audio" / "sfx");
         std::ofstream(dir.path() / "audio" / name) << text;
     }
+    /// Waits for a reading on its thread.
+    template <class Done>
+    static void WaitUntil(Done done) {
+        while (!done())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     TempDir dir;
 };
 
@@ -145,8 +151,7 @@ TEST_F(SoundCatalogueLoadTest, AReadingNotDoneYetReachesTheLiveSystemsWhenItIs) 
     EXPECT_EQ(sounds->VoiceCount(), 0);
 
     later->Start();
-    while (!later->Ready())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    WaitUntil([&] { return later->Ready(); });
     Frames(1);
     ASSERT_NE(sounds->soundPackSO, nullptr);
     EXPECT_NE(sounds->soundPackSO->Find("Tap"), nullptr);
@@ -173,8 +178,7 @@ TEST_F(SoundCatalogueLoadTest, TheEffectsDoNotWaitForASongReadLater) {
     auto reading = std::make_shared<content::SoundCatalogueLoad>(dir.path() / "audio");
     content::CreateAudioSystems(EmptyScene("Startup"), dir.path(), reading);
     reading->StartSounds();
-    while (!reading->SoundsReady())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    WaitUntil([&] { return reading->SoundsReady(); });
     Frames(2);
     game::SoundSystem* sounds = game::SoundSystem::Instance();
     game::MusicSystem* music = game::MusicSystem::Instance();
@@ -186,8 +190,7 @@ TEST_F(SoundCatalogueLoadTest, TheEffectsDoNotWaitForASongReadLater) {
     EXPECT_TRUE(music->sources().empty());
 
     reading->StartMusic();
-    while (!reading->MusicReady())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    WaitUntil([&] { return reading->MusicReady(); });
     Frames(1);
     ASSERT_EQ(music->sources().count("Main"), 1u);
     EXPECT_TRUE(music->sources().at("Main")->isPlaying());
@@ -204,8 +207,7 @@ TEST_F(SoundCatalogueLoadTest, ASongThatCouldNotBeHadLeavesNoMusicAndNoFault) {
     reading->StartSounds();
     reading->SkipMusic();
     reading->StartMusic();  // too late: the music stays skipped
-    while (!reading->Ready())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    WaitUntil([&] { return reading->Ready(); });
     Frames(2);
     ASSERT_NE(game::MusicSystem::Instance(), nullptr);
     EXPECT_TRUE(game::MusicSystem::Instance()->sources().empty());
