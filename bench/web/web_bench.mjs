@@ -36,14 +36,19 @@ for (const name of ['catnap.js', 'catnap.wasm', 'catnap.data']) {
 rows.push(['download, js+wasm+data gzip', mb(packed), `raw ${mb(raw)}; goal <= 3 MB`]);
 {
   let lateRaw = 0, latePacked = 0;
-  const late = path.join(dist, 'late');
-  for (const entry of await readdir(late, {recursive: true, withFileTypes: true}).catch(() => [])) {
-    if (!entry.isFile())
-      continue;
-    const bytes = await readFile(path.join(entry.path ?? entry.parentPath, entry.name));
-    lateRaw += bytes.length;
-    latePacked += gzipSync(bytes, {level: 9}).length;
-  }
+  const walk = async (dir) => {
+    for (const entry of await readdir(dir, {withFileTypes: true}).catch(() => [])) {
+      const file = path.join(dir, entry.name);
+      if (entry.isDirectory()) {
+        await walk(file);
+      } else if (entry.isFile()) {
+        const bytes = await readFile(file);
+        lateRaw += bytes.length;
+        latePacked += gzipSync(bytes, {level: 9}).length;
+      }
+    }
+  };
+  await walk(path.join(dist, 'late'));
   rows.push(['fetched after the first frame (late/), gzip', mb(latePacked), `raw ${mb(lateRaw)}: the song`]);
 }
 
