@@ -10,16 +10,28 @@ namespace app {
 
 namespace {
 
+// A phone's connection drops a request now and then: a failed download is tried again after a
+// pause, longer each time (1 s, then 4 s), before the game goes on without the file.
+constexpr int kAttempts = 3;
+
 struct Fetch {
     std::string url;
     std::filesystem::path into;
     std::shared_ptr<LateFiles::Pending> pending;
+    int attempt = 1;
 };
 
 void Fail(Fetch& fetch, const std::string& why) {
     ++fetch.pending->failed;
     fetch.pending->faults.push_back("The music could not be " + why + " (" + fetch.url +
                                     "): the game plays on without it. Reload the page to try again.");
+}
+
+void Arrived(void* arg, void* data, int size);
+void Failed(void* arg);
+
+void Ask(void* arg) {
+    emscripten_async_wget_data(static_cast<Fetch*>(arg)->url.c_str(), arg, Arrived, Failed);
 }
 
 void Arrived(void* arg, void* data, int size) {
@@ -34,7 +46,14 @@ void Arrived(void* arg, void* data, int size) {
 }
 
 void Failed(void* arg) {
-    std::unique_ptr<Fetch> fetch(static_cast<Fetch*>(arg));
+    auto* retry = static_cast<Fetch*>(arg);
+    if (retry->attempt < kAttempts) {
+        const int pause = 1000 * retry->attempt * retry->attempt;
+        ++retry->attempt;
+        emscripten_async_call(Ask, retry, pause);
+        return;
+    }
+    std::unique_ptr<Fetch> fetch(retry);
     Fail(*fetch, "downloaded");
     --fetch->pending->left;
 }
@@ -44,9 +63,8 @@ void Failed(void* arg) {
 void FetchLateFile(const std::string& path, const std::filesystem::path& into,
                    const std::shared_ptr<LateFiles::Pending>& pending) {
     ++pending->left;
-    auto* fetch = new Fetch{"late/" + path, into, pending};
     // Relative to the page; the browser calls back between frames, on the game's thread.
-    emscripten_async_wget_data(fetch->url.c_str(), fetch, Arrived, Failed);
+    Ask(new Fetch{"late/" + path, into, pending});
 }
 
 }  // namespace app

@@ -19,9 +19,11 @@ const TYPES = {
 
 /**
  * Serves `root` on 127.0.0.1. Options: port (0 picks a free one), failing (a Set of file names, such as
- * 'catnap.data', answered with 404). Resolves to {server, url, close(), failing}.
+ * 'catnap.data', answered with 404), flaky (a Map from a file name to how many of its next requests
+ * are answered with 503, as a dropped connection would leave them). Resolves to {server, url,
+ * close(), failing, flaky}.
  */
-export async function startStaticServer({root, port = 0, failing = new Set()}) {
+export async function startStaticServer({root, port = 0, failing = new Set(), flaky = new Map()}) {
   const base = path.resolve(root);
   const server = createServer(async (req, res) => {
     if (req.method !== 'GET' && req.method !== 'HEAD') {
@@ -45,6 +47,12 @@ export async function startStaticServer({root, port = 0, failing = new Set()}) {
     }
     if (failing.has(path.basename(file))) {
       res.writeHead(404, {'Content-Type': 'text/plain'}).end('not found');
+      return;
+    }
+    const drops = flaky.get(path.basename(file)) || 0;
+    if (drops > 0) {
+      flaky.set(path.basename(file), drops - 1);
+      res.writeHead(503, {'Content-Type': 'text/plain'}).end('unavailable');
       return;
     }
     try {
@@ -75,6 +83,7 @@ export async function startStaticServer({root, port = 0, failing = new Set()}) {
     server,
     url,
     failing,
+    flaky,
     close: () => new Promise((resolve) => {
       server.closeAllConnections?.();
       server.close(resolve);

@@ -265,6 +265,23 @@ test('a system that asks for less motion gets it from the start, without it bein
   }
 });
 
+test('a song whose download drops twice is fetched again and plays', {timeout: 120000}, async () => {
+  const {browser, close} = await launchBrowser();
+  server.flaky.set('meadow_loop.ogg', 2);
+  try {
+    const {page, errors} = await openPage(browser);
+    await loadGame(page);
+    const screen = await waitForScreen(page, 'the song on its third try', (s) => s.music.includes('Background'), 30000);
+    assert.deepEqual(screen.notices, [], 'no warning: the third try brought it');
+    assert.equal(server.flaky.get('meadow_loop.ogg'), 0, 'both drops were used');
+    // The page logs the two failed requests; nothing else.
+    assert.deepEqual(errors.filter((e) => !/503/.test(e)), []);
+  } finally {
+    server.flaky.delete('meadow_loop.ogg');
+    await close();
+  }
+});
+
 test('a song that cannot be downloaded leaves a warning, and the game plays on without it', {timeout: 120000}, async () => {
   const {browser, close} = await launchBrowser();
   server.failing.add('meadow_loop.ogg');
