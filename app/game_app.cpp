@@ -361,6 +361,7 @@ void GameApp::Frame(float dt, bool present) {
             else
                 soundsReading_->SkipMusic();
             soundsReading_.reset();
+            AnnounceStartDownloadsOver();
         }
     }
     InstallAudioOnceOpen();

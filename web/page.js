@@ -112,10 +112,21 @@
     showProblem('This browser cannot run Catnap: it has no WebAssembly.');
     return;
   }
-  if ('serviceWorker' in navigator && window.isSecureContext) {
+  // The service worker copies every file of the build for offline starts. On a first visit that copy
+  // waits until the game has downloaded what it needs at start (the game says when, song included): it
+  // then comes out of the browser's cache instead of sharing the connection with the download the
+  // player is waiting for. A page the worker already serves registers at once, so that a new build is
+  // looked for even if this one never gets that far.
+  function registerWorker() {
     navigator.serviceWorker.register('sw.js').catch(function (err) {
       console.warn('Catnap will not work offline: ' + err);
     });
+  }
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    if (navigator.serviceWorker.controller)
+      registerWorker();
+    else
+      window.Module.catnapStartDownloadsOver = registerWorker;
   }
   loadGame();
 })();

@@ -5,7 +5,11 @@
 const CACHE = 'catnap-' + BUILD;
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  // Each file is asked for with the browser's cache revalidated, never taken from it unasked: a
+  // server's max-age could otherwise hand an older build's file to this build's cache. Just after a
+  // first visit's downloads that costs a "not modified" per file, not the file again.
+  const requests = FILES.map((file) => new Request(file, {cache: 'no-cache'}));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(requests)).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {

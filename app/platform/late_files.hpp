@@ -52,6 +52,11 @@ private:
     std::shared_ptr<Pending> pending_ = std::make_shared<Pending>();
 };
 
+/// Tells the page that the downloads of the game's start are over (the late files in, or given up
+/// on): a first visit's service worker is registered only then, so that its copy of the files does
+/// not share the connection with the download the player waits for. A no-op on the desktop.
+void AnnounceStartDownloadsOver();
+
 /// Starts fetching the page's late/`path` into `into`; the platform's part (a no-op that leaves the
 /// file to be there on the desktop). Counts itself in `pending` until it ends.
 void FetchLateFile(const std::string& path, const std::filesystem::path& into,

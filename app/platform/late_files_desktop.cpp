@@ -6,4 +6,6 @@ namespace app {
 void FetchLateFile(const std::string&, const std::filesystem::path&,
                    const std::shared_ptr<LateFiles::Pending>&) {}
 
+void AnnounceStartDownloadsOver() {}
+
 }  // namespace app

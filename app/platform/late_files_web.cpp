@@ -58,7 +58,16 @@ void Failed(void* arg) {
     --fetch->pending->left;
 }
 
+EM_JS(void, catnap_announce_start_downloads_over, (), {
+    if (Module.catnapStartDownloadsOver)
+        Module.catnapStartDownloadsOver();
+});
+
 }  // namespace
+
+void AnnounceStartDownloadsOver() {
+    catnap_announce_start_downloads_over();
+}
 
 void FetchLateFile(const std::string& path, const std::filesystem::path& into,
                    const std::shared_ptr<LateFiles::Pending>& pending) {

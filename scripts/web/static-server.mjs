@@ -21,10 +21,13 @@ const TYPES = {
  * Serves `root` on 127.0.0.1. Options: port (0 picks a free one), failing (a Set of file names, such as
  * 'catnap.data', answered with 404), flaky (a Map from a file name to how many of its next requests
  * are answered with 503, as a dropped connection would leave them). Resolves to {server, url,
- * close(), failing, flaky}.
+ * close(), failing, flaky, asked, served}: asked lists the paths asked for in order ('' for the page),
+ * served counts the whole files sent by path.
  */
 export async function startStaticServer({root, port = 0, failing = new Set(), flaky = new Map()}) {
   const base = path.resolve(root);
+  const asked = [];
+  const served = new Map();
   const server = createServer(async (req, res) => {
     if (req.method !== 'GET' && req.method !== 'HEAD') {
       res.writeHead(405, {Allow: 'GET, HEAD'}).end();
@@ -37,6 +40,8 @@ export async function startStaticServer({root, port = 0, failing = new Set(), fl
       res.writeHead(400).end('bad path');
       return;
     }
+    const wanted = name.replace(/^\//, '');
+    asked.push(wanted);
     if (name.endsWith('/'))
       name += 'index.html';
     // Only files inside the served folder: a path that climbs out of it is not found.
@@ -59,16 +64,28 @@ export async function startStaticServer({root, port = 0, failing = new Set(), fl
       const info = await stat(file);
       if (!info.isFile())
         throw new Error('not a file');
+      // As real static hosts do: a tag for the file's version, and "not modified" when the browser
+      // already holds that version (the service worker's copy of a first visit's files is made so).
+      const tag = `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}"`;
+      const headers = {
+        // The browser asks every time whether its copy is still this build's.
+        'Cache-Control': 'no-cache',
+        'ETag': tag,
+      };
+      if (req.headers['if-none-match'] === tag) {
+        res.writeHead(304, headers).end();
+        return;
+      }
       res.writeHead(200, {
+        ...headers,
         'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
         'Content-Length': info.size,
-        // The service worker keeps the offline copy; the browser's own cache stays out of the way.
-        'Cache-Control': 'no-cache',
       });
       if (req.method === 'HEAD') {
         res.end();
         return;
       }
+      served.set(wanted, (served.get(wanted) || 0) + 1);
       createReadStream(file).pipe(res);
     } catch {
       res.writeHead(404, {'Content-Type': 'text/plain'}).end('not found');
@@ -84,6 +101,8 @@ export async function startStaticServer({root, port = 0, failing = new Set(), fl
     url,
     failing,
     flaky,
+    asked,
+    served,
     close: () => new Promise((resolve) => {
       server.closeAllConnections?.();
       server.close(resolve);

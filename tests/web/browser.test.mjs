@@ -78,6 +78,8 @@ async function playTutorialByTouch(page, cdp) {
 
 test('the game in a browser: first frame, the tutorial by touch, reload, offline', {timeout: 240000}, async (t) => {
   const {browser, close} = await launchBrowser();
+  const servedBefore = new Map(server.served);
+  const askedBefore = server.asked.length;
   try {
     const {page, cdp, errors} = await openPage(browser);
 
@@ -103,6 +105,19 @@ test('the game in a browser: first frame, the tutorial by touch, reload, offline
       const fetched = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name));
       assert.ok(fetched.some((url) => url.endsWith('/late/audio/music/meadow_loop.ogg')),
                 `the song came on its own, not in catnap.data (${fetched})`);
+    });
+
+    await t.test('the service worker comes after the start\'s downloads and keeps them without downloading them again', async () => {
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 20000});
+      // Registered once the song was in, it cannot have fetched the song (or anything else) while the
+      // player was waiting for the first frame.
+      const asked = server.asked.slice(askedBefore);
+      assert.ok(asked.indexOf('sw.js') > asked.indexOf('late/audio/music/meadow_loop.ogg'),
+                `the worker was registered after the song came (${asked})`);
+      const twice = [...server.served].filter(([file, n]) => n - (servedBefore.get(file) || 0) > 1);
+      assert.deepEqual(twice, [], 'every file of the build came down once');
+      for (const file of ['', 'catnap.wasm', 'catnap.data', 'late/audio/music/meadow_loop.ogg'])
+        assert.ok(server.served.get(file) > (servedBefore.get(file) || 0), `${file || 'the page'} came down`);
     });
 
     await t.test('sound has a Web Audio context waiting for the first touch', async () => {
