@@ -17,15 +17,16 @@ set(OPENAL_FOUND TRUE)
 set(OPENAL_LIBRARY "-lopenal")
 set(OPENAL_INCLUDE_DIR "")
 
-# libsndfile is static here, so its codecs link with it, in this order; the desktop build's pkg-config
-# target name is kept.
-add_library(PkgConfig::SNDFILE INTERFACE IMPORTED)
-target_include_directories(PkgConfig::SNDFILE INTERFACE ${CATNAP_WEB_DEPS}/include)
-foreach(lib sndfile vorbisenc vorbis FLAC opus ogg)
+# Sound files are Ogg Vorbis here, read with libvorbisfile alone (libsndfile would bring its other
+# codecs and its encoders along); static, so its libraries link with it, in this order. The desktop
+# build's pkg-config target name is kept.
+add_library(PkgConfig::VORBISFILE INTERFACE IMPORTED)
+target_include_directories(PkgConfig::VORBISFILE SYSTEM INTERFACE ${CATNAP_WEB_DEPS}/include)
+foreach(lib vorbisfile vorbis ogg)
     if(NOT EXISTS ${CATNAP_WEB_DEPS}/lib/lib${lib}.a)
         message(FATAL_ERROR "${CATNAP_WEB_DEPS}/lib/lib${lib}.a is missing: run scripts/build-web-deps")
     endif()
-    target_link_libraries(PkgConfig::SNDFILE INTERFACE ${CATNAP_WEB_DEPS}/lib/lib${lib}.a)
+    target_link_libraries(PkgConfig::VORBISFILE INTERFACE ${CATNAP_WEB_DEPS}/lib/lib${lib}.a)
 endforeach()
 
 # The data the page's program reads, as it lies in the browser's virtual file system.

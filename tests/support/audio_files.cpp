@@ -26,20 +26,41 @@ std::shared_ptr<engine::AudioClip> ToneClip(double seconds, int sampleRate, int 
                                                ToneSamples(frames, channels, sampleRate));
 }
 
-bool WriteToneWav(const std::filesystem::path& file, double seconds, int sampleRate, int channels) {
+namespace {
+
+bool WriteSamples(const std::filesystem::path& file, int format, int sampleRate, int channels,
+                  const std::vector<float>& samples) {
     std::filesystem::create_directories(file.parent_path());
     SF_INFO info{};
     info.samplerate = sampleRate;
     info.channels = channels;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    info.format = format;
     SNDFILE* sf = sf_open(file.string().c_str(), SFM_WRITE, &info);
     if (!sf)
         return false;
-    const int frames = static_cast<int>(std::lround(seconds * sampleRate));
-    const auto samples = ToneSamples(frames, channels, sampleRate);
+    const auto frames = static_cast<sf_count_t>(samples.size() / channels);
     const sf_count_t written = sf_writef_float(sf, samples.data(), frames);
     sf_close(sf);
     return written == frames;
+}
+
+}  // namespace
+
+bool WriteToneWav(const std::filesystem::path& file, double seconds, int sampleRate, int channels) {
+    const int frames = static_cast<int>(std::lround(seconds * sampleRate));
+    return WriteSamples(file, SF_FORMAT_WAV | SF_FORMAT_PCM_16, sampleRate, channels,
+                        ToneSamples(frames, channels, sampleRate));
+}
+
+bool WriteToneOgg(const std::filesystem::path& file, double seconds, int sampleRate, int channels) {
+    const int frames = static_cast<int>(std::lround(seconds * sampleRate));
+    std::vector<float> samples(static_cast<std::size_t>(frames) * channels);
+    for (int c = 0; c < channels; ++c) {
+        const auto tone = ToneSamples(frames, 1, sampleRate, 440.0f + 220.0f * c);
+        for (int i = 0; i < frames; ++i)
+            samples[static_cast<std::size_t>(i) * channels + c] = tone[i];
+    }
+    return WriteSamples(file, SF_FORMAT_OGG | SF_FORMAT_VORBIS, sampleRate, channels, samples);
 }
 
 float Peak(const std::vector<float>& samples, std::size_t from, std::size_t to) {

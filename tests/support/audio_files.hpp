@@ -1,4 +1,4 @@
-// Test sounds: tones made in memory or written to WAV files with libsndfile.
+// Test sounds: tones made in memory or written to WAV and Ogg Vorbis files with libsndfile.
 #pragma once
 
 #include <filesystem>
@@ -20,6 +20,10 @@ std::shared_ptr<engine::AudioClip> ToneClip(double seconds, int sampleRate = 480
 
 /// Writes a 16-bit WAV tone; returns false if libsndfile could not write it.
 bool WriteToneWav(const std::filesystem::path& file, double seconds, int sampleRate = 48000,
+                  int channels = 1);
+/// Writes an Ogg Vorbis tone, a different pitch on each channel (440 Hz, 660 Hz); false if libsndfile
+/// could not write it.
+bool WriteToneOgg(const std::filesystem::path& file, double seconds, int sampleRate = 48000,
                   int channels = 1);
 
 /// Largest absolute sample value.

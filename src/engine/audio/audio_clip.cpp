@@ -1,10 +1,9 @@
-// Decoding sound files with libsndfile.
+// Sound files decoded whole, or opened to be decoded while they play.
 #include "engine/audio/audio_clip.hpp"
-
-#include <sndfile.h>
 
 #include <atomic>
 
+#include "engine/audio/sound_file.hpp"
 #include "engine/bounded_file_reader.hpp"
 
 namespace engine {
@@ -27,65 +26,61 @@ namespace {
 constexpr std::size_t kMaxSoundFileBytes = std::size_t{256} << 20;
 
 /// Opens a sound file and checks what the game can play; null with `error` set otherwise.
-SNDFILE* OpenChecked(const std::filesystem::path& file, SF_INFO& info, std::string& error) {
-    info = SF_INFO{};
-    // libsndfile would block on a FIFO and read a device without end.
+std::unique_ptr<SoundFile> OpenChecked(const std::filesystem::path& file, std::string& error) {
+    // A decoder would block on a FIFO and read a device without end.
     if (const std::string refused = CheckDataFile(file, kMaxSoundFileBytes); !refused.empty()) {
         const std::string_view opening = "cannot be opened: ";
         error = "cannot open " + file.string() + ": " +
                 (refused.rfind(opening, 0) == 0 ? refused.substr(opening.size()) : refused);
         return nullptr;
     }
-    SNDFILE* sf = sf_open(file.string().c_str(), SFM_READ, &info);
-    if (!sf) {
-        error = "cannot open " + file.string() + ": " + sf_strerror(nullptr);
+    std::string reason;
+    std::unique_ptr<SoundFile> sound = OpenSoundFile(file, reason);
+    if (!sound) {
+        error = "cannot open " + file.string() + ": " + reason;
         return nullptr;
     }
-    if (info.channels < 1 || info.channels > 2) {
-        error = file.string() + ": " + std::to_string(info.channels) +
+    const SoundFormat& format = sound->format();
+    if (format.channels < 1 || format.channels > 2) {
+        error = file.string() + ": " + std::to_string(format.channels) +
                 " channels; only mono and stereo are played";
-        sf_close(sf);
         return nullptr;
     }
-    if (info.frames <= 0 || info.samplerate <= 0) {
+    if (format.frames <= 0 || format.sampleRate <= 0) {
         error = file.string() + ": holds no sound";
-        sf_close(sf);
         return nullptr;
     }
-    return sf;
+    return sound;
 }
 
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::OpenStreamed(const std::filesystem::path& file, std::string& error) {
-    SF_INFO info;
-    SNDFILE* sf = OpenChecked(file, info, error);
-    if (!sf)
+    const std::unique_ptr<SoundFile> sound = OpenChecked(file, error);
+    if (!sound)
         return nullptr;
-    sf_close(sf);
-    auto clip = std::make_shared<AudioClip>(file.stem().string(), info.channels, info.samplerate,
+    const SoundFormat& format = sound->format();
+    auto clip = std::make_shared<AudioClip>(file.stem().string(), format.channels, format.sampleRate,
                                             std::vector<float>());
     clip->file_ = file;
-    clip->frames_ = info.frames;
+    clip->frames_ = format.frames;
     return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file, std::string& error) {
-    SF_INFO info;
-    SNDFILE* sf = OpenChecked(file, info, error);
-    if (!sf)
+    const std::unique_ptr<SoundFile> sound = OpenChecked(file, error);
+    if (!sound)
         return nullptr;
-    std::vector<float> samples(static_cast<std::size_t>(info.frames) * info.channels);
-    const sf_count_t read = sf_readf_float(sf, samples.data(), info.frames);
-    const int err = sf_error(sf);
-    std::string reason = err != SF_ERR_NO_ERROR ? sf_strerror(sf) : std::string();
-    sf_close(sf);
-    if (err != SF_ERR_NO_ERROR || read <= 0) {
-        error = file.string() + ": cannot decode: " + (reason.empty() ? "no frames read" : reason);
+    const SoundFormat& format = sound->format();
+    std::vector<float> samples(static_cast<std::size_t>(format.frames) * format.channels);
+    const std::int64_t read = sound->Read(samples.data(), format.frames);
+    if (!sound->error().empty() || read <= 0) {
+        error = file.string() + ": cannot decode: " +
+                (sound->error().empty() ? std::string("no frames read") : sound->error());
         return nullptr;
     }
-    samples.resize(static_cast<std::size_t>(read) * info.channels);
-    return std::make_shared<AudioClip>(file.stem().string(), info.channels, info.samplerate,
+    samples.resize(static_cast<std::size_t>(read) * format.channels);
+    return std::make_shared<AudioClip>(file.stem().string(), format.channels, format.sampleRate,
                                        std::move(samples));
 }
 

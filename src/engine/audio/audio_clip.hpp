@@ -1,5 +1,5 @@
 // A sound: interleaved float samples (mono or stereo) at a sample rate, loaded once from a WAV or OGG
-// Vorbis file with libsndfile and shared by every voice that plays it. A long piece (the music) is
+// Vorbis file (sound_file.hpp) and shared by every voice that plays it. A long piece (the music) is
 // opened streamed instead: only its header is read, and a ClipDecoder decodes it while it plays, so
 // start-up neither waits for the whole file nor holds it in memory.
 #pragma once

@@ -1,7 +1,5 @@
-// Block reads from memory or from libsndfile.
+// Block reads from memory or from the clip's file.
 #include "engine/audio/clip_decoder.hpp"
-
-#include <sndfile.h>
 
 #include <algorithm>
 #include <cstring>
@@ -11,21 +9,15 @@ namespace engine {
 ClipDecoder::ClipDecoder(std::shared_ptr<const AudioClip> clip) : clip_(std::move(clip)) {
     if (!clip_->streamed())
         return;
-    SF_INFO info{};
-    file_ = sf_open(clip_->file().string().c_str(), SFM_READ, &info);
+    std::string reason;
+    file_ = OpenSoundFile(clip_->file(), reason);
     if (!file_) {
-        error_ = "cannot open " + clip_->file().string() + ": " + sf_strerror(nullptr);
-    } else if (info.channels != clip_->channels()) {
+        error_ = "cannot open " + clip_->file().string() + ": " + reason;
+    } else if (file_->format().channels != clip_->channels()) {
         // The file changed since its header was read; its samples would play as noise.
         error_ = clip_->file().string() + ": changed while the game runs";
-        sf_close(file_);
-        file_ = nullptr;
+        file_.reset();
     }
-}
-
-ClipDecoder::~ClipDecoder() {
-    if (file_)
-        sf_close(file_);
 }
 
 int ClipDecoder::Read(float* out, int frames) {
@@ -43,15 +35,15 @@ int ClipDecoder::Read(float* out, int frames) {
     }
     if (!file_)
         return 0;
-    const sf_count_t n = sf_readf_float(file_, out, frames);
-    if (n <= 0 && sf_error(file_) != SF_ERR_NO_ERROR && error_.empty())
-        error_ = clip_->file().string() + ": cannot decode: " + sf_strerror(file_);
-    return n > 0 ? static_cast<int>(n) : 0;
+    const std::int64_t n = file_->Read(out, frames);
+    if (!file_->error().empty() && error_.empty())
+        error_ = clip_->file().string() + ": cannot decode: " + file_->error();
+    return static_cast<int>(n);
 }
 
 void ClipDecoder::Rewind() {
     position_ = 0;
-    if (file_ && sf_seek(file_, 0, SEEK_SET) < 0 && error_.empty())
+    if (file_ && !file_->Rewind() && error_.empty())
         error_ = clip_->file().string() + ": cannot go back to the start";
 }
 

@@ -1,20 +1,18 @@
 // Reads a clip's samples in order, a block at a time: from memory for a loaded clip, from its file
-// (libsndfile) for a streamed one. Used by the streaming feed; one decoder per playing voice.
+// (sound_file.hpp) for a streamed one. Used by the streaming feed; one decoder per playing voice.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "engine/audio/audio_clip.hpp"
-
-struct sf_private_tag;
+#include "engine/audio/sound_file.hpp"
 
 namespace engine {
 
 class ClipDecoder {
 public:
     explicit ClipDecoder(std::shared_ptr<const AudioClip> clip);
-    ~ClipDecoder();
     ClipDecoder(const ClipDecoder&) = delete;
     ClipDecoder& operator=(const ClipDecoder&) = delete;
 
@@ -28,7 +26,7 @@ public:
 
 private:
     std::shared_ptr<const AudioClip> clip_;
-    sf_private_tag* file_ = nullptr;
+    std::unique_ptr<SoundFile> file_;
     std::int64_t position_ = 0;  // in frames, for clips in memory
     std::string error_;
 };
