@@ -25,8 +25,11 @@ async function findChromium() {
 /** A phone-sized touch screen: 390x844 CSS pixels at 2x. */
 export const PHONE = {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
 
-/** Launches the browser; resolves to {browser, close()}, close() also removes the profile. */
-export async function launchBrowser() {
+/**
+ * Launches the browser, with `args` added to its command line; resolves to {browser, close()}, close()
+ * also removes the profile.
+ */
+export async function launchBrowser({args: extra = []} = {}) {
   const profile = await mkdtemp(path.join(os.tmpdir(), 'catnap-chromium-'));
   const args = [
     '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
@@ -34,6 +37,7 @@ export async function launchBrowser() {
     '--no-first-run', '--disable-quic', '--disable-default-apps', '--mute-audio',
     '--autoplay-policy=user-gesture-required',
     `--user-data-dir=${profile}`,
+    ...extra,
   ];
   // Chromium's sandbox refuses to start as root; only then is it turned off.
   if (process.getuid && process.getuid() === 0)

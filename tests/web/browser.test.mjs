@@ -241,6 +241,25 @@ test('a damaged stored preference file shows the warning, is kept aside, and the
   }
 });
 
+test('without WebGL the game draws with the software renderer and plays', {timeout: 120000}, async () => {
+  const {browser, close} = await launchBrowser({args: ['--disable-webgl', '--disable-3d-apis']});
+  try {
+    const {page, cdp, errors} = await openPage(browser);
+    await loadGame(page);
+    assert.equal(await page.evaluate(() => document.createElement('canvas').getContext('webgl')), null,
+                 'this browser has no WebGL');
+    const screen = await waitForScreen(page, 'the first level', (s) => s.level === 1 && s.cats.length > 0);
+    assert.ok(await canvasColours(page) > 50, 'the scene is drawn');
+    assert.deepEqual(screen.notices, []);
+    await tap(cdp, page, screen.cats[0]);
+    await tap(cdp, page, screen.boxes[0]);
+    await waitForScreen(page, 'a cat sent', (s) => s.cats.some((c) => c.locked), 5000);
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
+
 test('the safe area follows the screen when the phone turns', {timeout: 120000}, async () => {
   const {browser, close} = await launchBrowser();
   try {
