@@ -11,6 +11,7 @@ const std::vector<FuzzTarget>& AllFuzzTargets() {
         {"audio_catalogue", FuzzAudioCatalogue},
         {"preferences", FuzzPreferences},
         {"level_snapshot", FuzzLevelSnapshot},
+        {"vorbis_sound_file", FuzzVorbisSoundFile},
     };
     return targets;
 }

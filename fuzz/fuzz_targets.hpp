@@ -24,6 +24,7 @@ std::string FuzzLightingPresets(std::string_view input);
 std::string FuzzAudioCatalogue(std::string_view input);
 std::string FuzzPreferences(std::string_view input);
 std::string FuzzLevelSnapshot(std::string_view input);
+std::string FuzzVorbisSoundFile(std::string_view input);
 
 /// Every target, for the replay test.
 const std::vector<FuzzTarget>& AllFuzzTargets();
