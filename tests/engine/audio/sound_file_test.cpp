@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <functional>
 
 #include "engine/audio/sndfile/sndfile_sound_file.hpp"
 #include "engine/audio/vorbis/vorbis_sound_file.hpp"
