@@ -1,6 +1,8 @@
 // The decoder thread and the inline slices.
 #include "engine/audio/stream_feed.hpp"
 
+#include <algorithm>
+
 #include "engine/worker_threads.hpp"
 
 namespace engine {
@@ -33,13 +35,19 @@ void StreamFeed::SetLoop(bool loop) {
 }
 
 bool StreamFeed::Decode(std::vector<float>& block) {
-    const int channels = clip_->channels();
-    block.resize(static_cast<std::size_t>(kBlockFrames) * channels);
+    block.resize(static_cast<std::size_t>(kBlockFrames) * static_cast<std::size_t>(clip_->channels()));
     int filled = 0;
+    const bool more = Fill(block, filled, kBlockFrames);
+    block.resize(static_cast<std::size_t>(filled) * static_cast<std::size_t>(clip_->channels()));
+    return more && filled == kBlockFrames;
+}
+
+bool StreamFeed::Fill(std::vector<float>& block, int& filled, int upTo) {
+    const int channels = clip_->channels();
     bool rewound = false;
-    while (filled < kBlockFrames) {
+    while (filled < upTo) {
         const int n =
-            decoder_->Read(block.data() + static_cast<std::size_t>(filled) * channels, kBlockFrames - filled);
+            decoder_->Read(block.data() + static_cast<std::size_t>(filled) * channels, upTo - filled);
         filled += n;
         if (n > 0) {
             rewound = false;
@@ -52,12 +60,11 @@ bool StreamFeed::Decode(std::vector<float>& block) {
         }
         // A failed or empty read right after a rewind would spin for ever; end the feed instead.
         if (!loop || rewound || !decoder_->error().empty())
-            break;
+            return false;
         decoder_->Rewind();
         rewound = true;
     }
-    block.resize(static_cast<std::size_t>(filled) * channels);
-    return filled == kBlockFrames;
+    return true;
 }
 
 void StreamFeed::Work() {
@@ -85,9 +92,18 @@ bool StreamFeed::Next(std::vector<float>& block) {
     if (!background_) {
         if (finished_)
             return false;
-        finished_ = !Decode(block);
+        const auto channels = static_cast<std::size_t>(clip_->channels());
+        if (partialFrames_ == 0)
+            partial_.resize(static_cast<std::size_t>(kBlockFrames) * channels);
+        finished_ = !Fill(partial_, partialFrames_, std::min(kBlockFrames, partialFrames_ + kSliceFrames));
         if (finished_)
             error_ = decoder_->error();
+        else if (partialFrames_ < kBlockFrames)
+            return false;
+        partial_.resize(static_cast<std::size_t>(partialFrames_) * channels);
+        block = std::move(partial_);
+        partial_ = {};
+        partialFrames_ = 0;
         return !block.empty();
     }
     std::lock_guard lock(mutex_);

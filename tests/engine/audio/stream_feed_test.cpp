@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -61,6 +62,20 @@ TEST(StreamFeedTest, BlocksJoinUpToTheFileOnTheThreadAndInline) {
         EXPECT_TRUE(feed.ended());
         EXPECT_TRUE(feed.error().empty()) << feed.error();
     }
+}
+
+TEST(StreamFeedTest, InlineEachNextDecodesASliceAndABlockComesWhole) {
+    const auto clip = testing_support::ToneClip(1.0, 44100, 2);
+    StreamFeed feed(clip, false, false);
+    const int calls = (StreamFeed::kBlockFrames + StreamFeed::kSliceFrames - 1) / StreamFeed::kSliceFrames;
+    std::vector<float> block;
+    for (int i = 1; i < calls; ++i) {
+        ASSERT_FALSE(feed.Next(block)) << "slice " << i << " of the first block";
+        ASSERT_FALSE(feed.ended());
+    }
+    ASSERT_TRUE(feed.Next(block));
+    ASSERT_EQ(block.size(), 2u * StreamFeed::kBlockFrames);
+    EXPECT_TRUE(std::equal(block.begin(), block.end(), clip->samples().begin()));
 }
 
 TEST(StreamFeedTest, ALoopingFeedStartsOverAtTheEnd) {

@@ -13,6 +13,9 @@ namespace engine {
 namespace {
 // OpenAL refuses a pitch of 0; a tiny one keeps the voice (nearly) still instead.
 constexpr float kMinPitch = 1e-3f;
+// Blocks a stream decoded inline keeps queued before it goes down to a slice per frame: half a second,
+// more than the longest frames of a slow phone (a level's first frame, a tap's searches).
+constexpr ALint kInlineLeadBlocks = 2;
 }  // namespace
 
 std::unique_ptr<OpenALDevice> OpenALDevice::Open(std::string& error) {
@@ -339,11 +342,21 @@ void OpenALDevice::FeedStream(Voice& v) {
     }
     const AudioClip& clip = s->feed->Clip();
     const bool stereo = clip.channels() == 2;
-    // Without a decoder thread every block is decoded here: one per frame keeps the slice small.
-    std::size_t budget = s->feed->background() ? s->freeBuffers.size() : 1;
+    // Without a decoder thread every block is decoded here, a slice per frame, and whole blocks at once
+    // only while less than kInlineLeadBlocks is queued: at the start, or after the frame loop stalled.
+    ALint queued = 0;
+    alGetSourcei(v.main, AL_BUFFERS_QUEUED, &queued);
+    const bool inlineDecoding = !s->feed->background();
     std::vector<float> block;
     std::vector<ALshort> pcm;
-    while (!s->freeBuffers.empty() && budget-- > 0 && s->feed->Next(block)) {
+    for (bool sliced = false; !s->freeBuffers.empty(); sliced = true) {
+        if (inlineDecoding && sliced && queued >= kInlineLeadBlocks)
+            break;
+        if (!s->feed->Next(block)) {
+            if (inlineDecoding && !s->feed->ended())
+                continue;  // a slice went into the next block
+            break;
+        }
         const ALuint b = s->freeBuffers.back();
         if (floatBuffers_) {
             alBufferData(b, stereo ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32, block.data(),
@@ -358,8 +371,9 @@ void OpenALDevice::FeedStream(Voice& v) {
         }
         alSourceQueueBuffers(v.main, 1, &b);
         s->freeBuffers.pop_back();
+        ++queued;
     }
-    ALint queued = 0, state = 0;
+    ALint state = 0;
     alGetSourcei(v.main, AL_BUFFERS_QUEUED, &queued);
     alGetSourcei(v.main, AL_SOURCE_STATE, &state);
     if (queued == 0 && s->feed->ended()) {

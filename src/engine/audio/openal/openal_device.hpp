@@ -50,7 +50,7 @@ public:
     bool suspended() const { return suspended_; }
 
     /// Streams decode on a thread of their own (the default where there are threads), or, when off,
-    /// one block per frame on the caller's thread: the same samples, in a fixed order (tests).
+    /// a slice per frame on the caller's thread: the same samples, in a fixed order (tests).
     void SetBackgroundDecoding(bool on) { backgroundDecoding_ = on && StreamFeed::ThreadsAvailable(); }
 
     /// OpenAL sources in use or pooled; the pool only grows.

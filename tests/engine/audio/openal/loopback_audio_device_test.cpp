@@ -117,7 +117,7 @@ TEST_F(LoopbackTest, LoopingMusicKeepsSounding) {
 
 TEST_F(LoopbackTest, StreamedMusicPlaysLoopsAndEnds) {
     Open(2);
-    loopback->SetBackgroundDecoding(false);  // one block per frame, so the output is exact
+    loopback->SetBackgroundDecoding(false);  // a slice per frame, so the output is exact
     testing_support::TempDir dir;
     const auto file = dir.path() / "song.wav";
     ASSERT_TRUE(testing_support::WriteToneWav(file, 0.3, kRate, 2));
