@@ -112,6 +112,7 @@ bool DrawList::Bounds(Vec2& min, Vec2& max) const {
 }
 
 int DrawList::Vertex(Vec2 p, Rgba c) {
+    p += offset;
     if (tint.r != 255 || tint.g != 255 || tint.b != 255)
         c = c.Modulate(tint);
     if (fog)

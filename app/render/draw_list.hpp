@@ -43,6 +43,9 @@ public:
     /// When set, every colour added is seen through this fog at its vertex's height (after the tint):
     /// the scene's fog laid on the shapes instead of over the finished frame.
     const FogRows* fog = nullptr;
+    /// Added to every point as it is added (before the fog is looked up by its row): shapes made in
+    /// a piece's own coordinates land where the piece goes.
+    engine::Vec2 offset{0, 0};
 
     void Clear();
     bool empty() const { return indices_.empty(); }

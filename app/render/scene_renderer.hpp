@@ -38,6 +38,7 @@ public:
     /// Paint still pieces once and blit them (sprite_cache.hpp); off draws every shape every frame.
     bool useSpriteCache = true;
     const SpriteCache& sprites() const { return sprites_; }
+    SpriteCache& sprites() { return sprites_; }
     /// Drops every cached piece: after a reset of the render device the textures hold nothing.
     void DropTextures();
 

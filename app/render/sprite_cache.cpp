@@ -33,6 +33,14 @@ SpriteCache::SpriteCache(SDL_Renderer* target, std::size_t byteBudget)
     SDL_RendererInfo info;
     targetIsSoftware_ =
         target && SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    // In the browser the GPU, a real one or the browser's own stand-in, works outside the page's
+    // thread, and shapes cost the game only their corners. On the desktop OpenGL may well run on the
+    // processor (Mesa's llvmpipe where there is no graphics driver), and there painting once is the
+    // cheaper way: under the offscreen driver the first frame of level 1 took 20-30 ms more with
+    // shapes first.
+#ifdef __EMSCRIPTEN__
+    shapesFirst = target && !targetIsSoftware_;
+#endif
 }
 
 SpriteCache::~SpriteCache() {
@@ -70,6 +78,8 @@ void SpriteCache::Clear() {
     entries_.clear();
     recent_.clear();
     extents_.clear();
+    seen_.clear();
+    paintsThisFrame_ = 0;
     bytes_ = 0;
 }
 
@@ -270,6 +280,29 @@ void SpriteCache::Draw(std::uint64_t key, engine::Vec2 anchor, engine::Vec2 pain
         }
     }
     auto it = entries_.find(key);
+    if (it == entries_.end() && shapesFirst && !opaque && !under) {
+        // Painted only when asked for again, and a few a frame; until then its shapes go into the
+        // caller's batch, in their place.
+        const bool again = seen_.count(key) != 0;
+        if (!again || paintsThisFrame_ >= kPaintsPerFrame) {
+            if (!again) {
+                if (seen_.size() > 65536)  // keys of pieces long gone
+                    seen_.clear();
+                seen_.insert(key);
+            }
+            const engine::Vec2 offset = pending.offset;
+            pending.offset = offset + anchor - paintedAnchor;
+            paint(pending);
+            pending.offset = offset;
+            // Drawn where its copy would have been: what the caller draws next by other means (text,
+            // pictures) goes over it.
+            pending.Flush(target_);
+            ++drawnAsShapes_;
+            return;
+        }
+        seen_.erase(key);
+        ++paintsThisFrame_;
+    }
     if (it == entries_.end()) {
         Entry e = Paint(paintedAnchor, paint, opaque, under, underSize, mayBeFogged ? &place : nullptr);
         ++painted_;
@@ -308,6 +341,7 @@ bool SpriteCache::InFog(int anchorRow, Extent e) const {
 }
 
 void SpriteCache::EndFrame() {
+    paintsThisFrame_ = 0;
     while (bytes_ > budget_ && !recent_.empty()) {
         const std::uint64_t key = recent_.back();
         recent_.pop_back();

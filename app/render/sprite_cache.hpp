@@ -15,6 +15,13 @@
 // modulation. Under fog a piece is painted with the fog of the screen rows it lands on already in
 // it, keyed by its row as well; a piece that lies outside the fog's rows keeps its plain key. An
 // opaque piece is kept in the window's own pixel format, so its blit is a plain copy.
+//
+// With shapesFirst (the browser's WebGL renderer) a piece seen for the first time is drawn as its
+// shapes, into the caller's batch, and painted only when it is asked for again, in at most
+// kPaintsPerFrame pieces a frame: there the shapes cost the processor little, and painting a piece
+// does not pay for itself unless it is drawn again. A cat in mid-jump, a crate as it fills, a cat's
+// first few frames in a new row or the first frame of a level are drawn as shapes, where they cost a
+// texture each before.
 #pragma once
 
 #include <SDL.h>
@@ -23,6 +30,7 @@
 #include <functional>
 #include <list>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "app/render/draw_list.hpp"
 #include "app/render/fog_rows.hpp"
@@ -61,9 +69,14 @@ public:
     void Draw(std::uint64_t key, engine::Vec2 anchor, engine::Vec2 paintedAnchor, DrawList& pending,
               const std::function<void(DrawList&)>& paint, bool opaque = false,
               const std::function<void(SDL_Renderer*)>& under = {}, SDL_Point underSize = {0, 0});
+    /// Pieces painted a frame at most when shapes are drawn for the others.
+    static constexpr int kPaintsPerFrame = 8;
     /// Every piece's colours are multiplied by this (the scene's ambient light); it is painted into
     /// the piece, whose key it joins.
     Rgba tint{255, 255, 255, 255};
+    /// Draw a piece as its shapes until it is asked for again (see above); on by default in the
+    /// browser build, for WebGL. The caller's batch must carry the same tint and fog.
+    bool shapesFirst = false;
     /// The fog over what is drawn, by screen row; null or empty for none.
     const FogRows* fog = nullptr;
 
@@ -80,6 +93,8 @@ public:
     /// Pieces painted (misses) and pieces copied (hits) since the cache was made.
     std::uint64_t painted() const { return painted_; }
     std::uint64_t copied() const { return copied_; }
+    /// Pieces drawn as their shapes (shapesFirst) since the cache was made.
+    std::uint64_t drawnAsShapes() const { return drawnAsShapes_; }
 
 private:
     struct Entry {
@@ -129,7 +144,9 @@ private:
     std::unordered_map<std::uint64_t, Extent> extents_;  // by the key without the fog
     DrawList scratch_;
     SDL_Surface* canvas_ = nullptr;  // ARGB8888, kCanvasSize square
-    std::uint64_t painted_ = 0, copied_ = 0;
+    std::uint64_t painted_ = 0, copied_ = 0, drawnAsShapes_ = 0;
+    std::unordered_set<std::uint64_t> seen_;  // shapesFirst: keys drawn as shapes, not painted yet
+    int paintsThisFrame_ = 0;
 };
 
 }  // namespace app

@@ -37,6 +37,7 @@ public:
     /// Paint still pictures once and blit them; off draws every shape every frame.
     bool useSpriteCache = true;
     const SpriteCache& sprites() const { return sprites_; }
+    SpriteCache& sprites() { return sprites_; }
     /// Drops every cached picture: after a reset of the render device the textures hold nothing.
     void DropTextures() { sprites_.Clear(); }
 

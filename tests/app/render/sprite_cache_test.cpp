@@ -1,8 +1,10 @@
-// The sprite cache: a piece is painted once per key and blitted after that, pieces over budget are
+// The sprite cache: a piece is painted once per key and blitted after that (with shapes first, as on a
+// GPU: drawn as shapes until asked for again, then painted a few a frame), pieces over budget are
 // dropped least recently drawn first, and a whole level drawn through the cache looks like the same
 // frame drawn shape by shape.
-// The cached frame is also compared with the direct one while a level is played, while cats idle
-// under fog, after the window is resized and after the render device is reset.
+// The cached frame is also compared with the direct one while a level is played and while cats idle
+// under fog (both also with shapes first), after the window is resized and after the render device
+// is reset.
 #include "app/render/sprite_cache.hpp"
 
 #include <gtest/gtest.h>
@@ -84,6 +86,9 @@ protected:
         scene.useSpriteCache = ui.useSpriteCache = true;
         return Compare(cached, direct, app_->pixelWidth(), app_->pixelHeight());
     }
+    /// Plays the first level through, comparing the frames drawn through the cache with the direct
+    /// ones every few frames.
+    void PlayTheFirstLevelComparingFrames(bool shapesFirst);
     /// Pieces land on whole pixels and their poses come in small steps: edges may move by a pixel,
     /// nothing else changes.
     static void ExpectAlike(const FrameDifference& d, const std::string& when) {
@@ -118,6 +123,49 @@ TEST_F(SpriteCacheTest, APieceIsPaintedOncePerKeyAndLandsOnItsAnchor) {
         EXPECT_LT(c.g, 60) << at.x;
         EXPECT_EQ(PixelAt(at.x + 14, at.y).r, 0) << "nothing outside the disc at " << at.x;
     }
+}
+
+TEST_F(SpriteCacheTest, ShapesFirstDrawsAPieceAsShapesUntilAskedForAgainAndPaintsAFewAFrame) {
+    OpenApp();
+    SDL_Renderer* r = app_->renderer();
+    app::SpriteCache cache(r);
+    cache.shapesFirst = true;
+    auto disc = [](app::DrawList& list) { list.Circle({100, 100}, 10, {200, 40, 40, 255}); };
+    app::DrawList pending;
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    cache.Draw(7, {50, 60}, {100, 100}, pending, disc);
+    EXPECT_EQ(cache.painted(), 0u);
+    EXPECT_EQ(cache.drawnAsShapes(), 1u);
+    EXPECT_EQ(cache.copied(), 0u);
+    EXPECT_EQ(pending.offset.x, 0.0f) << "the batch's own offset is back";
+    cache.Draw(7, {150, 160}, {100, 100}, pending, disc);  // asked for again: painted, batch flushed
+    cache.Draw(7, {250, 260}, {100, 100}, pending, disc);
+    EXPECT_EQ(cache.painted(), 1u);
+    EXPECT_EQ(cache.copied(), 1u);
+    pending.Flush(r);
+    for (SDL_Point at : {SDL_Point{50, 60}, SDL_Point{150, 160}, SDL_Point{250, 260}}) {
+        const SDL_Color c = PixelAt(at.x, at.y);
+        EXPECT_GT(c.r, 190) << at.x;
+        EXPECT_LT(c.g, 60) << at.x;
+        EXPECT_EQ(PixelAt(at.x + 14, at.y).r, 0) << "nothing outside the disc at " << at.x;
+    }
+
+    // Twenty new pieces, each asked for twice in one frame: a few are painted, the rest stay shapes
+    // until later frames.
+    cache.EndFrame();
+    const int n = 20;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int k = 0; k < n; ++k)
+            cache.Draw(100 + k, {50, 60}, {100, 100}, pending, disc);
+    }
+    EXPECT_EQ(cache.painted(), 1u + app::SpriteCache::kPaintsPerFrame);
+    for (int frame = 0; frame < 3; ++frame) {
+        cache.EndFrame();
+        for (int k = 0; k < n; ++k)
+            cache.Draw(100 + k, {50, 60}, {100, 100}, pending, disc);
+    }
+    EXPECT_EQ(cache.painted(), 1u + n) << "every one painted once, a few a frame";
 }
 
 TEST_F(SpriteCacheTest, PiecesOverBudgetGoLeastRecentlyDrawnFirst) {
@@ -254,8 +302,22 @@ TEST_F(SpriteCacheTest, ALevelDrawnThroughTheCacheLooksLikeItsShapes) {
 }
 
 TEST_F(SpriteCacheTest, WhilePlayingTheCachedFramesStayTheDirectOnes) {
-    // The first level: cats walk to the crate, jump in, the lid closes and the crate goes.
-    OpenApp();
+    // The first level: cats walk to the crate, jump in, the lid closes and the crate goes. Then again
+    // as a renderer on the GPU draws it, where a piece seen once is drawn as its shapes.
+    for (const bool shapesFirst : {false, true}) {
+        SCOPED_TRACE(shapesFirst ? "shapes first" : "painted at once");
+        PlayTheFirstLevelComparingFrames(shapesFirst);
+        const app::SpriteCache& sprites = app_->sceneRenderer().sprites();
+        EXPECT_EQ(sprites.drawnAsShapes() > 0, shapesFirst);
+        EXPECT_GT(sprites.painted(), 0u);
+    }
+}
+
+void SpriteCacheTest::PlayTheFirstLevelComparingFrames(bool shapesFirst) {
+    app::AppOptions o;
+    o.levelNumber = 1;  // a second round starts where the first one left the player
+    OpenApp(o);
+    app_->sceneRenderer().sprites().shapesFirst = app_->uiRenderer().sprites().shapesFirst = shapesFirst;
     RunFrames(3);
     auto cats = app_->runtime().FindObjectsOfType<game::Cat>();
     auto boxes = app_->runtime().FindObjectsOfType<game::Box>();
@@ -291,11 +353,14 @@ TEST_F(SpriteCacheTest, IdleCatsUnderFogStayTheDirectOnes) {
     o.levelNumber = 40;
     o.windowWidth = 540;
     o.windowHeight = 960;
-    OpenApp(o);
-    RunFrames(60);
-    for (int i = 0; i < 12; ++i) {
-        RunFrames(25);
-        ExpectAlike(CachedAgainstDirect(), "after " + std::to_string(60 + 25 * (i + 1)) + " frames");
+    for (const bool shapesFirst : {false, true}) {
+        SCOPED_TRACE(shapesFirst ? "shapes first" : "painted at once");
+        OpenApp(o);
+        app_->sceneRenderer().sprites().shapesFirst = app_->uiRenderer().sprites().shapesFirst = shapesFirst;
+        for (int i = 0; i < 14; ++i) {
+            RunFrames(i == 0 ? 1 : 25);  // from the first frame, while every piece is new
+            ExpectAlike(CachedAgainstDirect(), "after " + std::to_string(1 + 25 * i) + " frames");
+        }
     }
 }
 
