@@ -59,6 +59,86 @@
                 '. Reload the page to try again.');
   });
 
+  // Loading progress, over both downloads the first frame waits for: the program (catnap.wasm) and its
+  // data (catnap.data), in bytes as the browser unpacks them. Their sizes come from the build, since a
+  // host that compresses a file sends only the packed length; without them a file's length header
+  // stands in when it is the unpacked one. Once both are in, the box says the game is starting, until
+  // the first frame.
+  var sizes = typeof CATNAP_DOWNLOAD_SIZES === 'object' ? CATNAP_DOWNLOAD_SIZES : {};
+  var downloads = {
+    'catnap.wasm': {loaded: 0, total: sizes['catnap.wasm'] || 0, done: false},
+    'catnap.data': {loaded: 0, total: sizes['catnap.data'] || 0, done: false},
+  };
+  var percentShown = -1;
+  var starting = false;
+  function downloaded(file, loaded, total, done) {
+    var d = downloads[file];
+    d.loaded = loaded;
+    d.total = d.total || total || 0;
+    d.done = d.done || done;
+    // A problem box replaces the progress for good.
+    if (starting || !problemBox.hidden)
+      return;
+    if (downloads['catnap.wasm'].done && downloads['catnap.data'].done) {
+      showStatus('Starting Catnap…');
+      starting = true;
+      return;
+    }
+    var have = 0, want = 0;
+    for (var name in downloads) {
+      if (downloads[name].total) {
+        have += Math.min(downloads[name].loaded, downloads[name].total);
+        want += downloads[name].total;
+      }
+    }
+    // Never backwards, and 100% only once everything is in.
+    var percent = want ? Math.min(99, Math.floor(100 * have / want)) : 0;
+    if (percent > percentShown) {
+      percentShown = percent;
+      showStatus('Loading Catnap… ' + percent + '%');
+    }
+  }
+
+  // The program is compiled while it downloads, as the loader would, through a stream that counts.
+  function instantiateCounted(imports, receiveInstance) {
+    fetch('catnap.wasm', {credentials: 'same-origin'}).then(function (response) {
+      if (!response.ok)
+        throw new Error('catnap.wasm: ' + response.status + ' ' + response.statusText);
+      var packed = response.headers.get('Content-Encoding');
+      var total = packed && packed !== 'identity' ? 0 : Number(response.headers.get('Content-Length')) || 0;
+      var reader = response.body.getReader();
+      var loaded = 0;
+      var body = new ReadableStream({
+        pull: function (controller) {
+          return reader.read().then(function (part) {
+            if (part.done) {
+              downloaded('catnap.wasm', loaded, total, true);
+              controller.close();
+              return;
+            }
+            loaded += part.value.byteLength;
+            downloaded('catnap.wasm', loaded, total, false);
+            controller.enqueue(part.value);
+          });
+        },
+        cancel: function (reason) { return reader.cancel(reason); },
+      });
+      return WebAssembly.instantiateStreaming(
+          new Response(body, {headers: {'Content-Type': 'application/wasm'}}), imports);
+    }).then(function (result) {
+      receiveInstance(result.instance, result.module);
+    }, function (reason) {
+      // A failed download names the file (and is explained as one); anything else is shown as it is.
+      var text = String(reason && reason.message ? reason.message : reason);
+      if (reason instanceof TypeError && !/catnap\.wasm/.test(text))
+        text = 'catnap.wasm: ' + text;
+      showProblem('Catnap could not start: ' + text + '. Reload the page to try again.');
+    });
+    return {};  // the loader waits for receiveInstance
+  }
+  var canCount = typeof WebAssembly.instantiateStreaming === 'function' && typeof ReadableStream === 'function' &&
+                 typeof Response === 'function' && 'body' in Response.prototype;
+
   var frames = 0;
   var started = performance.now();
   window.catnapTimes = {pageStart: started};
@@ -71,17 +151,19 @@
     // The game writes its warnings and errors here; the game itself shows them once it draws.
     printErr: function (text) { console.warn(text); },
     setStatus: function (text) {
-      // "Downloading data... (1234/5678)" from the loader; empty when done.
-      var m = /\((\d+(\.\d+)?)\/(\d+)\)/.exec(text || '');
-      if (m)
-        showStatus('Loading Catnap… ' + Math.round(100 * m[1] / m[3]) + '%');
-      else if (!text)
-        showStatus('');
+      // "Downloading data... (1234/5678)" from the loader while catnap.data comes in; its other words
+      // (and the empty text just before the program starts) leave the box as it is.
+      var m = /\((\d+)\/(\d+)\)/.exec(text || '');
+      if (m) {
+        var total = downloads['catnap.data'].total || Number(m[2]);
+        downloaded('catnap.data', Number(m[1]), total, Number(m[1]) >= total);
+      }
     },
     onAbort: function (what) {
       showProblem('Catnap could not start: ' + what + '. Reload the page to try again.');
     },
     catnapShowProblem: showProblem,
+    instantiateWasm: canCount ? instantiateCounted : undefined,
     // Called by the program's frame loop around every frame.
     preMainLoop: function () { window.catnapTimes.frameStart = performance.now(); },
     postMainLoop: function () {

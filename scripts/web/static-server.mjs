@@ -3,8 +3,9 @@
 // files fail (to check what the page shows when a download fails).
 import {createServer} from 'node:http';
 import {createReadStream} from 'node:fs';
-import {stat} from 'node:fs/promises';
+import {readFile, stat} from 'node:fs/promises';
 import path from 'node:path';
+import {gzipSync} from 'node:zlib';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -17,17 +18,32 @@ const TYPES = {
   '.png': 'image/png',
 };
 
+// What a host compresses: everything but the images, which are compressed already.
+const COMPRESSED_ALREADY = new Set(['.png']);
+
 /**
  * Serves `root` on 127.0.0.1. Options: port (0 picks a free one), failing (a Set of file names, such as
  * 'catnap.data', answered with 404), flaky (a Map from a file name to how many of its next requests
- * are answered with 503, as a dropped connection would leave them). Resolves to {server, url,
- * close(), failing, flaky, asked, served}: asked lists the paths asked for in order ('' for the page),
- * served counts the whole files sent by path.
+ * are answered with 503, as a dropped connection would leave them), compress (send files gzip -9 to
+ * a browser that takes gzip, as most hosts do). Resolves to {server, url, close(), failing, flaky,
+ * asked, served}: asked lists the paths asked for in order ('' for the page), served counts the whole
+ * files sent by path.
  */
-export async function startStaticServer({root, port = 0, failing = new Set(), flaky = new Map()}) {
+export async function startStaticServer({root, port = 0, failing = new Set(), flaky = new Map(),
+                                         compress = false}) {
   const base = path.resolve(root);
   const asked = [];
   const served = new Map();
+  // Each file is compressed once per version (its tag).
+  const packed = new Map();
+  const gzipOf = async (file, tag) => {
+    const kept = packed.get(file);
+    if (kept && kept.tag === tag)
+      return kept.bytes;
+    const bytes = gzipSync(await readFile(file), {level: 9});
+    packed.set(file, {tag, bytes});
+    return bytes;
+  };
   const server = createServer(async (req, res) => {
     if (req.method !== 'GET' && req.method !== 'HEAD') {
       res.writeHead(405, {Allow: 'GET, HEAD'}).end();
@@ -66,27 +82,37 @@ export async function startStaticServer({root, port = 0, failing = new Set(), fl
         throw new Error('not a file');
       // As real static hosts do: a tag for the file's version, and "not modified" when the browser
       // already holds that version (the service worker's copy of a first visit's files is made so).
-      const tag = `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}"`;
+      const version = `${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}`;
+      const gzip = compress && !COMPRESSED_ALREADY.has(path.extname(file)) &&
+                   /\bgzip\b/.test(req.headers['accept-encoding'] || '');
+      // The compressed form is another version of the file, with a tag of its own.
+      const tag = gzip ? `"${version}-gzip"` : `"${version}"`;
       const headers = {
         // The browser asks every time whether its copy is still this build's.
         'Cache-Control': 'no-cache',
         'ETag': tag,
+        ...(compress ? {'Vary': 'Accept-Encoding'} : {}),
       };
       if (req.headers['if-none-match'] === tag) {
         res.writeHead(304, headers).end();
         return;
       }
+      const body = gzip ? await gzipOf(file, tag) : null;
       res.writeHead(200, {
         ...headers,
         'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-        'Content-Length': info.size,
+        'Content-Length': body ? body.length : info.size,
+        ...(body ? {'Content-Encoding': 'gzip'} : {}),
       });
       if (req.method === 'HEAD') {
         res.end();
         return;
       }
       served.set(wanted, (served.get(wanted) || 0) + 1);
-      createReadStream(file).pipe(res);
+      if (body)
+        res.end(body);
+      else
+        createReadStream(file).pipe(res);
     } catch {
       res.writeHead(404, {'Content-Type': 'text/plain'}).end('not found');
     }

@@ -16,7 +16,8 @@ const dist = process.env.CATNAP_WEB_DIST || path.join(here, '..', '..', 'build-w
 
 let server;
 before(async () => {
-  server = await startStaticServer({root: dist});
+  // Compressed, as most hosts send a build.
+  server = await startStaticServer({root: dist, compress: true});
 });
 after(async () => {
   await server?.close();
@@ -337,6 +338,52 @@ test('a song that cannot be downloaded leaves a warning, and the game plays on w
   }
 });
 
+test('the loading box counts the program download as well as the data', {timeout: 120000}, async () => {
+  const {browser, close} = await launchBrowser();
+  try {
+    const {page, errors} = await openPage(browser);
+    await page.evaluateOnNewDocument(() => {
+      window.statusSeen = [];
+      document.addEventListener('DOMContentLoaded', () => {
+        const box = document.getElementById('status');
+        new MutationObserver(() => window.statusSeen.push(box.hidden ? '' : box.textContent))
+            .observe(box, {childList: true, characterData: true, subtree: true, attributes: true});
+      });
+    });
+    // catnap.wasm is held back until catnap.data is in.
+    await page.setRequestInterception(true);
+    let wasm = null;
+    page.on('request', (request) => {
+      if (request.url().endsWith('/catnap.wasm'))
+        wasm = request;
+      else
+        request.continue();
+    });
+    const dataIn = new Promise((resolve) => page.on('requestfinished', (request) => {
+      if (request.url().endsWith('/catnap.data'))
+        resolve();
+    }));
+    await page.goto(server.url, {waitUntil: 'load'});
+    await dataIn;
+    await page.waitForFunction(() => window.statusSeen.length > 0, {timeout: 10000});
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const whileHeld = await page.evaluate(() => document.getElementById('status').textContent);
+    const held = /Loading Catnap… (\d+)%/.exec(whileHeld);
+    assert.ok(held && Number(held[1]) < 50, `with the program still to come, the box says so: ${whileHeld}`);
+    assert.ok(wasm, 'the program was asked for');
+    await wasm.continue();
+    await waitForFrames(page, 2);
+    const seen = await page.evaluate(() => window.statusSeen);
+    const percents = seen.map((text) => /(\d+)%/.exec(text)).filter(Boolean).map((m) => Number(m[1]));
+    assert.deepEqual(percents, [...percents].sort((a, b) => a - b), `never backwards: ${percents}`);
+    assert.ok(Math.max(...percents) <= 99, `100% is not shown while anything is missing: ${percents}`);
+    assert.deepEqual(seen.slice(-2), ['Starting Catnap…', ''], 'then the start, and the box goes with the first frame');
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
+
 test('a failed download shows a readable message, not a blank canvas', {timeout: 120000}, async (t) => {
   for (const [file, words] of [['catnap.data', /download|data/i], ['catnap.wasm', /could not start|download/i],
                                ['catnap.js', /could not be downloaded/i]]) {
@@ -347,8 +394,14 @@ test('a failed download shows a readable message, not a blank canvas', {timeout:
         const {page} = await openPage(browser);
         await page.goto(server.url, {waitUntil: 'load'});
         await page.waitForFunction(() => !document.getElementById('problem').hidden, {timeout: 20000});
-        const text = await page.evaluate(() => document.getElementById('problem').textContent);
+        const {text, width, screen} = await page.evaluate(() => ({
+          text: document.getElementById('problem').textContent,
+          width: document.getElementById('problem').getBoundingClientRect().width,
+          screen: window.innerWidth,
+        }));
         assert.match(text, words);
+        // A box placed from the middle of the screen shrinks to half of it unless told otherwise.
+        assert.ok(width > 0.8 * screen, `the message uses the screen's width: ${width} of ${screen} px`);
       } finally {
         server.failing.delete(file);
         await close();
