@@ -78,12 +78,21 @@ private:
 
 /// The positions proven dead: an open-addressing hash set of fixed-width keys stored flat. Each slot
 /// has a tag byte (0 empty, else 8 bits of the key's hash), so a probe rarely reads a key it does not
-/// match; the keys of a big search do not fit the cache, the tags mostly do.
+/// match; the keys of a big search do not fit the cache, the tags mostly do. Keys of one word (every
+/// shipped level) skip the tags: four in five lookups find their key, and one read of the slot beats
+/// a tag and then a key (level_050's proof 2-5% faster).
 class DeadSet {
 public:
-    explicit DeadSet(std::size_t width) : width_(std::max<std::size_t>(1, width)) { Grow(1024); }
+    explicit DeadSet(std::size_t width) : width_(std::max<std::size_t>(1, width)) {
+        if (width_ == 1)
+            GrowWords(1024);
+        else
+            Grow(1024);
+    }
 
     bool Contains(const std::vector<std::uint64_t>& key) const {
+        if (width_ == 1)
+            return ContainsWord(key[0]);
         const std::size_t h = Hash(key.data());
         const std::uint8_t tag = Tag(h);
         for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
@@ -94,6 +103,10 @@ public:
         }
     }
     void Insert(const std::vector<std::uint64_t>& key) {
+        if (width_ == 1) {
+            InsertWord(key[0]);
+            return;
+        }
         if ((count_ + 1) * 2 > tags_.size())
             Grow(tags_.size() * 2);
         if (Place(key.data()))
@@ -101,6 +114,53 @@ public:
     }
 
 private:
+    // Keys of one word (every shipped level) are stored as they are, 0 marking an empty slot: a probe
+    // reads one place instead of a tag and then the key.
+    bool ContainsWord(std::uint64_t key) const {
+        if (key == 0)
+            return zeroIn_;
+        for (std::size_t i = WordHash(key) & mask_;; i = (i + 1) & mask_) {
+            if (words_[i] == key)
+                return true;
+            if (words_[i] == 0)
+                return false;
+        }
+    }
+    void InsertWord(std::uint64_t key) {
+        if (key == 0) {
+            zeroIn_ = true;
+            return;
+        }
+        if ((count_ + 1) * 2 > words_.size())
+            GrowWords(words_.size() * 2);
+        if (PlaceWord(key))
+            ++count_;
+    }
+    bool PlaceWord(std::uint64_t key) {
+        for (std::size_t i = WordHash(key) & mask_;; i = (i + 1) & mask_) {
+            if (words_[i] == key)
+                return false;
+            if (words_[i] == 0) {
+                words_[i] = key;
+                return true;
+            }
+        }
+    }
+    void GrowWords(std::size_t slots) {
+        std::vector<std::uint64_t> old = std::move(words_);
+        words_.assign(slots, 0);
+        mask_ = slots - 1;
+        for (std::uint64_t key : old) {
+            if (key != 0)
+                PlaceWord(key);
+        }
+    }
+    static std::size_t WordHash(std::uint64_t key) {
+        key ^= key >> 31;
+        key *= 0x9e3779b97f4a7c15ull;
+        return static_cast<std::size_t>(key ^ (key >> 29));
+    }
+
     // Each word is multiplied by a constant of its own and the products summed, so the words do not
     // wait on each other; a final mix spreads every bit into the top byte (the tag) and the low bits.
     std::size_t Hash(const std::uint64_t* key) const {
@@ -155,6 +215,8 @@ private:
     std::size_t count_ = 0;
     std::vector<std::uint8_t> tags_;
     std::unique_ptr<std::uint64_t[]> keys_;
+    std::vector<std::uint64_t> words_;  // keys of one word
+    bool zeroIn_ = false;
 };
 
 class Search {
