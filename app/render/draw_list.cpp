@@ -92,10 +92,10 @@ void DrawList::Flush(SDL_Renderer* renderer) {
     Clear();
 }
 
-void DrawList::Translate(Vec2 offset) {
+void DrawList::Translate(Vec2 by) {
     for (SDL_Vertex& v : vertices_) {
-        v.position.x += offset.x;
-        v.position.y += offset.y;
+        v.position.x += by.x;
+        v.position.y += by.y;
     }
 }
 

@@ -52,8 +52,8 @@ public:
     /// Sends the batch to the renderer and empties it (on SDL's software renderer drawing to its window,
     /// fills it there with the game's own filler: software_target.hpp).
     void Flush(SDL_Renderer* renderer);
-    /// Moves everything in the batch by `offset` pixels.
-    void Translate(engine::Vec2 offset);
+    /// Moves everything in the batch by `by` pixels (what is in it already; `offset` moves what comes).
+    void Translate(engine::Vec2 by);
     /// The batch as SDL_RenderGeometry takes it.
     const std::vector<SDL_Vertex>& vertices() const { return vertices_; }
     const std::vector<int>& indices() const { return indices_; }

@@ -120,9 +120,9 @@ private:
         if (key == 0)
             return zeroIn_;
         for (std::size_t i = WordHash(key) & mask_;; i = (i + 1) & mask_) {
-            if (words_[i] == key)
+            if (wordKeys_[i] == key)
                 return true;
-            if (words_[i] == 0)
+            if (wordKeys_[i] == 0)
                 return false;
         }
     }
@@ -131,24 +131,24 @@ private:
             zeroIn_ = true;
             return;
         }
-        if ((count_ + 1) * 2 > words_.size())
-            GrowWords(words_.size() * 2);
+        if ((count_ + 1) * 2 > wordKeys_.size())
+            GrowWords(wordKeys_.size() * 2);
         if (PlaceWord(key))
             ++count_;
     }
     bool PlaceWord(std::uint64_t key) {
         for (std::size_t i = WordHash(key) & mask_;; i = (i + 1) & mask_) {
-            if (words_[i] == key)
+            if (wordKeys_[i] == key)
                 return false;
-            if (words_[i] == 0) {
-                words_[i] = key;
+            if (wordKeys_[i] == 0) {
+                wordKeys_[i] = key;
                 return true;
             }
         }
     }
     void GrowWords(std::size_t slots) {
-        std::vector<std::uint64_t> old = std::move(words_);
-        words_.assign(slots, 0);
+        std::vector<std::uint64_t> old = std::move(wordKeys_);
+        wordKeys_.assign(slots, 0);
         mask_ = slots - 1;
         for (std::uint64_t key : old) {
             if (key != 0)
@@ -215,7 +215,7 @@ private:
     std::size_t count_ = 0;
     std::vector<std::uint8_t> tags_;
     std::unique_ptr<std::uint64_t[]> keys_;
-    std::vector<std::uint64_t> words_;  // keys of one word
+    std::vector<std::uint64_t> wordKeys_;  // keys of one word
     bool zeroIn_ = false;
 };
 
