@@ -283,11 +283,6 @@ public:
     std::size_t Expanded() const { return total_; }
 
 private:
-    struct Ranked {
-        int rank;
-        Move move;
-    };
-
     /// `knownNotDead`: the caller has just looked the position up in the dead set.
     Outcome Visit(std::size_t depth, bool knownNotDead) {
         if (model_.Solved())
@@ -300,44 +295,26 @@ private:
         ++total_;
         if (!model_.MayStillBeSolvable())
             return MarkDead();
-        if (moves_.size() <= depth) {
+        if (moves_.size() <= depth)
             moves_.resize(depth + 1);
-            ranked_.resize(depth + 1);
-        }
         std::vector<Move>& moves = moves_[depth];
         model_.AvailableMoves(moves);
         if (moves.empty())
             return MarkDead();
         // Rule 3: a cat with a single possible box that it can reach now goes there, alone.
-        std::vector<Ranked>& ranked = ranked_[depth];
-        ranked.clear();
-        for (const Move& m : moves) {
-            const int possible = possible_[m.cat];
-            if (possible == 1) {
-                moves.assign(1, m);
-                ranked.clear();
-                break;
-            }
-            // Rule 5: completing moves first, then cats with the fewest possible boxes (a stable sort:
-            // insertion, the lists are short).
-            const bool completes = openDemand_[m.box] == 1;
-            const Ranked r{(completes ? 0 : 1000) + possible, m};
-            std::size_t at = ranked.size();
-            ranked.push_back(r);
-            for (; at > 0 && r.rank < ranked[at - 1].rank; --at)
-                ranked[at] = ranked[at - 1];
-            ranked[at] = r;
+        const auto forced =
+            std::find_if(moves.begin(), moves.end(), [&](const Move& m) { return possible_[m.cat] == 1; });
+        if (forced != moves.end()) {
+            const Move only = *forced;
+            moves.assign(1, only);
         }
-        if (!ranked.empty()) {
-            for (std::size_t i = 0; i < ranked.size(); ++i)
-                moves[i] = ranked[i].move;
-        }
-
         // A position whose every next position is already known dead is dead (as the loop below would
-        // find, one lookup each). Otherwise rule 7 may spare the search of what follows.
-        const std::size_t firstOpen = FirstNextNotKnownDead(moves);
-        if (firstOpen == moves.size())
+        // find, one lookup each). Most positions searched are such, so this is asked before the moves
+        // are put in order, which those positions then skip.
+        const std::size_t open = FirstNextNotKnownDead(moves);
+        if (open == moves.size())
             return MarkDead();
+        const std::size_t firstOpen = moves.size() > 1 ? RankMoves(moves, open) : 0;
         if (relaxedClearing_ && !RelaxedClearingHolds(depth, moves, firstOpen))
             return MarkDead();
 
@@ -392,6 +369,39 @@ private:
         return i;
     }
 
+    // Rule 5: completing moves first, then cats with the fewest possible boxes, ties in level order (a
+    // counting sort: the ranks are few). `open` is the first move in level order whose next position
+    // is not known dead; returns the first such move in the new order.
+    std::size_t RankMoves(std::vector<Move>& moves, std::size_t open) {
+        const int stride = model_.BoxCount() + 1;  // possible_ is at most the number of boxes
+        rankStart_.assign(static_cast<std::size_t>(2 * stride) + 1, 0);
+        rankOf_.resize(moves.size());
+        for (std::size_t i = 0; i < moves.size(); ++i) {
+            const Move m = moves[i];
+            const int rank = (openDemand_[m.box] == 1 ? 0 : stride) + possible_[m.cat];
+            rankOf_[i] = rank;
+            ++rankStart_[static_cast<std::size_t>(rank) + 1];
+        }
+        for (std::size_t r = 1; r < rankStart_.size(); ++r)
+            rankStart_[r] += rankStart_[r - 1];
+        unranked_.assign(moves.begin(), moves.end());
+        rankedFrom_.resize(moves.size());
+        std::size_t openAt = 0;
+        for (std::size_t i = 0; i < unranked_.size(); ++i) {
+            const auto at = static_cast<std::size_t>(rankStart_[static_cast<std::size_t>(rankOf_[i])]++);
+            moves[at] = unranked_[i];
+            rankedFrom_[at] = i;
+            if (i == open)
+                openAt = at;
+        }
+        // The moves before `open` in level order are known dead; those after it have not been asked.
+        for (std::size_t at = 0; at < openAt; ++at) {
+            if (rankedFrom_[at] > open && !NextKnownDead(moves[at]))
+                return at;
+        }
+        return openAt;
+    }
+
     // Whether the position after a move is in the dead set (the model is left as it is).
     bool NextKnownDead(Move m) {
         const int kind = model_.CatKind(m.cat);
@@ -430,7 +440,9 @@ private:
     std::vector<int> possible_;               // per cat: boxes it could ever reach that want its ID
     std::vector<std::vector<int>> everCats_;  // per box and kind: the cats counting the box as possible
     std::vector<std::vector<Move>> moves_;
-    std::vector<std::vector<Ranked>> ranked_;
+    std::vector<int> rankStart_, rankOf_;  // scratch of RankMoves: per rank and per move
+    std::vector<Move> unranked_;           // scratch of RankMoves: the moves in level order
+    std::vector<std::size_t> rankedFrom_;  // scratch of RankMoves: each place's move in level order
     std::vector<Move> path_;
     std::size_t budget_ = 0;
     std::size_t used_ = 0;

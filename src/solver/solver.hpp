@@ -97,9 +97,12 @@ struct DifficultyFigures {
 /// When rule 7 is asked. It costs about as much as playing a few moves, and on levels whose dead ends
 /// are shallow it only finds positions whose next positions would have been found dead at once. So a
 /// search decides per stretch of 512 positions that have a next position not yet known dead: it asks
-/// rule 7 at all of them while at least a quarter of the positions it was asked at in the stretch before
-/// were found dead with two or more such next positions, and otherwise at every 64th only (to see when
-/// it pays again). Both the fast and the plain search follow it, so their state counts stay equal.
+/// rule 7 at all of them while at least two thirds of the positions it was asked at in the stretch
+/// before were found dead with two or more such next positions, and otherwise at every 64th only (to
+/// see when it pays again). Both the fast and the plain search follow it, so their state counts stay
+/// equal. Over the shipped levels, two thirds beat a quarter by a sixth in time (level_050, where
+/// rule 7 cuts a fifth of the positions asked and saves no state, by a quarter); from four fifths on,
+/// levels where it pays lose it (level_168 2-3x slower).
 class RelaxedClearingPolicy {
 public:
     /// Called at each such position; whether to ask rule 7 there.
@@ -108,7 +111,7 @@ public:
         const bool ask = on_ || seen_ % 64 == 0;
         asked_ += ask ? 1 : 0;
         if (seen_ % kStretch == 0) {
-            on_ = promising_ * 4 >= asked_;
+            on_ = promising_ * 3 >= asked_ * 2;
             asked_ = 0;
             promising_ = 0;
         }
