@@ -68,6 +68,9 @@ public:
     /// True when the cat could reach the box if everything but the rocks were gone: the most any
     /// solution can ever give it.
     bool CanEverReach(int cat, int box) const { return canEver_[cat * BoxCount() + box]; }
+    /// As many cats of every kind as the boxes want in all (every level file is). A move takes one cat
+    /// and one demand of a kind, so every position of a balanced level is balanced too.
+    bool Balanced() const { return balanced_; }
 
     /// A necessary condition for the position to be solvable, cheap enough for every search state: in
     /// each part of the board that rocks wall off, the remaining cats of every ID fit into the open

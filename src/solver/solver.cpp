@@ -15,12 +15,100 @@ namespace {
 
 enum class Outcome { Solved, Dead, OutOfBudget };
 
-/// A position packed into a few 64-bit words: one bit per cat still on the board, then every open
-/// demand of every box in a field just wide enough for its starting count (no field straddles two
-/// words). Moves change the words in place, so a key costs nothing to make.
+/// A position packed into 64-bit words, changed in place by every move, so a key costs nothing to make.
+///
+/// Where it fits (every shipped level), one word: a bit per cat still on the board, and above them the
+/// boxes' open demands as the digits of one number, each in the base of its starting count plus one.
+/// Where every kind has as many cats as the boxes want (all the game's levels), that stays so after
+/// every move (LevelModel::Balanced), so one box's demand per kind follows from the cats left and the
+/// other boxes' demands and is left out. A move subtracts its cat's
+/// bit and its demand's digit step.
+///
+/// Otherwise a bit per cat, then every open demand in a field just wide enough for its starting count
+/// (no field straddles two words).
 class PackedKey {
 public:
-    explicit PackedKey(const LevelModel& model) : kinds_(model.KindCount()) {
+    /// `oneWord`: whether a key of one word is used where it fits.
+    PackedKey(const LevelModel& model, bool oneWord) : kinds_(model.KindCount()) {
+        const auto entries = static_cast<std::size_t>(model.BoxCount()) * kinds_;
+        catStep_.assign(model.CatCount(), 0);
+        demandStep_.assign(entries, 0);
+        entryBit_.assign(entries, -1);
+        catBit_.assign(model.CatCount(), 0);
+        if (!oneWord || !PackInOneWord(model))
+            PackInFields(model);
+    }
+
+    void Apply(Move m, int kind) {
+        if (oneWord_) {
+            words_[0] -= catStep_[m.cat] + demandStep_[m.box * kinds_ + kind];
+            return;
+        }
+        Word(catBit_[m.cat]) &= ~Bit(catBit_[m.cat]);
+        const int at = entryBit_[m.box * kinds_ + kind];
+        Word(at) -= Bit(at);
+    }
+    void Undo(Move m, int kind) {
+        if (oneWord_) {
+            words_[0] += catStep_[m.cat] + demandStep_[m.box * kinds_ + kind];
+            return;
+        }
+        Word(catBit_[m.cat]) |= Bit(catBit_[m.cat]);
+        const int at = entryBit_[m.box * kinds_ + kind];
+        Word(at) += Bit(at);
+    }
+    const std::vector<std::uint64_t>& Words() const { return words_; }
+
+private:
+    bool PackInOneWord(const LevelModel& model) {
+        const int cats = model.CatCount();
+        if (cats == 0 || cats >= 64)
+            return false;
+        // The demand left out per kind (only where the cats left say what it is): the one with the
+        // largest starting count, which saves most.
+        std::vector<int> derived(kinds_, -1);
+        if (model.Balanced()) {
+            for (int b = 0; b < model.BoxCount(); ++b) {
+                for (int k = 0; k < kinds_; ++k) {
+                    if (model.Demand(b, k) > 0 &&
+                        (derived[k] < 0 || model.Demand(b, k) > model.Demand(derived[k], k)))
+                        derived[k] = b;
+                }
+            }
+        }
+        // The digits' steps, in units of 2^cats: the demands' number must stay below 2^(64 - cats).
+        const std::uint64_t room = std::uint64_t{1} << (64 - cats);
+        std::uint64_t product = 1;  // how many values the digits so far take together
+        for (int b = 0; b < model.BoxCount(); ++b) {
+            for (int k = 0; k < kinds_; ++k) {
+                const auto base = static_cast<std::uint64_t>(model.Demand(b, k)) + 1;
+                if (base == 1 || derived[k] == b)
+                    continue;
+                if (product > room / base)
+                    return false;
+                demandStep_[b * kinds_ + k] = product;
+                product *= base;
+            }
+        }
+        std::uint64_t value = 0;
+        for (int c = 0; c < cats; ++c) {
+            catStep_[c] = std::uint64_t{1} << c;
+            if (model.CatRemains(c))
+                value += catStep_[c];
+        }
+        for (int b = 0; b < model.BoxCount(); ++b) {
+            for (int k = 0; k < kinds_; ++k) {
+                std::uint64_t& step = demandStep_[b * kinds_ + k];
+                step <<= cats;
+                value += step * static_cast<std::uint64_t>(model.Demand(b, k));
+            }
+        }
+        oneWord_ = true;
+        words_.assign(1, value);
+        return true;
+    }
+
+    void PackInFields(const LevelModel& model) {
         int bit = 0;
         auto place = [&](int width) {
             if (bit % 64 + width > 64)
@@ -30,8 +118,7 @@ public:
             return at;
         };
         for (int c = 0; c < model.CatCount(); ++c)
-            catBit_.push_back(place(1));
-        entryBit_.assign(static_cast<std::size_t>(model.BoxCount()) * kinds_, -1);
+            catBit_[c] = place(1);
         for (int b = 0; b < model.BoxCount(); ++b) {
             for (int k = 0; k < kinds_; ++k) {
                 const int d = model.Demand(b, k);
@@ -53,26 +140,15 @@ public:
         }
     }
 
-    void Apply(Move m, int kind) {
-        Word(catBit_[m.cat]) &= ~Bit(catBit_[m.cat]);
-        const int at = entryBit_[m.box * kinds_ + kind];
-        Word(at) -= Bit(at);
-    }
-    void Undo(Move m, int kind) {
-        Word(catBit_[m.cat]) |= Bit(catBit_[m.cat]);
-        const int at = entryBit_[m.box * kinds_ + kind];
-        Word(at) += Bit(at);
-    }
-    const std::vector<std::uint64_t>& Words() const { return words_; }
-
-private:
     // Bits are never negative: shifts and masks, not the signed division's fix-ups.
     std::uint64_t& Word(int bit) { return words_[static_cast<unsigned>(bit) >> 6]; }
     static std::uint64_t Bit(int bit) { return std::uint64_t{1} << (static_cast<unsigned>(bit) & 63); }
 
     int kinds_;
-    std::vector<int> catBit_;
-    std::vector<int> entryBit_;
+    bool oneWord_ = false;
+    std::vector<std::uint64_t> catStep_, demandStep_;  // one word: what a move subtracts
+    std::vector<int> catBit_;                          // fields: each cat's bit
+    std::vector<int> entryBit_;                        // fields: each demand's lowest bit, -1 for none
     std::vector<std::uint64_t> words_;
 };
 
@@ -221,8 +297,11 @@ private:
 
 class Search {
 public:
-    Search(LevelModel& model, bool relaxedClearing)
-        : model_(model), key_(model), dead_(key_.Words().size()), relaxedClearing_(relaxedClearing) {
+    Search(LevelModel& model, const SolveOptions& options)
+        : model_(model),
+          key_(model, options.oneWordKeys),
+          dead_(key_.Words().size()),
+          relaxedClearing_(options.relaxedClearing) {
         // The boxes each cat could ever reach (rule 3 counts those that still want its ID).
         everBoxes_.resize(model.CatCount());
         for (int c = 0; c < model.CatCount(); ++c) {
@@ -475,7 +554,7 @@ const char* VerdictName(Verdict verdict) {
 SolveResult Solve(const content::LevelData& level, const SolveOptions& options) {
     SolveResult result;
     LevelModel model(level);
-    Search search(model, options.relaxedClearing);
+    Search search(model, options);
     DifficultyFigures& f = result.figures;
     f.cats = model.CatCount();
 

@@ -73,6 +73,10 @@ struct SolveOptions {
     /// expands, so with a state budget that runs out it can change which answers are Unknown: the level
     /// generator leaves it off, keeping the budgets the shipped levels were made with.
     bool relaxedClearing = true;
+    /// Positions keyed in one word where they fit (every shipped level). Off, every level takes the
+    /// key of several words that bigger ones need; it changes nothing but speed (the tests hold both
+    /// forms against the plain search).
+    bool oneWordKeys = true;
 };
 
 /// How hard a level is. Step figures are measured along the solution found, in its order.

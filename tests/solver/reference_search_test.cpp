@@ -1,7 +1,7 @@
 // The fast search against the plain one: on generated levels of every preset and on random positions
-// the packed keys and the mask-based move list must change nothing, so both searches give the same
-// verdict, solution, figures and number of states, and the move list is exactly the set of pairs that
-// a flood from the cat to the box allows.
+// the packed keys (of one word and of several) and the mask-based move list must change nothing, so both
+// searches give the same verdict, solution, figures and number of states, and the move list is exactly the
+// set of pairs that a flood from the cat to the box allows.
 #include "solver/reference_search.hpp"
 
 #include <gtest/gtest.h>
@@ -54,6 +54,12 @@ TEST(ReferenceSearchTest, FastAndPlainSearchGiveTheSameAnswer) {
         EXPECT_EQ(fast.figures.boxedInCats, plain.figures.boxedInCats);
         EXPECT_EQ(fast.figures.forcedSteps, plain.figures.forcedSteps);
         EXPECT_DOUBLE_EQ(fast.figures.meanClasses, plain.figures.meanClasses);
+        // Keyed in several words, as positions too big for one word are.
+        options.oneWordKeys = false;
+        const auto wide = solver::Solve(levels[i], options);
+        EXPECT_EQ(wide.solution, plain.solution);
+        EXPECT_EQ(wide.statesExpanded, plain.statesExpanded);
+        EXPECT_EQ(wide.figures.deadFirstMoves, plain.figures.deadFirstMoves);
     }
 }
 
