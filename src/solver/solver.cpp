@@ -21,8 +21,7 @@ enum class Outcome { Solved, Dead, OutOfBudget };
 /// boxes' open demands as the digits of one number, each in the base of its starting count plus one.
 /// Where every kind has as many cats as the boxes want (all the game's levels), that stays so after
 /// every move (LevelModel::Balanced), so one box's demand per kind follows from the cats left and the
-/// other boxes' demands and is left out. A move subtracts its cat's
-/// bit and its demand's digit step.
+/// other boxes' demands and is left out. A move subtracts its cat's bit and its demand's digit step.
 ///
 /// Otherwise a bit per cat, then every open demand in a field just wide enough for its starting count
 /// (no field straddles two words).
@@ -78,6 +77,7 @@ private:
         }
         // The digits' steps, in units of 2^cats: the demands' number must stay below 2^(64 - cats).
         const std::uint64_t room = std::uint64_t{1} << (64 - cats);
+        std::vector<std::uint64_t> steps(demandStep_.size(), 0);
         std::uint64_t product = 1;  // how many values the digits so far take together
         for (int b = 0; b < model.BoxCount(); ++b) {
             for (int k = 0; k < kinds_; ++k) {
@@ -86,7 +86,7 @@ private:
                     continue;
                 if (product > room / base)
                     return false;
-                demandStep_[b * kinds_ + k] = product;
+                steps[b * kinds_ + k] = product << cats;
                 product *= base;
             }
         }
@@ -97,12 +97,10 @@ private:
                 value += catStep_[c];
         }
         for (int b = 0; b < model.BoxCount(); ++b) {
-            for (int k = 0; k < kinds_; ++k) {
-                std::uint64_t& step = demandStep_[b * kinds_ + k];
-                step <<= cats;
-                value += step * static_cast<std::uint64_t>(model.Demand(b, k));
-            }
+            for (int k = 0; k < kinds_; ++k)
+                value += steps[b * kinds_ + k] * static_cast<std::uint64_t>(model.Demand(b, k));
         }
+        demandStep_ = std::move(steps);
         oneWord_ = true;
         words_.assign(1, value);
         return true;
