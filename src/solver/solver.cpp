@@ -29,11 +29,6 @@ class PackedKey {
 public:
     /// `oneWord`: whether a key of one word is used where it fits.
     PackedKey(const LevelModel& model, bool oneWord) : kinds_(model.KindCount()) {
-        const auto entries = static_cast<std::size_t>(model.BoxCount()) * kinds_;
-        catStep_.assign(model.CatCount(), 0);
-        demandStep_.assign(entries, 0);
-        entryBit_.assign(entries, -1);
-        catBit_.assign(model.CatCount(), 0);
         if (!oneWord || !PackInOneWord(model))
             PackInFields(model);
     }
@@ -77,7 +72,7 @@ private:
         }
         // The digits' steps, in units of 2^cats: the demands' number must stay below 2^(64 - cats).
         const std::uint64_t room = std::uint64_t{1} << (64 - cats);
-        std::vector<std::uint64_t> steps(demandStep_.size(), 0);
+        std::vector<std::uint64_t> steps(static_cast<std::size_t>(model.BoxCount()) * kinds_, 0);
         std::uint64_t product = 1;  // how many values the digits so far take together
         for (int b = 0; b < model.BoxCount(); ++b) {
             for (int k = 0; k < kinds_; ++k) {
@@ -91,6 +86,7 @@ private:
             }
         }
         std::uint64_t value = 0;
+        catStep_.resize(cats);
         for (int c = 0; c < cats; ++c) {
             catStep_[c] = std::uint64_t{1} << c;
             if (model.CatRemains(c))
@@ -115,8 +111,10 @@ private:
             bit += width;
             return at;
         };
+        catBit_.resize(model.CatCount());
         for (int c = 0; c < model.CatCount(); ++c)
             catBit_[c] = place(1);
+        entryBit_.assign(static_cast<std::size_t>(model.BoxCount()) * kinds_, -1);
         for (int b = 0; b < model.BoxCount(); ++b) {
             for (int k = 0; k < kinds_; ++k) {
                 const int d = model.Demand(b, k);
