@@ -17,25 +17,32 @@ enum class Outcome { Solved, Dead, OutOfBudget };
 
 /// A position packed into 64-bit words, changed in place by every move, so a key costs nothing to make.
 ///
-/// Where it fits (every shipped level), one word: a bit per cat still on the board, and above them the
+/// Where it fits (every shipped level), a number: a bit per cat still on the board, and above them the
 /// boxes' open demands as the digits of one number, each in the base of its starting count plus one.
 /// Where every kind has as many cats as the boxes want (all the game's levels), that stays so after
 /// every move (LevelModel::Balanced), so one box's demand per kind follows from the cats left and the
 /// other boxes' demands and is left out. A move subtracts its cat's bit and its demand's digit step.
+/// The number's low word holds the digits and as many cat bits as fit; the bits of the last few cats,
+/// when they do not fit, make a small high part (the dead set keeps a table of low words for each of its
+/// values).
 ///
 /// Otherwise a bit per cat, then every open demand in a field just wide enough for its starting count
 /// (no field straddles two words).
 class PackedKey {
 public:
-    /// `oneWord`: whether a key of one word is used where it fits.
-    PackedKey(const LevelModel& model, bool oneWord) : kinds_(model.KindCount()) {
-        if (!oneWord || !PackInOneWord(model))
+    /// Most cat bits the number's high part may hold: up to 2^8 tables of low words.
+    static constexpr int kMaxHighBits = 8;
+
+    PackedKey(const LevelModel& model, SolveOptions::KeyForm form) : kinds_(model.KindCount()) {
+        if (form == SolveOptions::KeyForm::Fields ||
+            !PackAsNumber(model, form == SolveOptions::KeyForm::SplitNumber))
             PackInFields(model);
     }
 
     void Apply(Move m, int kind) {
-        if (oneWord_) {
-            words_[0] -= catStep_[m.cat] + demandStep_[m.box * kinds_ + kind];
+        if (number_) {
+            low_ -= catLow_[m.cat] + demandStep_[m.box * kinds_ + kind];
+            high_ -= catHigh_[m.cat];
             return;
         }
         Word(catBit_[m.cat]) &= ~Bit(catBit_[m.cat]);
@@ -43,21 +50,36 @@ public:
         Word(at) -= Bit(at);
     }
     void Undo(Move m, int kind) {
-        if (oneWord_) {
-            words_[0] += catStep_[m.cat] + demandStep_[m.box * kinds_ + kind];
+        if (number_) {
+            low_ += catLow_[m.cat] + demandStep_[m.box * kinds_ + kind];
+            high_ += catHigh_[m.cat];
             return;
         }
         Word(catBit_[m.cat]) |= Bit(catBit_[m.cat]);
         const int at = entryBit_[m.box * kinds_ + kind];
         Word(at) += Bit(at);
     }
+
+    /// The number's two parts.
+    struct Number {
+        std::uint64_t low;
+        unsigned high;
+    };
+    /// Whether the key is the number (AsNumber), not the fields (Words).
+    bool IsNumber() const { return number_; }
+    Number AsNumber() const { return {low_, high_}; }
+    /// The number after a move, the key left as it is.
+    Number AsNumberAfter(Move m, int kind) const {
+        return {low_ - catLow_[m.cat] - demandStep_[m.box * kinds_ + kind], high_ - catHigh_[m.cat]};
+    }
+    /// How many values the number's high part takes (0 for the fields).
+    unsigned HighValues() const { return number_ ? 1u << highBits_ : 0u; }
     const std::vector<std::uint64_t>& Words() const { return words_; }
 
 private:
-    bool PackInOneWord(const LevelModel& model) {
+    /// `split`: the last cats' bits go above the word even where they fit.
+    bool PackAsNumber(const LevelModel& model, bool split) {
         const int cats = model.CatCount();
-        if (cats == 0 || cats >= 64)
-            return false;
         // The demand left out per kind (only where the cats left say what it is): the one with the
         // largest starting count, which saves most.
         std::vector<int> derived(kinds_, -1);
@@ -70,35 +92,49 @@ private:
                 }
             }
         }
-        // The digits' steps, in units of 2^cats: the demands' number must stay below 2^(64 - cats).
-        const std::uint64_t room = std::uint64_t{1} << (64 - cats);
-        std::vector<std::uint64_t> steps(static_cast<std::size_t>(model.BoxCount()) * kinds_, 0);
-        std::uint64_t product = 1;  // how many values the digits so far take together
+        // How many values the digits take together, kept below 2^56: a number that big leaves too
+        // few cat bits in the low word anyway.
+        constexpr std::uint64_t kMaxProduct = std::uint64_t{1} << 56;
+        std::uint64_t product = 1;
+        std::vector<std::uint64_t> digitUnit(static_cast<std::size_t>(model.BoxCount()) * kinds_, 0);
         for (int b = 0; b < model.BoxCount(); ++b) {
             for (int k = 0; k < kinds_; ++k) {
                 const auto base = static_cast<std::uint64_t>(model.Demand(b, k)) + 1;
                 if (base == 1 || derived[k] == b)
                     continue;
-                if (product > room / base)
+                if (product > kMaxProduct / base)
                     return false;
-                steps[b * kinds_ + k] = product << cats;
+                digitUnit[b * kinds_ + k] = product;
                 product *= base;
             }
         }
-        std::uint64_t value = 0;
-        catStep_.resize(cats);
+        const int digitBits = std::bit_width(product - 1);
+        highBits_ = std::max(cats - (64 - digitBits), split ? std::min(cats, kMaxHighBits) : 0);
+        if (highBits_ > kMaxHighBits)
+            return false;
+        const int lowCats = cats - highBits_;
+        catLow_.assign(cats, 0);
+        catHigh_.assign(cats, 0);
         for (int c = 0; c < cats; ++c) {
-            catStep_[c] = std::uint64_t{1} << c;
-            if (model.CatRemains(c))
-                value += catStep_[c];
+            if (c < lowCats)
+                catLow_[c] = std::uint64_t{1} << c;
+            else
+                catHigh_[c] = 1u << (c - lowCats);
+            if (model.CatRemains(c)) {
+                low_ += catLow_[c];
+                high_ += catHigh_[c];
+            }
         }
+        // The digits sit above the low word's cat bits; their number stays below 2^digitBits.
+        demandStep_.assign(digitUnit.size(), 0);
         for (int b = 0; b < model.BoxCount(); ++b) {
-            for (int k = 0; k < kinds_; ++k)
-                value += steps[b * kinds_ + k] * static_cast<std::uint64_t>(model.Demand(b, k));
+            for (int k = 0; k < kinds_; ++k) {
+                const std::size_t e = static_cast<std::size_t>(b) * kinds_ + k;
+                demandStep_[e] = digitUnit[e] == 0 ? 0 : digitUnit[e] << lowCats;  // lowCats < 64 here
+                low_ += demandStep_[e] * static_cast<std::uint64_t>(model.Demand(b, k));
+            }
         }
-        demandStep_ = std::move(steps);
-        oneWord_ = true;
-        words_.assign(1, value);
+        number_ = true;
         return true;
     }
 
@@ -141,98 +177,101 @@ private:
     static std::uint64_t Bit(int bit) { return std::uint64_t{1} << (static_cast<unsigned>(bit) & 63); }
 
     int kinds_;
-    bool oneWord_ = false;
-    std::vector<std::uint64_t> catStep_, demandStep_;  // one word: what a move subtracts
-    std::vector<int> catBit_;                          // fields: each cat's bit
-    std::vector<int> entryBit_;                        // fields: each demand's lowest bit, -1 for none
-    std::vector<std::uint64_t> words_;
+    bool number_ = false;
+    std::uint64_t low_ = 0;
+    unsigned high_ = 0;
+    int highBits_ = 0;
+    std::vector<std::uint64_t> catLow_, demandStep_;  // number: what a move subtracts from the low word
+    std::vector<unsigned> catHigh_;                   // number: what a move subtracts from the high part
+    std::vector<int> catBit_;                         // fields: each cat's bit
+    std::vector<int> entryBit_;                       // fields: each demand's lowest bit, -1 for none
+    std::vector<std::uint64_t> words_;                // fields
 };
 
-/// The positions proven dead: an open-addressing hash set of fixed-width keys stored flat. Each slot
-/// has a tag byte (0 empty, else 8 bits of the key's hash), so a probe rarely reads a key it does not
-/// match; the keys of a big search do not fit the cache, the tags mostly do. Keys of one word (every
-/// shipped level) skip the tags: four in five lookups find their key, and one read of the slot beats
-/// a tag and then a key (level_050's proof 2-5% faster).
-class DeadSet {
+/// A set of 64-bit words: open addressing, the word stored as it is and 0 marking an empty slot (the
+/// word 0 itself is kept aside), so a probe reads one place. It holds a single empty slot until the
+/// first word goes in (the dead set keeps many, most of them never used).
+class WordSet {
 public:
-    explicit DeadSet(std::size_t width) : width_(std::max<std::size_t>(1, width)) {
-        if (width_ == 1)
-            GrowWords(1024);
-        else
-            Grow(1024);
-    }
-
-    bool Contains(const std::vector<std::uint64_t>& key) const {
-        if (width_ == 1)
-            return ContainsWord(key[0]);
-        const std::size_t h = Hash(key.data());
-        const std::uint8_t tag = Tag(h);
-        for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
-            if (tags_[i] == 0)
-                return false;
-            if (tags_[i] == tag && Equal(key.data(), i))
+    bool Contains(std::uint64_t word) const {
+        if (word == 0)
+            return zeroIn_;
+        for (std::size_t i = Hash(word) & mask_;; i = (i + 1) & mask_) {
+            if (slots_[i] == word)
                 return true;
+            if (slots_[i] == 0)
+                return false;
         }
     }
-    void Insert(const std::vector<std::uint64_t>& key) {
-        if (width_ == 1) {
-            InsertWord(key[0]);
+    void Insert(std::uint64_t word) {
+        if (word == 0) {
+            zeroIn_ = true;
             return;
         }
-        if ((count_ + 1) * 2 > tags_.size())
-            Grow(tags_.size() * 2);
-        if (Place(key.data()))
+        if ((count_ + 1) * 2 > slots_.size())
+            Grow(std::max<std::size_t>(1024, slots_.size() * 2));
+        if (Place(word))
             ++count_;
     }
 
 private:
-    // Keys of one word (every shipped level) are stored as they are, 0 marking an empty slot: a probe
-    // reads one place instead of a tag and then the key.
-    bool ContainsWord(std::uint64_t key) const {
-        if (key == 0)
-            return zeroIn_;
-        for (std::size_t i = WordHash(key) & mask_;; i = (i + 1) & mask_) {
-            if (wordKeys_[i] == key)
-                return true;
-            if (wordKeys_[i] == 0)
+    bool Place(std::uint64_t word) {
+        for (std::size_t i = Hash(word) & mask_;; i = (i + 1) & mask_) {
+            if (slots_[i] == word)
                 return false;
-        }
-    }
-    void InsertWord(std::uint64_t key) {
-        if (key == 0) {
-            zeroIn_ = true;
-            return;
-        }
-        if ((count_ + 1) * 2 > wordKeys_.size())
-            GrowWords(wordKeys_.size() * 2);
-        if (PlaceWord(key))
-            ++count_;
-    }
-    bool PlaceWord(std::uint64_t key) {
-        for (std::size_t i = WordHash(key) & mask_;; i = (i + 1) & mask_) {
-            if (wordKeys_[i] == key)
-                return false;
-            if (wordKeys_[i] == 0) {
-                wordKeys_[i] = key;
+            if (slots_[i] == 0) {
+                slots_[i] = word;
                 return true;
             }
         }
     }
-    void GrowWords(std::size_t slots) {
-        std::vector<std::uint64_t> old = std::move(wordKeys_);
-        wordKeys_.assign(slots, 0);
+    void Grow(std::size_t slots) {
+        std::vector<std::uint64_t> old = std::move(slots_);
+        slots_.assign(slots, 0);
         mask_ = slots - 1;
-        for (std::uint64_t key : old) {
-            if (key != 0)
-                PlaceWord(key);
+        for (std::uint64_t word : old) {
+            if (word != 0)
+                Place(word);
         }
     }
-    static std::size_t WordHash(std::uint64_t key) {
-        key ^= key >> 31;
-        key *= 0x9e3779b97f4a7c15ull;
-        return static_cast<std::size_t>(key ^ (key >> 29));
+    static std::size_t Hash(std::uint64_t word) {
+        word ^= word >> 31;
+        word *= 0x9e3779b97f4a7c15ull;
+        return static_cast<std::size_t>(word ^ (word >> 29));
     }
 
+    std::vector<std::uint64_t> slots_ = std::vector<std::uint64_t>(1, 0);  // one empty slot to start
+    std::size_t mask_ = 0;
+    std::size_t count_ = 0;
+    bool zeroIn_ = false;
+};
+
+/// A set of keys of a fixed number of words, stored flat: open addressing where each slot has a tag
+/// byte (0 empty, else 8 bits of the key's hash), so a probe rarely reads a key it does not match; the
+/// keys of a big search do not fit the cache, the tags mostly do. Like a WordSet, it holds a single
+/// empty slot until the first key goes in.
+class WideKeySet {
+public:
+    explicit WideKeySet(std::size_t width) : width_(width) {}
+
+    bool Contains(const std::uint64_t* key) const {
+        const std::size_t h = Hash(key);
+        const std::uint8_t tag = Tag(h);
+        for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
+            if (tags_[i] == 0)
+                return false;
+            if (tags_[i] == tag && Equal(key, i))
+                return true;
+        }
+    }
+    void Insert(const std::uint64_t* key) {
+        if ((count_ + 1) * 2 > tags_.size())
+            Grow(std::max<std::size_t>(1024, tags_.size() * 2));
+        if (Place(key))
+            ++count_;
+    }
+
+private:
     // Each word is multiplied by a constant of its own and the products summed, so the words do not
     // wait on each other; a final mix spreads every bit into the top byte (the tag) and the low bits.
     std::size_t Hash(const std::uint64_t* key) const {
@@ -285,18 +324,42 @@ private:
     std::size_t width_;
     std::size_t mask_ = 0;
     std::size_t count_ = 0;
-    std::vector<std::uint8_t> tags_;
+    std::vector<std::uint8_t> tags_ = std::vector<std::uint8_t>(1, 0);  // one empty slot to start
     std::unique_ptr<std::uint64_t[]> keys_;
-    std::vector<std::uint64_t> wordKeys_;  // keys of one word
-    bool zeroIn_ = false;
+};
+
+/// The positions proven dead. Keys that are a number (every shipped level) go to a WordSet per value
+/// of the number's high part: four in five lookups find their key, and one read of the slot beats a
+/// tag and then a key (level_050's proof 2-5% faster than in a WideKeySet). Keys in fields go to a
+/// WideKeySet.
+class DeadSet {
+public:
+    explicit DeadSet(const PackedKey& key) : byHigh_(key.HighValues()), wide_(key.Words().size()) {}
+
+    bool Contains(const PackedKey& key) const {
+        return key.IsNumber() ? Contains(key.AsNumber()) : wide_.Contains(key.Words().data());
+    }
+    bool Contains(PackedKey::Number n) const { return byHigh_[n.high].Contains(n.low); }
+    void Insert(const PackedKey& key) {
+        if (key.IsNumber()) {
+            const PackedKey::Number n = key.AsNumber();
+            byHigh_[n.high].Insert(n.low);
+        } else {
+            wide_.Insert(key.Words().data());
+        }
+    }
+
+private:
+    std::vector<WordSet> byHigh_;  // keys that are a number, by their high part
+    WideKeySet wide_;              // keys in fields
 };
 
 class Search {
 public:
     Search(LevelModel& model, const SolveOptions& options)
         : model_(model),
-          key_(model, options.oneWordKeys),
-          dead_(key_.Words().size()),
+          key_(model, options.keyForm),
+          dead_(key_),
           relaxedClearing_(options.relaxedClearing) {
         // The boxes each cat could ever reach (rule 3 counts those that still want its ID).
         everBoxes_.resize(model.CatCount());
@@ -362,7 +425,7 @@ private:
     Outcome Visit(std::size_t depth, bool knownNotDead) {
         if (model_.Solved())
             return Outcome::Solved;
-        if (!knownNotDead && dead_.Contains(key_.Words()))
+        if (!knownNotDead && dead_.Contains(key_))
             return Outcome::Dead;
         if (used_ >= budget_)
             return Outcome::OutOfBudget;
@@ -480,8 +543,10 @@ private:
     // Whether the position after a move is in the dead set (the model is left as it is).
     bool NextKnownDead(Move m) {
         const int kind = model_.CatKind(m.cat);
+        if (key_.IsNumber())
+            return dead_.Contains(key_.AsNumberAfter(m, kind));
         key_.Apply(m, kind);
-        const bool dead = dead_.Contains(key_.Words());
+        const bool dead = dead_.Contains(key_);
         key_.Undo(m, kind);
         return dead;
     }
@@ -499,7 +564,7 @@ private:
     }
 
     Outcome MarkDead() {
-        dead_.Insert(key_.Words());
+        dead_.Insert(key_);
         return Outcome::Dead;
     }
 

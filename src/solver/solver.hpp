@@ -73,10 +73,14 @@ struct SolveOptions {
     /// expands, so with a state budget that runs out it can change which answers are Unknown: the level
     /// generator leaves it off, keeping the budgets the shipped levels were made with.
     bool relaxedClearing = true;
-    /// Positions keyed in one word where they fit (every shipped level). Off, every level takes the
-    /// key of several words that bigger ones need; it changes nothing but speed (the tests hold both
-    /// forms against the plain search).
-    bool oneWordKeys = true;
+    /// How positions are keyed. It changes nothing but speed: the tests hold every form against the
+    /// plain search.
+    enum class KeyForm {
+        Number,       ///< one number where it fits a word and at most 8 cat bits above (else Fields)
+        SplitNumber,  ///< the number with 8 cats' bits above the word even where they fit (tests)
+        Fields,       ///< the key of several words that the biggest levels take
+    };
+    KeyForm keyForm = KeyForm::Number;
 };
 
 /// How hard a level is. Step figures are measured along the solution found, in its order.

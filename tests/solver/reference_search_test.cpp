@@ -54,12 +54,16 @@ TEST(ReferenceSearchTest, FastAndPlainSearchGiveTheSameAnswer) {
         EXPECT_EQ(fast.figures.boxedInCats, plain.figures.boxedInCats);
         EXPECT_EQ(fast.figures.forcedSteps, plain.figures.forcedSteps);
         EXPECT_DOUBLE_EQ(fast.figures.meanClasses, plain.figures.meanClasses);
-        // Keyed in several words, as positions too big for one word are.
-        options.oneWordKeys = false;
-        const auto wide = solver::Solve(levels[i], options);
-        EXPECT_EQ(wide.solution, plain.solution);
-        EXPECT_EQ(wide.statesExpanded, plain.statesExpanded);
-        EXPECT_EQ(wide.figures.deadFirstMoves, plain.figures.deadFirstMoves);
+        // Keyed as the biggest levels are: in several words, and as a number with a high part.
+        for (const auto form :
+             {solver::SolveOptions::KeyForm::Fields, solver::SolveOptions::KeyForm::SplitNumber}) {
+            options.keyForm = form;
+            SCOPED_TRACE(testing::Message() << "key form " << static_cast<int>(form));
+            const auto other = solver::Solve(levels[i], options);
+            EXPECT_EQ(other.solution, plain.solution);
+            EXPECT_EQ(other.statesExpanded, plain.statesExpanded);
+            EXPECT_EQ(other.figures.deadFirstMoves, plain.figures.deadFirstMoves);
+        }
     }
 }
 
