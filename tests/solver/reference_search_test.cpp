@@ -1,7 +1,7 @@
 // The fast search against the plain one: on generated levels of every preset and on random positions
-// the packed keys (of one word and of several) and the mask-based move list must change nothing, so both
-// searches give the same verdict, solution, figures and number of states, and the move list is exactly the
-// set of pairs that a flood from the cat to the box allows.
+// the packed keys (a number, with or without a high part, or fields) and the mask-based move list must
+// change nothing, so both searches give the same verdict, solution, figures and number of states, and
+// the move list is exactly the set of pairs that a flood from the cat to the box allows.
 #include "solver/reference_search.hpp"
 
 #include <gtest/gtest.h>
