@@ -41,8 +41,9 @@ public:
 
     void Apply(Move m, int kind) {
         if (number_) {
-            low_ -= catLow_[m.cat] + demandStep_[m.box * kinds_ + kind];
-            high_ -= catHigh_[m.cat];
+            const Number after = AsNumberAfter(m, kind);
+            low_ = after.low;
+            high_ = after.high;
             return;
         }
         Word(catBit_[m.cat]) &= ~Bit(catBit_[m.cat]);
