@@ -1,23 +1,17 @@
 // The level snapshot kept in the player's data folder: any bytes in the snapshot file are refused with
 // a reason naming the file, or read as a snapshot that writes (SnapshotToJson) and reads back as the
 // same text. The input goes through a real file, as the game reads it.
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "content/level_file.hpp"
 #include "content/level_snapshot.hpp"
 #include "fuzz_targets.hpp"
+#include "scratch_folder.hpp"
 
 namespace catnap_fuzz {
 
 namespace {
-
-std::filesystem::path ScratchFile(const char* name) {
-    return std::filesystem::temp_directory_path() /
-           ("catnap-fuzz-" + std::to_string(::getpid()) + "-" + name);
-}
 
 content::SnapshotReadResult ReadFrom(const std::filesystem::path& file, std::string_view bytes) {
     {
@@ -33,7 +27,7 @@ content::SnapshotReadResult ReadFrom(const std::filesystem::path& file, std::str
 }  // namespace
 
 std::string FuzzLevelSnapshot(std::string_view input) {
-    static const std::filesystem::path file = ScratchFile("level_snapshot.json");
+    const std::filesystem::path file = ScratchFolder() / "level_snapshot.json";
     const auto first = ReadFrom(file, input);
     if (!first.found)
         return "a snapshot file that was there was not found";

@@ -2,8 +2,6 @@
 // is; a damaged one is set aside byte for byte, every value still valid is kept (checked against the
 // JSON library's own reading of the file, where it can read it), and what was kept is on disk at once,
 // so the next start reads it from a clean file.
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +14,7 @@
 #include "engine/preference_store.hpp"
 #include "engine/runtime.hpp"
 #include "fuzz_targets.hpp"
+#include "scratch_folder.hpp"
 
 namespace catnap_fuzz {
 
@@ -23,14 +22,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One scratch folder per process, emptied for every input.
-const fs::path& ScratchFolder() {
-    static const fs::path dir = [] {
-        std::string pattern = (fs::temp_directory_path() / "catnap-fuzz-prefs-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        return fs::path(pattern);
-    }();
+// The preference folder, emptied for every input.
+fs::path PreferenceFolder() {
+    const fs::path dir = ScratchFolder() / "prefs";
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    if (!fs::create_directory(dir, ec))
+        std::abort();
     return dir;
 }
 
@@ -67,10 +65,7 @@ std::optional<std::map<std::string, std::int32_t>> ValidValues(std::string_view 
 }  // namespace
 
 std::string FuzzPreferences(std::string_view input) {
-    const fs::path& dir = ScratchFolder();
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir, ec))
-        fs::remove_all(entry.path(), ec);
+    const fs::path dir = PreferenceFolder();
     {
         std::ofstream out(dir / engine::PreferenceStore::kFileName, std::ios::binary);
         out.write(input.data(), std::streamsize(input.size()));

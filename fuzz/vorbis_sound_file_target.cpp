@@ -1,13 +1,12 @@
 // The browser's sound file reader: any bytes are refused with a reason, or decode in bounded blocks
 // without end or fault, before and after a rewind.
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "engine/audio/vorbis/vorbis_sound_file.hpp"
 #include "fuzz_targets.hpp"
+#include "scratch_folder.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define CATNAP_LEAK_CHECKS 1
@@ -31,9 +30,8 @@ constexpr std::int64_t kBlock = 1000;
 }  // namespace
 
 std::string FuzzVorbisSoundFile(std::string_view input) {
-    // The reader opens files, so each input is written to this process's own one.
-    static const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("catnap-fuzz-sound-" + std::to_string(::getpid()) + ".ogg");
+    // The reader opens files, so each input is written to one of this process's own.
+    const std::filesystem::path file = ScratchFolder() / "sound.ogg";
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(input.data(), static_cast<std::streamsize>(input.size()));
     std::string reason;

@@ -28,7 +28,7 @@ protected:
         o.assetsDir = dir.path();
         return o;
     }
-    testing_support::TempDir dir;
+    const testing_support::TempDir& dir = NewFolder();
 };
 
 TEST_F(GameSetupTest, StartUpLoadsTheStoredLevelAndKeepsTheSystems) {

@@ -104,7 +104,7 @@ protected:
         return false;
     }
 
-    testing_support::TempDir dir;
+    const testing_support::TempDir& dir = NewFolder();
     engine::SnapshotWriter::Mode saves = engine::SnapshotWriter::Mode::Synchronous;
     std::function<void()> afterWrite;
     std::vector<game::Cat*> cats;

@@ -182,7 +182,7 @@ TEST_F(PreferenceStoreTest, WholeFilesThatCannotBeReadAreSetAsideByteForByte) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
+        const TempDir& dir = NewFolder();
         WriteFile(dir.path() / "prefs.json", c.content);
         MakeRuntime(dir.path());
         engine::PreferenceStore& store = rt->prefs();
@@ -225,7 +225,7 @@ TEST_F(PreferenceStoreTest, ADamagedValueIsDroppedByNameAndTheRestIsKept) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        TempDir dir;
+        const TempDir& dir = NewFolder();
         const std::string original = std::string("{\"LevelKey_\": 7, \"Haptic\": ") + c.value +
                                      ", \"label\": \"1e400 in a string\", \"MoneySaveKey_\": 300}";
         WriteFile(dir.path() / "prefs.json", original);
@@ -282,7 +282,7 @@ TEST_F(PreferenceStoreTest, ThingsThatAreNotFilesAreSetAsideWithoutHangingOrRead
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
+        const TempDir& dir = NewFolder();
         const fs::path file = dir.path() / "prefs.json";
         c.plant(file);
         MakeRuntime(dir.path());
@@ -312,7 +312,7 @@ TEST_F(PreferenceStoreTest, APlantedTempLinkIsRemovedNotFollowed) {
 }
 
 TEST_F(PreferenceStoreTest, ALinkedFileIsReadAndSavedThroughAndTheLinkStays) {
-    TempDir dir;
+    const TempDir& dir = NewFolder();
     const fs::path elsewhere = dir.path() / "synced";
     fs::create_directory(elsewhere);
     const fs::path data = dir.path() / "data";
@@ -373,7 +373,7 @@ TEST_F(PreferenceStoreTest, AFailureAtAnyStepOfASaveLeavesTheOldOrTheNewFileAndI
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("step " + std::to_string(c.step) + (c.fault == F::ShortWrite ? " short" : ""));
-        TempDir dir;
+        const TempDir& dir = NewFolder();
         MakeRuntime(dir.path());
         engine::PreferenceStore& store = rt->prefs();
         store.SetInt("LevelKey_", 3);

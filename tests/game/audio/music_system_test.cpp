@@ -86,7 +86,7 @@ TEST_F(MusicSystemTest, UnknownTagsAndAMissingSystemAreLoggedAndChangeNothing) {
 }
 
 TEST_F(MusicSystemTest, MuteRestoresTheStartLevelAndPersistsAcrossARestart) {
-    testing_support::TempDir dir;
+    const testing_support::TempDir& dir = NewFolder();
     MakeRuntime(dir.path());
     MusicSystem* m = MakeSystem({Entry("Background")});
     EXPECT_EQ(m->initialVolume(), kStartLevel);

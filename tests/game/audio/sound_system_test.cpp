@@ -136,7 +136,7 @@ TEST_F(SoundSystemTest, MutingSilencesTheBusAndUnmutingRestoresTheStartLevel) {
 }
 
 TEST_F(SoundSystemTest, TheMuteSwitchIsSavedAtOnceAndHoldsAcrossARestart) {
-    testing_support::TempDir dir;
+    const testing_support::TempDir& dir = NewFolder();
     MakeRuntime(dir.path());
     MakeSystem()->SetIsMuted(true);
     MakeRuntime(dir.path());  // the process ends without any other save

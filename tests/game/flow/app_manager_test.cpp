@@ -18,7 +18,7 @@ TEST_F(AppManagerTest, FreshInstallationDefaults) {
 }
 
 TEST_F(AppManagerTest, WritesAreSavedAtOnceAndUseTheExactKeys) {
-    testing_support::TempDir dir;
+    const testing_support::TempDir& dir = NewFolder();
     MakeRuntime(dir.path());
     AppManager::SetLevel(57);
     AppManager::SetPlayCount(3);

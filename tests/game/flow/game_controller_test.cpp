@@ -96,7 +96,7 @@ protected:
     game::ui::SuccessPanel* Success() const { return rt->FindObjectOfType<game::ui::SuccessPanel>(true); }
     std::string ActiveLevel() const { return rt->scenes().GetActiveScene()->path(); }
 
-    testing_support::TempDir dir;
+    const testing_support::TempDir& dir = NewFolder();
     std::vector<std::string> trace;
     std::vector<game::Cat*> cats;
     std::vector<game::Box*> boxes;

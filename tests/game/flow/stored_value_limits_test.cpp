@@ -104,7 +104,7 @@ TEST_F(StoredValueLimitsTest, EveryStepStopsAtTheLimit) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
-        testing_support::TempDir dir;
+        const testing_support::TempDir& dir = NewFolder();
         MakeRuntime(dir.path());
         Boot();
         AppManager::SetLevel(c.before.level);

@@ -15,7 +15,7 @@ namespace sdk = game::OlvaneSDK;
 class TrackingTest : public testing_support::RuntimeTest {};
 
 TEST_F(TrackingTest, EachReportIsOneJsonLine) {
-    testing_support::TempDir dir;
+    const testing_support::TempDir& dir = NewFolder();
     rt->Service<sdk::TrackingSink>().SetFile(dir.path() / "analytics" / "events.jsonl");
     std::vector<sdk::Report> seen;
     rt->Service<sdk::TrackingSink>().reported.Subscribe([&](const sdk::Report& r) { seen.push_back(r); });
@@ -35,7 +35,7 @@ TEST_F(TrackingTest, EachReportIsOneJsonLine) {
 }
 
 TEST_F(TrackingTest, AWriteFailureIsLoggedOnceAndReportsStillReachListeners) {
-    testing_support::TempDir dir;
+    const testing_support::TempDir& dir = NewFolder();
     std::filesystem::create_directory(dir.path() / "events.jsonl");  // a folder where the file should be
     rt->Service<sdk::TrackingSink>().SetFile(dir.path() / "events.jsonl");
     int seen = 0;

@@ -168,7 +168,7 @@ TEST_F(UiTest, SafeAreaAnchorsFollowTheScreen) {
 }
 
 TEST_F(UiTest, HapticSwitchDefaultsOnAndIsNotSavedByItself) {
-    testing_support::TempDir dir;
+    const testing_support::TempDir& dir = NewFolder();
     MakeRuntime(dir.path());
     EXPECT_TRUE(game::GameSettings::IsHapticOn());
     game::GameSettings::SetHapticOn(false);
