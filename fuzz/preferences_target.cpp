@@ -1,7 +1,8 @@
 // The preference loader: any bytes at prefs.json start the game. A file that reads clean is used as it
 // is; a damaged one is set aside byte for byte, every value still valid is kept (checked against the
-// JSON library's own reading of the file, where it can read it), and what was kept is on disk at once,
-// so the next start reads it from a clean file.
+// JSON library's own reading of the file, where it can read it, and where it cannot, of the longest
+// start of the file it reads as an object once closed after a member), and what was kept is on disk at
+// once, so the next start reads it from a clean file.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -39,14 +40,10 @@ std::string ReadBytes(const fs::path& file) {
     return s.str();
 }
 
-// The values a correct loader keeps, as the JSON library reads the file; nothing when it cannot.
-std::optional<std::map<std::string, std::int32_t>> ValidValues(std::string_view input) {
-    if (input.size() > engine::kMaxPreferenceFileBytes)
-        return std::map<std::string, std::int32_t>{};  // too big to be a preference file: nothing kept
-    const nlohmann::json doc = nlohmann::json::parse(input, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object())
-        return std::nullopt;
-    std::map<std::string, std::int32_t> valid;
+using Values = std::map<std::string, std::int32_t>;
+
+Values WholeNumbers(const nlohmann::json& doc) {
+    Values valid;
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         const auto& v = it.value();
         if (v.is_number_unsigned()) {
@@ -62,6 +59,45 @@ std::optional<std::map<std::string, std::int32_t>> ValidValues(std::string_view 
     return valid;
 }
 
+// The values a correct loader keeps, as the JSON library reads the file; nothing when it cannot.
+std::optional<Values> ValidValues(std::string_view input) {
+    if (input.size() > engine::kMaxPreferenceFileBytes)
+        return Values{};  // too big to be a preference file: nothing kept
+    const nlohmann::json doc = nlohmann::json::parse(input, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object())
+        return std::nullopt;
+    return WholeNumbers(doc);
+}
+
+// For a file the library cannot read: the values of the longest start of it, cut at a comma or brace
+// before the fault and closed, that it reads as an object. A loader keeps at least these (more where a
+// number beyond a double's range, which the library refuses, comes after them).
+std::optional<Values> ValuesBeforeTheFault(std::string_view input) {
+    if (input.size() > engine::kMaxPreferenceFileBytes)
+        return std::nullopt;
+    std::size_t fault = input.size();
+    try {
+        const nlohmann::json whole = nlohmann::json::parse(input);
+        return std::nullopt;  // the whole file reads: ValidValues holds the loader to it
+    } catch (const nlohmann::json::parse_error& e) {
+        fault = std::min<std::size_t>(e.byte, input.size());
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt;
+    }
+    constexpr int kAttempts = 8;  // past that many cuts, the start is junk: no check
+    int attempts = 0;
+    for (std::size_t i = fault; i-- > 0 && attempts < kAttempts;) {
+        if (input[i] != ',' && input[i] != '}')
+            continue;
+        ++attempts;
+        const nlohmann::json doc =
+            nlohmann::json::parse(std::string(input.substr(0, i)) + "}", nullptr, false);
+        if (!doc.is_discarded() && doc.is_object())
+            return WholeNumbers(doc);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string FuzzPreferences(std::string_view input) {
@@ -74,7 +110,7 @@ std::string FuzzPreferences(std::string_view input) {
     options.prefsDirectory = dir;
     options.consoleLog = false;
     options.prefsSaveMode = engine::PreferenceStore::SaveMode::Synchronous;
-    std::map<std::string, std::int32_t> loaded;
+    Values loaded;
     {
         engine::Runtime runtime(options);
         const engine::PreferenceStore& store = runtime.prefs();
@@ -87,6 +123,11 @@ std::string FuzzPreferences(std::string_view input) {
         }
         if (const auto valid = ValidValues(input); valid && *valid != loaded)
             return "the values kept differ from the valid values of the file";
+        if (const auto before = ValuesBeforeTheFault(input)) {
+            for (const auto& [key, value] : *before)
+                if (auto it = loaded.find(key); it == loaded.end() || it->second != value)
+                    return "a value whole before the fault in the file was not kept";
+        }
     }
     engine::Runtime again(options);
     if (again.prefs().quarantined())

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace engine {
 
@@ -74,23 +75,89 @@ std::string Describe(const nlohmann::json& v) {
     return std::string("a value of type ") + v.type_name() + " is not a whole number";
 }
 
+// Reads the top-level object's members as nlohmann's own parser would (a repeated key: the last one
+// counts), and where the text breaks off or goes wrong, keeps the members that were whole before the
+// fault: a file cut short or mangled halfway still holds the player's level. A member counts as whole
+// only once the comma or brace after it has been read, so a number cut short ("12" of "123") is never
+// taken for the value. Only a member's type is kept for a nested value: no preference has one.
+class MemberReader {
+public:
+    bool null() { return Value(nullptr); }
+    bool boolean(bool v) { return Value(v); }
+    bool number_integer(nlohmann::json::number_integer_t v) { return Value(v); }
+    bool number_unsigned(nlohmann::json::number_unsigned_t v) { return Value(v); }
+    bool number_float(nlohmann::json::number_float_t v, const std::string&) { return Value(v); }
+    bool string(std::string& v) { return Value(std::move(v)); }
+    bool binary(nlohmann::json::binary_t&) { return Value(nlohmann::json::binary({})); }
+    bool start_object(std::size_t) { return Open(nlohmann::json::object()); }
+    bool start_array(std::size_t) { return Open(nlohmann::json::array()); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(std::string& k) {
+        if (depth_ == 1) {
+            Commit();
+            key_ = std::move(k);
+        }
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& e) {
+        fault_ = e.what();
+        // The parser looks for a key only after the comma that ends a member: the one read last is whole.
+        if (depth_ == 1 && fault_.find("while parsing object key") != std::string::npos)
+            Commit();
+        return false;
+    }
+
+    bool topIsObject() const { return topIsObject_; }
+    /// The library's message for the fault; empty when the whole text was read.
+    const std::string& fault() const { return fault_; }
+    const nlohmann::json& members() const { return members_; }
+
+private:
+    bool Value(nlohmann::json v) {
+        if (depth_ == 1)
+            pending_ = std::move(v);
+        return true;
+    }
+    bool Open(nlohmann::json v) {
+        if (depth_ == 0)
+            topIsObject_ = v.is_object();
+        Value(std::move(v));
+        ++depth_;
+        return true;
+    }
+    bool Close() {
+        if (--depth_ == 0 && topIsObject_)
+            Commit();
+        return true;
+    }
+    void Commit() {
+        if (pending_)
+            members_[key_] = std::move(*pending_);
+        pending_.reset();
+    }
+
+    std::size_t depth_ = 0;
+    bool topIsObject_ = false;
+    std::string key_;
+    std::optional<nlohmann::json> pending_;
+    nlohmann::json members_ = nlohmann::json::object();
+    std::string fault_;
+};
+
 }  // namespace
 
 PreferenceParse ParsePreferences(std::string_view input) {
     PreferenceParse result;
     std::string text(input);
     NeutraliseOutOfRangeNumbers(text);
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        result.fault = std::string("it is not valid JSON (") + e.what() + ")";
-        return result;
-    }
-    if (!doc.is_object()) {
+    MemberReader reader;
+    nlohmann::json::sax_parse(text, &reader);
+    if (!reader.fault().empty())
+        result.fault = "it is not valid JSON (" + reader.fault() + ")";
+    else if (!reader.topIsObject())
         result.fault = "it does not hold an object of keys and values";
-        return result;
-    }
+    const nlohmann::json& doc = reader.members();
     constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
     constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
     for (auto it = doc.begin(); it != doc.end(); ++it) {

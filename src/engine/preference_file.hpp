@@ -1,6 +1,7 @@
 // The preference file's own rules: a flat JSON object of 32-bit integers, parsed so that every value
-// still valid is kept and each one dropped is named (one damaged entry never costs the player the
-// rest); where the bytes behind a linked prefs.json live; and setting a damaged file aside.
+// still valid is kept and each one dropped is named (one damaged entry, or a file cut short, never
+// costs the player the rest); where the bytes behind a linked prefs.json live; and setting a damaged
+// file aside.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +18,8 @@ struct PreferenceParse {
     std::map<std::string, std::int32_t> values;
     /// One line per dropped key: what is wrong with its value.
     std::vector<std::string> dropped;
-    /// Why the whole document was refused; empty when it is an object.
+    /// What is wrong with the document as a whole (not JSON, not an object); empty when it reads as an
+    /// object. The members that were whole before a fault in the JSON are still in `values`.
     std::string fault;
 
     bool damaged() const { return !fault.empty() || !dropped.empty(); }

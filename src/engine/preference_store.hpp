@@ -7,9 +7,10 @@
 // Builds without threads write synchronously inside Save().
 //
 // A damaged file keeps every value that is still valid: a value of the wrong type or out of range is
-// dropped with a warning naming its key, the original file is set aside under a name that never replaces
-// an earlier copy, and what was kept is saved again at once. A path that is not a regular file, or a file
-// too big to be one, is set aside the same way. A prefs.json that is a link to a regular file is read and
+// dropped with a warning naming its key, a file that breaks off or goes wrong halfway keeps the members
+// whole before the fault, the original file is set aside under a name that never replaces an earlier
+// copy, and what was kept is saved again at once. A path that is not a regular file, or a file too big
+// to be one, is set aside the same way. A prefs.json that is a link to a regular file is read and
 // saved through: the new file replaces the link's target, in the target's folder, and the link stays.
 #pragma once
 

@@ -24,12 +24,21 @@ using testing_support::FaultyFileSystem;
 using testing_support::RuntimeTest;
 using testing_support::TempDir;
 
-class PreferenceStoreTest : public RuntimeTest {};
-
 void WriteFile(const fs::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary);
     out << bytes;
 }
+
+class PreferenceStoreTest : public RuntimeTest {
+protected:
+    /// Starts a runtime on a fresh folder whose prefs.json holds `bytes`; returns the folder.
+    fs::path StartWithFile(const std::string& bytes) {
+        const TempDir& dir = NewFolder();
+        WriteFile(dir.path() / "prefs.json", bytes);
+        MakeRuntime(dir.path());
+        return dir.path();
+    }
+};
 
 std::string ReadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -182,9 +191,7 @@ TEST_F(PreferenceStoreTest, WholeFilesThatCannotBeReadAreSetAsideByteForByte) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const TempDir& dir = NewFolder();
-        WriteFile(dir.path() / "prefs.json", c.content);
-        MakeRuntime(dir.path());
+        const fs::path dir = StartWithFile(c.content);
         engine::PreferenceStore& store = rt->prefs();
         EXPECT_TRUE(store.values().empty());
         ASSERT_TRUE(store.quarantined().has_value());
@@ -194,7 +201,7 @@ TEST_F(PreferenceStoreTest, WholeFilesThatCannotBeReadAreSetAsideByteForByte) {
         store.SetInt("LevelKey_", 2);
         store.Save();
         EXPECT_TRUE(store.Flush());
-        EXPECT_EQ(engine::PreferenceStore(dir.path()).GetInt("LevelKey_"), 2);
+        EXPECT_EQ(engine::PreferenceStore(dir).GetInt("LevelKey_"), 2);
     }
 }
 
@@ -225,11 +232,9 @@ TEST_F(PreferenceStoreTest, ADamagedValueIsDroppedByNameAndTheRestIsKept) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        const TempDir& dir = NewFolder();
         const std::string original = std::string("{\"LevelKey_\": 7, \"Haptic\": ") + c.value +
                                      ", \"label\": \"1e400 in a string\", \"MoneySaveKey_\": 300}";
-        WriteFile(dir.path() / "prefs.json", original);
-        MakeRuntime(dir.path());
+        const fs::path dir = StartWithFile(original);
         engine::PreferenceStore& store = rt->prefs();
         EXPECT_EQ(store.GetInt("LevelKey_"), 7);
         EXPECT_EQ(store.GetInt("MoneySaveKey_"), 300);
@@ -245,9 +250,46 @@ TEST_F(PreferenceStoreTest, ADamagedValueIsDroppedByNameAndTheRestIsKept) {
         EXPECT_EQ(ReadFile(*store.quarantined()), original);
         // What was kept is on disk at once, without waiting for the game's next save.
         ASSERT_TRUE(store.Flush());
-        engine::PreferenceStore again(dir.path());
+        engine::PreferenceStore again(dir);
         EXPECT_EQ(again.GetInt("LevelKey_"), 7);
         EXPECT_FALSE(again.quarantined().has_value()) << "the rewritten file is clean";
+    }
+}
+
+TEST_F(PreferenceStoreTest, AFileBrokenHalfwayKeepsTheMembersWholeBeforeTheFault) {
+    struct Case {
+        const char* name;
+        std::string content;
+        std::map<std::string, std::int32_t> kept;
+    };
+    const Case cases[] = {
+        {"cut inside a literal",
+         R"({"LevelKey_": 7, "MoneySaveKey_": 300, "Haptic": tru)",
+         {{"LevelKey_", 7}, {"MoneySaveKey_", 300}}},
+        // "30" may be the start of "300": a value counts only once the comma or brace after it is read.
+        {"cut after a number", R"({"LevelKey_": 7, "MoneySaveKey_": 30)", {{"LevelKey_", 7}}},
+        {"cut inside a key", R"({"LevelKey_": 7, "Mon)", {{"LevelKey_", 7}}},
+        {"junk after the object", "{\"LevelKey_\": 7}\n\x01garbage", {{"LevelKey_", 7}}},
+        {"a nested value before the fault",
+         R"({"list": [1, {"a": 2}], "LevelKey_": 5, x})",
+         {{"LevelKey_", 5}}},
+        {"a repeated key, the last one whole",
+         R"({"LevelKey_": 3, "LevelKey_": 9, "Music": })",
+         {{"LevelKey_", 9}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = StartWithFile(c.content);
+        engine::PreferenceStore& store = rt->prefs();
+        EXPECT_EQ(store.values(), c.kept);
+        ASSERT_TRUE(store.quarantined().has_value());
+        EXPECT_EQ(ReadFile(*store.quarantined()), c.content);
+        EXPECT_TRUE(logs->Contains(engine::LogLevel::Warning, "is not valid JSON"));
+        EXPECT_TRUE(logs->Contains(engine::LogLevel::Warning, "kept " + std::to_string(c.kept.size())));
+        ASSERT_TRUE(store.Flush());
+        engine::PreferenceStore again(dir);
+        EXPECT_EQ(again.values(), c.kept) << "what was kept is on disk at once";
+        EXPECT_FALSE(again.quarantined().has_value());
     }
 }
 

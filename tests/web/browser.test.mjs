@@ -216,20 +216,21 @@ test('the game in a browser: first frame, the tutorial by touch, reload, offline
   }
 });
 
-test('a damaged stored preference file shows the warning, is kept aside, and the game plays on', {timeout: 120000}, async () => {
+test('a damaged stored preference file shows the warning, keeps its whole values, is kept aside, and the game plays on', {timeout: 120000}, async () => {
   const {browser, close} = await launchBrowser();
   try {
     const {page, cdp} = await openPage(browser);
     await loadGame(page);
     const mirrors = await mirrorsDone(page);
     await page.evaluate(() => {
-      Module.FS.writeFile('/data/prefs.json', '{"LevelKey_": 3, "SfxOn": ');
+      Module.FS.writeFile('/data/prefs.json', '{"LevelKey_": 1, "PlayCountSaveKey_": 40, "SfxOn": ');
       Module.catnapMirrorData();
     });
     await waitForMirror(page, mirrors);
     await page.reload({waitUntil: 'load'});
     await waitForFrames(page, 5);
     const screen = await waitForScreen(page, 'the warning', (s) => s.notices.some((n) => /damaged/.test(n)));
+    assert.equal(screen.prefs.PlayCountSaveKey_, 41, 'the play count before the cut is kept, and this load counted');
     const files = await page.evaluate(() => Module.FS.readdir('/data'));
     assert.ok(files.some((f) => f.startsWith('prefs.json') && f !== 'prefs.json'),
               `the damaged file is kept beside the store (${files})`);
