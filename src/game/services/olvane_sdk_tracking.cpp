@@ -25,9 +25,20 @@ void Send(std::string call, std::vector<std::string> args) {
 
 }  // namespace
 
-void TrackingSink::SetFile(std::filesystem::path file) {
+void TrackingSink::SetFile(std::filesystem::path file, std::uintmax_t maxBytes) {
     file_ = std::move(file);
+    maxBytes_ = maxBytes;
     failureLogged_ = false;
+}
+
+void TrackingSink::StartAfreshWhenFull() {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file_, ec);
+    if (ec || size < maxBytes_)
+        return;
+    std::filesystem::path older = file_;
+    older += ".1";
+    std::filesystem::rename(file_, older, ec);  // replaces the older log; on failure, the file grows on
 }
 
 std::string TrackingSink::ToJsonLine(const Report& report) {
@@ -43,6 +54,7 @@ void TrackingSink::Write(const Report& report) {
         std::error_code ec;
         if (file_.has_parent_path())
             std::filesystem::create_directories(file_.parent_path(), ec);
+        StartAfreshWhenFull();
         std::ofstream out(file_, std::ios::app | std::ios::binary);
         if (out)
             out << ToJsonLine(report) << '\n';

@@ -1,7 +1,9 @@
 // The reporting half of the publisher layer: level starts, completions, failures and custom events.
 // Reports are fire-and-forget: each becomes one JSON line with a timestamp, appended to the analytics
 // file in the game's data folder and handed to any listeners (tests, the headless runner). A write
-// failure is logged once and never disturbs play.
+// failure is logged once and never disturbs play. The file lives on the player's device (in the
+// browser, it is copied into the page's storage with every save), so it never grows without end:
+// past a size it starts afresh, and the log before it is kept as `<file>.1` in place of an older one.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +25,12 @@ struct Report {
 /// Where reports go; one per runtime (`runtime.Service<OlvaneSDK::TrackingSink>()`).
 class TrackingSink {
 public:
-    /// Appends reports to this file (created with its folder if needed); empty: no file.
-    void SetFile(std::filesystem::path file);
+    /// How big the analytics file grows before it starts afresh (a few thousand reports).
+    static constexpr std::uintmax_t kDefaultMaxFileBytes = 256 * 1024;
+
+    /// Appends reports to this file (created with its folder if needed); empty: no file. A report that
+    /// finds the file at `maxBytes` or more first moves it to `<file>.1`.
+    void SetFile(std::filesystem::path file, std::uintmax_t maxBytes = kDefaultMaxFileBytes);
     const std::filesystem::path& file() const { return file_; }
     /// Raised for every report, after it has been written.
     engine::Event<const Report&> reported;
@@ -34,7 +40,10 @@ public:
     static std::string ToJsonLine(const Report& report);
 
 private:
+    void StartAfreshWhenFull();
+
     std::filesystem::path file_;
+    std::uintmax_t maxBytes_ = kDefaultMaxFileBytes;
     bool failureLogged_ = false;
 };
 

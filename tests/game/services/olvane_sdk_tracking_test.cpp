@@ -14,6 +14,15 @@ namespace sdk = game::OlvaneSDK;
 
 class TrackingTest : public testing_support::RuntimeTest {};
 
+std::vector<nlohmann::json> ReadLines(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::vector<nlohmann::json> lines;
+    while (std::getline(in, line))
+        lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
 TEST_F(TrackingTest, EachReportIsOneJsonLine) {
     const testing_support::TempDir& dir = NewFolder();
     rt->Service<sdk::TrackingSink>().SetFile(dir.path() / "analytics" / "events.jsonl");
@@ -21,17 +30,34 @@ TEST_F(TrackingTest, EachReportIsOneJsonLine) {
     rt->Service<sdk::TrackingSink>().reported.Subscribe([&](const sdk::Report& r) { seen.push_back(r); });
     sdk::Tracking::TrackLevelStart(4, "", "");
     sdk::Tracking::TrackEvent("Shuffle", "4", "17", "");
-    std::ifstream in(dir.path() / "analytics" / "events.jsonl");
-    std::string line;
-    std::vector<nlohmann::json> lines;
-    while (std::getline(in, line))
-        lines.push_back(nlohmann::json::parse(line));
+    const auto lines = ReadLines(dir.path() / "analytics" / "events.jsonl");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["call"], "TrackLevelStart");
     EXPECT_EQ(lines[0]["args"], nlohmann::json::array({"4", "", ""}));
     EXPECT_EQ(lines[1]["args"], nlohmann::json::array({"Shuffle", "4", "17", ""}));
     EXPECT_GT(lines[1]["time"].get<double>(), 1.7e9);
     EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(TrackingTest, AFullFileStartsAfreshAndKeepsTheLogBeforeIt) {
+    const testing_support::TempDir& dir = NewFolder();
+    const auto file = dir.path() / "events.jsonl";
+    const auto older = dir.path() / "events.jsonl.1";
+    auto& sink = rt->Service<sdk::TrackingSink>();
+    sink.SetFile(file);
+    sdk::Tracking::TrackLevelStart(10, "", "");
+    // A line's length varies by a few digits of its time: two and a half lines hold two, not three.
+    sink.SetFile(file, std::filesystem::file_size(file) * 5 / 2);
+    for (int level = 11; level < 17; ++level)
+        sdk::Tracking::TrackLevelStart(level, "", "");
+    // 10-12 filled the first file, 13-15 the second, which moved over the first when 16 came.
+    const auto kept = ReadLines(older);
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept.front()["args"][0], "13");
+    const auto current = ReadLines(file);
+    ASSERT_EQ(current.size(), 1u);
+    EXPECT_EQ(current.front()["args"][0], "16");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2) << "no third file";
 }
 
 TEST_F(TrackingTest, AWriteFailureIsLoggedOnceAndReportsStillReachListeners) {
