@@ -21,7 +21,27 @@ void LevelController::Start() {
     gInstance.get() = this;
     runtime().time().SetTargetFrameRate(60);
     runtime().DontDestroyOnLoad(gameObject());
+    loaded_ = runtime().scenes().sceneLoaded.SubscribeScoped([this](engine::Scene&) {
+        requested_.clear();
+        skippedInARow_ = 0;
+    });
+    loadFailed_ = runtime().scenes().sceneLoadFailed.SubscribeScoped(
+        [this](const std::string& nameOrPath, const std::string&) { OnSceneLoadFailed(nameOrPath); });
     LoadLevel();
+}
+
+void LevelController::OnSceneLoadFailed(const std::string& nameOrPath) {
+    if (requested_.empty() || nameOrPath != requested_)
+        return;
+    requested_.clear();
+    if (++skippedInARow_ >= levelConfigs.size()) {
+        engine::log::Error(fmt::format("None of the {0} levels in a row up to level {1} could be loaded.",
+                                       skippedInARow_, _level));
+        return;
+    }
+    engine::log::Warning(fmt::format("Level {0} could not be loaded; going on with level {1}.", _level,
+                                     std::int64_t{_level} + 1));
+    PlayNext();
 }
 
 void LevelController::OnDestroy() {
@@ -107,8 +127,10 @@ const LevelConfig* LevelController::ConfigOf(std::int32_t level, bool report) co
 void LevelController::LoadLevel() {
     _level = AppManager::Level();
     AppManager::AddToPlayCount(1);
-    if (const LevelConfig* config = ConfigOf(_level, true))
+    if (const LevelConfig* config = ConfigOf(_level, true)) {
+        requested_ = config->scene;
         runtime().scenes().LoadScene(config->scene);
+    }
 }
 
 void LevelController::PrepareCurrentLevel() {

@@ -1,7 +1,8 @@
 // Turns the player's stored level number into a level scene and loads it. Holds the ordered level list
 // and the index from which the list loops once the player has passed its end, so a finite list plays
 // forever. Lives in the start-up scene and survives every scene load; level scenes reach it through
-// `instance`.
+// `instance`. A level whose scene cannot be built (a broken or missing file) would hold the player on
+// the last board for good, so the controller says so and goes on with the next level.
 #pragma once
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/component.hpp"
+#include "engine/connection.hpp"
 #include "engine/random.hpp"
 #include "engine/runtime.hpp"
 #include "game/flow/level_config.hpp"
@@ -79,8 +81,14 @@ private:
     void LoadLevel();
     /// The list entry that plays level number `level`; with `report` the fallbacks are logged.
     const LevelConfig* ConfigOf(std::int32_t level, bool report) const;
+    /// Stores and loads the next level when the scene of the last load could not be built; after as
+    /// many levels in a row as the list holds, it gives up.
+    void OnSceneLoadFailed(const std::string& nameOrPath);
 
     std::int32_t _level = 0;
+    std::string requested_;  ///< the scene the last load asked for, until it is built or refused
+    std::size_t skippedInARow_ = 0;
+    engine::ScopedConnection loaded_, loadFailed_;
 };
 
 }  // namespace game

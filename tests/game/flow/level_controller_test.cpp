@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "game/flow/app_manager.hpp"
 #include "support/runtime_fixture.hpp"
 
@@ -31,8 +33,13 @@ TEST(LevelIndexTest, ListPlaysInOrderThenLoopsOverItsTail) {
 class LevelControllerTest : public testing_support::RuntimeTest {
 protected:
     void SetUp() override {
-        rt->scenes().SetPathResolver([](const std::string&) -> std::optional<engine::SceneBuilder> {
-            return engine::SceneBuilder([](engine::Scene&, std::string&) { return true; });
+        rt->scenes().SetPathResolver([this](const std::string& path) -> std::optional<engine::SceneBuilder> {
+            // Read at build time, as the game reads a level's file on every load.
+            return engine::SceneBuilder([this, path](engine::Scene&, std::string& error) {
+                const bool ok = !broken.contains(path);
+                error = ok ? "" : "the file is broken";
+                return ok;
+            });
         });
         rt->scenes().Register("Startup", "Startup", [this](engine::Scene& s, std::string&) {
             controller = s.CreateObject("LevelController")->AddComponent<LevelController>();
@@ -48,6 +55,7 @@ protected:
     std::string ActivePath() const { return rt->scenes().GetActiveScene()->path(); }
 
     LevelController* controller = nullptr;
+    std::set<std::string> broken;  ///< level files whose scene cannot be built
 };
 
 TEST_F(LevelControllerTest, StartsTheStoredLevelAndCountsEveryLoad) {
@@ -102,6 +110,33 @@ TEST_F(LevelControllerTest, CompletionAdvancesWithoutLoadingAndFailReloads) {
     Frames(1);
     EXPECT_EQ(logs->Count(engine::LogLevel::Info, "Level Fail..."), 1);
     EXPECT_EQ(ActivePath(), "levels/level_2.json");
+}
+
+TEST_F(LevelControllerTest, ALevelThatCannotBeLoadedIsPassedOverForTheNext) {
+    broken = {"levels/level_2.json", "levels/level_3.json"};
+    Boot();
+    controller->PlayNext();
+    Frames(3);
+    EXPECT_EQ(ActivePath(), "levels/level_4.json");
+    EXPECT_EQ(AppManager::Level(), 4) << "the player goes on from there next time too";
+    EXPECT_TRUE(
+        logs->Contains(engine::LogLevel::Warning, "Level 2 could not be loaded; going on with level 3."));
+    EXPECT_TRUE(
+        logs->Contains(engine::LogLevel::Warning, "Level 3 could not be loaded; going on with level 4."));
+
+    // With nothing left to load, it stops after one pass over the list and the last board stays.
+    for (int i = 1; i <= 20; ++i)
+        broken.insert("levels/level_" + std::to_string(i) + ".json");
+    logs->Clear();
+    controller->PlayCurrentLevel();
+    Frames(25);
+    EXPECT_EQ(ActivePath(), "levels/level_4.json");
+    int skips = 0;
+    for (const auto& line : logs->lines())
+        skips += line.text.find("could not be loaded; going on") != std::string::npos;
+    EXPECT_EQ(skips, 19);
+    EXPECT_TRUE(logs->Contains(engine::LogLevel::Error, "None of the 20 levels in a row up to level 23"));
+    EXPECT_EQ(AppManager::Level(), 23);
 }
 
 TEST(LevelListLabellingTest, LabelsEntriesWithPositionAndFileName) {
