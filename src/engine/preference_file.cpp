@@ -115,7 +115,7 @@ public:
 
 private:
     bool Value(nlohmann::json v) {
-        if (depth_ == 1)
+        if (depth_ == 1 && topIsObject_)
             pending_ = std::move(v);
         return true;
     }
