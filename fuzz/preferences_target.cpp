@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 // The preference folder, emptied for every input.
 fs::path PreferenceFolder() {
-    const fs::path dir = ScratchFolder() / "prefs";
+    fs::path dir = ScratchFolder() / "prefs";
     std::error_code ec;
     fs::remove_all(dir, ec);
     if (!fs::create_directory(dir, ec))
