@@ -5,6 +5,8 @@
 #include <charconv>
 #include <sstream>
 
+#include "engine/preference_store.hpp"
+
 namespace app {
 
 namespace {
@@ -65,6 +67,7 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args, AppOptions& 
     cli.add_flag("--fullscreen", parsed.fullscreen,
                  "Start in full screen (as it also does when last closed in full screen)");
     cli.add_option("--data-dir", dataDir, "Folder for the preference file (default $XDG_DATA_HOME/catnap)")
+        ->check(CLI::Validator(engine::PreferenceStore::FolderProblem, "DIR"))
         ->type_name("DIR");
     cli.add_option("--assets", assets, "Folder of the game data (default: this build's assets)")
         ->check(CLI::ExistingDirectory)

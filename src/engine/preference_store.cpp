@@ -12,6 +12,12 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
+std::string PreferenceStore::FolderProblem(const fs::path& directory) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(directory, ec);
+    return fs::exists(status) && !fs::is_directory(status) ? directory.string() + " is not a folder" : "";
+}
+
 PreferenceStore::PreferenceStore(fs::path directory, SaveMode mode)
     : directory_(std::move(directory)), file_(directory_ / kFileName) {
     writer_ = std::make_unique<SnapshotWriter>([this](const std::string& text) { Write(text); }, mode);

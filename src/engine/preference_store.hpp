@@ -45,6 +45,10 @@ public:
 
     static constexpr const char* kFileName = "prefs.json";
 
+    /// Why `directory` can never hold a store (a file or a device stands at the path), or empty: a
+    /// folder, or nothing yet (the first save makes it). For the programs' --data-dir.
+    static std::string FolderProblem(const std::filesystem::path& directory);
+
     std::int32_t GetInt(const std::string& key, std::int32_t defaultValue = 0) const;
     void SetInt(const std::string& key, std::int32_t value);
     bool HasKey(const std::string& key) const { return values_.contains(key); }

@@ -82,6 +82,7 @@ TEST(AppOptions, WrongFlagsAreUsageErrors) {
         {{"--quit-after-frames", "0"}, "quit-after-frames"},
         {{"--quit-after-frames", "2", "--screenshot", "a.png"}, "screenshot"},
         {{"--assets", "/no/such/folder/anywhere"}, "assets"},
+        {{"--data-dir", "/dev/null"}, "data-dir"},
     };
     for (const auto& c : cases) {
         AppOptions o;

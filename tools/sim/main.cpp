@@ -12,6 +12,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/preference_store.hpp"
 #include "sim/simulation.hpp"
 
 namespace {
@@ -63,7 +64,8 @@ int Run(int argc, char** argv) {
     CLI::App app{"Catnap headless runner: plays the game without a window and prints every event as JSON."};
     sim::SimOptions options;
     std::string dataDir, assetsDir = options.assetsDir.string(), script;
-    app.add_option("--data-dir", dataDir, "folder of the preference file (default: a temporary folder)");
+    app.add_option("--data-dir", dataDir, "folder of the preference file (default: a temporary folder)")
+        ->check(CLI::Validator(engine::PreferenceStore::FolderProblem, "DIR"));
     app.add_option("--assets", assetsDir, "the game's assets folder")->capture_default_str();
     auto* level =
         app.add_option("--level", options.levelFile, "play this level file directly after start-up");

@@ -29,6 +29,7 @@ expect_refused 2 "is a folder" -- "$sim" --script "$work/folder"
 expect_refused 2 "no such file" -- "$sim" --script "$work/missing.txt"
 expect_refused 2 "at most 10000000" -- "$sim" --script "$work/long.txt"
 expect_refused 2 "--levels" -- "$sim" --autoplay --levels 0
+expect_refused 2 "--data-dir" -- "$sim" --data-dir "$work/long.txt"
 
 # stop_after SIGNAL SECONDS -- command...: the program must end within 20 s of the signal.
 stop_after() {
