@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <utility>
 
+#include "cli/whole_number.hpp"
 #include "levels/level_curve.hpp"
 #include "levels/levels_commands.hpp"
 
@@ -23,6 +25,7 @@ int Run(int argc, char** argv) {
     auto* generate =
         app.add_subcommand("generate", "Generate one level from a seed and write it as a level file.");
     generate->add_option("--seed", request.seed, "seed; the same seed and settings give the same level")
+        ->check(cli::WholeNumber(0, std::numeric_limits<std::uint64_t>::max()))
         ->required();
     generate->add_option("--columns", request.columns, "board columns, 4 to 8, at most the rows")
         ->capture_default_str();
@@ -48,16 +51,16 @@ int Run(int argc, char** argv) {
         ->check(CLI::Range(0.0, 1.0));
     generate->add_flag("--tutorial", request.tutorial, "mark the level as the tutorial level");
     generate->add_option("--attempts", request.attempts, "layouts to try for the difficulty target")
-        ->check(CLI::PositiveNumber);
+        ->check(cli::WholeNumber(1, 1000000));
     generate
         ->add_option("--state-budget", request.stateBudget,
                      "search states all layouts together may take (0: no limit)")
-        ->check(CLI::Range(std::int64_t{0}, std::int64_t{1} << 40));  // checked as text: -1 would wrap round
+        ->check(cli::WholeNumber(0, std::uint64_t{1} << 40));
     generate
         ->add_option("--attempt-budget", request.attemptBudget,
                      "search states one layout may take before its open questions count as unknown (0: no "
                      "limit; default: the preset's)")
-        ->check(CLI::Range(std::int64_t{0}, std::int64_t{1} << 40));
+        ->check(cli::WholeNumber(0, std::uint64_t{1} << 40));
     generate->add_option("--lighting", request.lighting, "lighting preset the level names");
     generate->add_option("--intro", request.intro, "intro card shown at the level's start");
     // The difficulty target: each bound replaces the preset's.

@@ -7,11 +7,14 @@
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
+#include "cli/whole_number.hpp"
 #include "engine/preference_store.hpp"
 #include "sim/simulation.hpp"
 
@@ -66,13 +69,16 @@ int Run(int argc, char** argv) {
     std::string dataDir, assetsDir = options.assetsDir.string(), script;
     app.add_option("--data-dir", dataDir, "folder of the preference file (default: a temporary folder)")
         ->check(CLI::Validator(engine::PreferenceStore::FolderProblem, "DIR"));
-    app.add_option("--assets", assetsDir, "the game's assets folder")->capture_default_str();
+    app.add_option("--assets", assetsDir, "the game's assets folder")
+        ->check(CLI::ExistingDirectory)
+        ->capture_default_str();
     auto* level =
         app.add_option("--level", options.levelFile, "play this level file directly after start-up");
     app.add_option("--level-number", options.levelNumber, "store this level number before start-up")
-        ->check(CLI::PositiveNumber)
+        ->check(cli::WholeNumber(1, 1000000))
         ->excludes(level);
-    app.add_option("--seed", options.seed, "the runtime's random seed");
+    app.add_option("--seed", options.seed, "the runtime's random seed")
+        ->check(cli::WholeNumber(0, std::numeric_limits<std::uint64_t>::max()));
     app.add_option("--script", script, "script file, or - for standard input (see docs/headless.md)");
     app.add_option("--max-seconds", options.maxSeconds, "stop with a failure after this much game time")
         ->check(CLI::Validator(
@@ -94,7 +100,7 @@ int Run(int argc, char** argv) {
     app.add_flag("--autoplay", autoplay,
                  "after the script, finish the level with the solver's moves as taps");
     app.add_option("--levels", levels, "with --autoplay: levels to finish in a row")
-        ->check(CLI::PositiveNumber)
+        ->check(cli::WholeNumber(1, 1000000))
         ->capture_default_str();
     try {
         app.parse(argc, argv);
