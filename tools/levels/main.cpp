@@ -6,11 +6,10 @@
 //   catnap-levels curve assets/levels/levels.json
 #include <CLI/CLI.hpp>
 #include <cstdint>
-#include <functional>
 #include <iostream>
 #include <limits>
-#include <utility>
 
+#include "cli/finite_number.hpp"
 #include "cli/whole_number.hpp"
 #include "levels/level_curve.hpp"
 #include "levels/levels_commands.hpp"
@@ -39,16 +38,16 @@ int Run(int argc, char** argv) {
     generate->add_option("--max-cats", request.maxCatsPerBox,
                          "most cats a box takes (big boxes take this many)");
     generate->add_option("--big-share", request.bigBoxShare, "share of big (2x2) boxes, 0 to 1")
-        ->check(CLI::Range(0.0, 1.0));
+        ->check(cli::FiniteNumber(0, 1));
     generate->add_option("--rocks", request.rockShare, "share of the board made rocks, 0 to 0.5")
-        ->check(CLI::Range(0.0, 0.5));
+        ->check(cli::FiniteNumber(0, 0.5));
     generate
         ->add_option("--two-cell-share", request.twoCellShare, "share of the other boxes covering two cells")
-        ->check(CLI::Range(0.0, 1.0));
+        ->check(cli::FiniteNumber(0, 1));
     generate->add_option("--mixed-share", request.mixedBoxShare, "share of boxes taking two cat IDs")
-        ->check(CLI::Range(0.0, 1.0));
+        ->check(cli::FiniteNumber(0, 1));
     generate->add_option("--middle-share", request.middleBoxShare, "share of boxes standing in the cats' way")
-        ->check(CLI::Range(0.0, 1.0));
+        ->check(cli::FiniteNumber(0, 1));
     generate->add_flag("--tutorial", request.tutorial, "mark the level as the tutorial level");
     generate->add_option("--attempts", request.attempts, "layouts to try for the difficulty target")
         ->check(cli::WholeNumber(1, 1000000));
@@ -63,16 +62,34 @@ int Run(int argc, char** argv) {
         ->check(cli::WholeNumber(0, std::uint64_t{1} << 40));
     generate->add_option("--lighting", request.lighting, "lighting preset the level names");
     generate->add_option("--intro", request.intro, "intro card shown at the level's start");
-    // The difficulty target: each bound replaces the preset's.
+    // The difficulty target: each bound given replaces the preset's, the rest keep it.
     solver::DifficultyRange bounds;
-    generate->add_option("--min-dead-first-moves", bounds.minDeadFirstMoves, "fewest first moves that lose");
-    generate->add_option("--max-dead-first-moves", bounds.maxDeadFirstMoves, "most first moves that lose");
-    generate->add_option("--min-boxed-in", bounds.minBoxedInCats, "fewest cats without a move at the start");
-    generate->add_option("--max-boxed-in", bounds.maxBoxedInCats, "most cats without a move at the start");
-    generate->add_option("--min-forced-steps", bounds.minForcedSteps, "fewest steps with a single choice");
-    generate->add_option("--max-forced-steps", bounds.maxForcedSteps, "most steps with a single choice");
-    generate->add_option("--min-mean-classes", bounds.minMeanClasses, "fewest choices per step, on average");
-    generate->add_option("--max-mean-classes", bounds.maxMeanClasses, "most choices per step, on average");
+    using Range = solver::DifficultyRange;
+    const struct {
+        const char* flag;
+        const char* help;
+        int Range::*count;      // a whole-number bound, or
+        double Range::*number;  // a bound on a mean
+    } targetOptions[] = {
+        {"--min-dead-first-moves", "fewest first moves that lose", &Range::minDeadFirstMoves, nullptr},
+        {"--max-dead-first-moves", "most first moves that lose", &Range::maxDeadFirstMoves, nullptr},
+        {"--min-boxed-in", "fewest cats without a move at the start", &Range::minBoxedInCats, nullptr},
+        {"--max-boxed-in", "most cats without a move at the start", &Range::maxBoxedInCats, nullptr},
+        {"--min-forced-steps", "fewest steps with a single choice", &Range::minForcedSteps, nullptr},
+        {"--max-forced-steps", "most steps with a single choice", &Range::maxForcedSteps, nullptr},
+        {"--min-mean-classes", "fewest choices per step, on average", nullptr, &Range::minMeanClasses},
+        {"--max-mean-classes", "most choices per step, on average", nullptr, &Range::maxMeanClasses},
+    };
+    for (const auto& option : targetOptions) {
+        if (option.count != nullptr) {
+            generate->add_option(option.flag, bounds.*option.count, option.help)
+                ->check(cli::WholeNumber(0, Range{}.maxDeadFirstMoves));
+        } else {
+            // More choice classes per step than cats on the largest board cannot happen.
+            generate->add_option(option.flag, bounds.*option.number, option.help)
+                ->check(cli::FiniteNumber(0, 1000));
+        }
+    }
     generate->add_flag("--write-closest", request.writeClosest,
                        "write the level closest to the target when none meets it (still exits 2)");
     generate->add_option("--out", request.out, "level file to write")->required();
@@ -99,7 +116,7 @@ int Run(int argc, char** argv) {
         ->capture_default_str();
     int jobs = 1;
     plan->add_option("--jobs", jobs, "levels made at once (the files do not depend on it)")
-        ->check(CLI::Range(1, 64))
+        ->check(cli::WholeNumber(1, 64))
         ->capture_default_str();
 
     std::string curveList = "assets/levels/levels.json";
@@ -108,25 +125,21 @@ int Run(int argc, char** argv) {
         "Print every listed level's figures (with the stuck rate of random play) and check the curve.");
     curve->add_option("list", curveList, "level list file")->capture_default_str();
 
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        // The library's own status (104 to 109 by kind of fault): 1 and 2 already say how a command
+        // ended.
+        std::cerr << "catnap-levels: " << e.what() << "\nRun with --help for more information.\n";
+        return e.get_exit_code();
+    }
     if (generate->parsed()) {
-        // Only the bounds given on the command line replace the preset's; the rest keep it.
-        const std::pair<const char*, std::function<void(solver::DifficultyRange&)>> given[] = {
-            {"--min-dead-first-moves", [&](auto& t) { t.minDeadFirstMoves = bounds.minDeadFirstMoves; }},
-            {"--max-dead-first-moves", [&](auto& t) { t.maxDeadFirstMoves = bounds.maxDeadFirstMoves; }},
-            {"--min-boxed-in", [&](auto& t) { t.minBoxedInCats = bounds.minBoxedInCats; }},
-            {"--max-boxed-in", [&](auto& t) { t.maxBoxedInCats = bounds.maxBoxedInCats; }},
-            {"--min-forced-steps", [&](auto& t) { t.minForcedSteps = bounds.minForcedSteps; }},
-            {"--max-forced-steps", [&](auto& t) { t.maxForcedSteps = bounds.maxForcedSteps; }},
-            {"--min-mean-classes", [&](auto& t) { t.minMeanClasses = bounds.minMeanClasses; }},
-            {"--max-mean-classes", [&](auto& t) { t.maxMeanClasses = bounds.maxMeanClasses; }},
-        };
-        std::vector<std::function<void(solver::DifficultyRange&)>> apply;
-        for (const auto& [flag, set] : given) {
-            if (generate->count(flag) > 0)
-                apply.push_back(set);
-        }
-        if (!apply.empty()) {
+        bool anyBound = false;
+        for (const auto& option : targetOptions)
+            anyBound = anyBound || generate->count(option.flag) > 0;
+        if (anyBound) {
             std::string error;
             const auto preset = levels::SettingsFor(request, error);
             if (!preset) {
@@ -134,8 +147,14 @@ int Run(int argc, char** argv) {
                 return 1;
             }
             solver::DifficultyRange target = preset->target;
-            for (const auto& set : apply)
-                set(target);
+            for (const auto& option : targetOptions) {
+                if (generate->count(option.flag) == 0)
+                    continue;
+                if (option.count != nullptr)
+                    target.*option.count = bounds.*option.count;
+                else
+                    target.*option.number = bounds.*option.number;
+            }
             request.target = target;
         }
         return levels::RunGenerate(request, std::cout, std::cerr);

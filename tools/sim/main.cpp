@@ -107,7 +107,7 @@ int Run(int argc, char** argv) {
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        app.exit(e);  // prints the message
+        std::cerr << "catnap-sim: " << e.what() << "\nRun with --help for more information.\n";
         return sim::kRunBadLine;
     }
     options.dataDir = dataDir;

@@ -31,7 +31,7 @@ expect_refused 2 "at most 10000000" -- "$sim" --script "$work/long.txt"
 expect_refused 2 "--levels" -- "$sim" --autoplay --levels 0
 expect_refused 2 "--data-dir" -- "$sim" --data-dir "$work/long.txt"
 expect_refused 2 "--assets" -- "$sim" --assets "$work/missing"
-expect_refused 2 '--seed: must be a whole number' -- "$sim" --seed -1
+expect_refused 2 'catnap-sim: --seed: must be a whole number' -- "$sim" --seed -1
 expect_refused 2 '--level-number: must be a whole number from 1' -- "$sim" --level-number 0
 
 # stop_after SIGNAL SECONDS -- command...: the program must end within 20 s of the signal.

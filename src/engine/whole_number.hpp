@@ -1,0 +1,28 @@
+// Whole numbers typed on a command line, checked as the text typed. Command-line libraries on their own
+// turn "-1" into the largest unsigned value, clamp a number past the type's end without a word, and take
+// "1e3" or "2.0" for numbers; this takes decimal digits alone.
+#pragma once
+
+#include <charconv>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// Empty when `text` is a whole number from `min` to `max` in decimal digits alone (no sign, no
+/// exponent, no spaces); otherwise what is wrong with it, for the line after the option's name.
+inline std::string WholeNumberProblem(std::string_view text, std::uint64_t min, std::uint64_t max) {
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const bool whole = !text.empty() && [&] {
+        const auto [stop, error] = std::from_chars(text.data(), end, value);
+        return error == std::errc{} && stop == end;
+    }();
+    if (!whole || value < min || value > max)
+        return "must be a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
+               ", not \"" + std::string(text) + "\"";
+    return {};
+}
+
+}  // namespace engine
