@@ -13,16 +13,18 @@
 
 namespace cli {
 
-/// Empty when `text` is a finite decimal number (digits, a point, an exponent; no sign but a leading
-/// minus, no "inf" or "nan") from `min` to `max`; otherwise what is wrong with it.
+/// Reads `text` as a finite decimal number (digits, a point, an exponent; no sign but a leading minus,
+/// no "inf" or "nan", no spaces) into `value`; false when it is not one.
+inline bool ParseFiniteNumber(std::string_view text, double& value) {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return !text.empty() && error == std::errc{} && stop == end && std::isfinite(value);
+}
+
+/// Empty when `text` is a finite decimal number from `min` to `max`; otherwise what is wrong with it.
 inline std::string FiniteNumberProblem(std::string_view text, double min, double max) {
     double value = 0;
-    const char* end = text.data() + text.size();
-    const bool number = !text.empty() && [&] {
-        const auto [stop, error] = std::from_chars(text.data(), end, value);
-        return error == std::errc{} && stop == end;
-    }();
-    if (!number || !std::isfinite(value) || value < min || value > max)
+    if (!ParseFiniteNumber(text, value) || value < min || value > max)
         return fmt::format("must be a number from {} to {}, not \"{}\"", min, max, text);
     return {};
 }

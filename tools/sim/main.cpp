@@ -5,7 +5,6 @@
 // A wrong option or script line exits with status 2; SIGTERM or SIGINT stops any run at its next frame,
 // with the preferences saved and a temporary data folder removed, and exits with 128 + the signal.
 #include <CLI/CLI.hpp>
-#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include <limits>
 #include <sstream>
 
+#include "cli/finite_number.hpp"
 #include "cli/whole_number.hpp"
 #include "engine/preference_store.hpp"
 #include "sim/simulation.hpp"
@@ -83,14 +83,9 @@ int Run(int argc, char** argv) {
     app.add_option("--max-seconds", options.maxSeconds, "stop with a failure after this much game time")
         ->check(CLI::Validator(
             [](std::string& text) -> std::string {
-                double v = 0;
-                try {
-                    v = std::stod(text);
-                } catch (const std::exception&) {
-                    return "not a number: " + text;
-                }
-                if (!std::isfinite(v) || v <= 0 || v > sim::kMaxRunSeconds)
-                    return "must be a number of seconds above 0 and at most 10000000, not " + text;
+                double seconds = 0;
+                if (!cli::ParseFiniteNumber(text, seconds) || seconds <= 0 || seconds > sim::kMaxRunSeconds)
+                    return "must be a number of seconds above 0 and at most 10000000, not \"" + text + "\"";
                 return {};
             },
             "SECONDS", "seconds"))

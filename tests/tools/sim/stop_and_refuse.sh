@@ -25,6 +25,7 @@ mkdir "$work/folder"
 expect_refused 2 "--max-seconds" -- "$sim" --max-seconds nan
 expect_refused 2 "--max-seconds" -- "$sim" --max-seconds inf
 expect_refused 2 "--max-seconds" -- "$sim" --max-seconds -3
+expect_refused 2 '--max-seconds: must be a number of seconds above 0' -- "$sim" --max-seconds 5x
 expect_refused 2 "is a folder" -- "$sim" --script "$work/folder"
 expect_refused 2 "no such file" -- "$sim" --script "$work/missing.txt"
 expect_refused 2 "at most 10000000" -- "$sim" --script "$work/long.txt"
