@@ -29,6 +29,7 @@ void TrackingSink::SetFile(std::filesystem::path file, std::uintmax_t maxBytes) 
     file_ = std::move(file);
     maxBytes_ = maxBytes;
     failureLogged_ = false;
+    rotationFailureLogged_ = false;
 }
 
 void TrackingSink::StartAfreshWhenFull() {
@@ -38,7 +39,17 @@ void TrackingSink::StartAfreshWhenFull() {
         return;
     std::filesystem::path older = file_;
     older += ".1";
-    std::filesystem::rename(file_, older, ec);  // replaces the older log; on failure, the file grows on
+    std::filesystem::rename(file_, older, ec);  // replaces the older log
+    if (!ec)
+        return;
+    // The older log cannot be replaced (a folder in its place, a folder that takes no renames): the
+    // full file is emptied instead, so that it still stays within its size.
+    if (!rotationFailureLogged_) {
+        rotationFailureLogged_ = true;
+        engine::log::Warning("Analytics: cannot move " + file_.string() + " to " + older.string() + " (" +
+                             ec.message() + "); the full file starts afresh instead.");
+    }
+    std::ofstream(file_, std::ios::trunc | std::ios::binary);
 }
 
 std::string TrackingSink::ToJsonLine(const Report& report) {

@@ -29,7 +29,8 @@ public:
     static constexpr std::uintmax_t kDefaultMaxFileBytes = 256 * 1024;
 
     /// Appends reports to this file (created with its folder if needed); empty: no file. A report that
-    /// finds the file at `maxBytes` or more first moves it to `<file>.1`.
+    /// finds the file at `maxBytes` or more first moves it to `<file>.1` (or, when that cannot be
+    /// replaced, empties it).
     void SetFile(std::filesystem::path file, std::uintmax_t maxBytes = kDefaultMaxFileBytes);
     const std::filesystem::path& file() const { return file_; }
     /// Raised for every report, after it has been written.
@@ -45,6 +46,7 @@ private:
     std::filesystem::path file_;
     std::uintmax_t maxBytes_ = kDefaultMaxFileBytes;
     bool failureLogged_ = false;
+    bool rotationFailureLogged_ = false;
 };
 
 class Tracking {

@@ -1,4 +1,5 @@
-// Reports become JSON lines in the analytics file; a write failure is logged once and play goes on.
+// Reports become JSON lines in the analytics file, which stays within its size; a write failure is
+// logged once and play goes on.
 #include "game/services/olvane_sdk_tracking.hpp"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,27 @@ TEST_F(TrackingTest, AFullFileStartsAfreshAndKeepsTheLogBeforeIt) {
     ASSERT_EQ(current.size(), 1u);
     EXPECT_EQ(current.front()["args"][0], "16");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2) << "no third file";
+}
+
+TEST_F(TrackingTest, AFullFileThatCannotBeSetAsideIsEmptiedAndSaysSoOnce) {
+    const testing_support::TempDir& dir = NewFolder();
+    const auto file = dir.path() / "events.jsonl";
+    std::filesystem::create_directory(dir.path() / "events.jsonl.1");  // a folder where the older log goes
+    auto& sink = rt->Service<sdk::TrackingSink>();
+    sink.SetFile(file);
+    sdk::Tracking::TrackLevelStart(10, "", "");
+    sink.SetFile(file, std::filesystem::file_size(file) * 5 / 2);
+    for (int level = 11; level < 20; ++level)
+        sdk::Tracking::TrackLevelStart(level, "", "");
+    // Every third report finds the file full: 10-12, 13-15 and 16-18 each filled it, 19 starts afresh.
+    const auto current = ReadLines(file);
+    ASSERT_EQ(current.size(), 1u);
+    EXPECT_EQ(current.front()["args"][0], "19");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "events.jsonl.1"));
+    int warnings = 0;
+    for (const auto& l : logs->lines())
+        warnings += l.text.find("Analytics: cannot move") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
 }
 
 TEST_F(TrackingTest, AWriteFailureIsLoggedOnceAndReportsStillReachListeners) {
