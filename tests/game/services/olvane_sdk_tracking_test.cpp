@@ -24,6 +24,18 @@ std::vector<nlohmann::json> ReadLines(const std::filesystem::path& file) {
     return lines;
 }
 
+// Reports level starts 10 to `last` into `file`, capped once the first line is in so that three lines
+// fill it: a line's length varies by a few digits of its time, and two and a half lines hold two, not
+// three.
+void ReportLevelStartsIntoAFileOfThreeLines(sdk::TrackingSink& sink, const std::filesystem::path& file,
+                                            int last) {
+    sink.SetFile(file);
+    sdk::Tracking::TrackLevelStart(10, "", "");
+    sink.SetFile(file, std::filesystem::file_size(file) * 5 / 2);
+    for (int level = 11; level <= last; ++level)
+        sdk::Tracking::TrackLevelStart(level, "", "");
+}
+
 TEST_F(TrackingTest, EachReportIsOneJsonLine) {
     const testing_support::TempDir& dir = NewFolder();
     rt->Service<sdk::TrackingSink>().SetFile(dir.path() / "analytics" / "events.jsonl");
@@ -44,13 +56,7 @@ TEST_F(TrackingTest, AFullFileStartsAfreshAndKeepsTheLogBeforeIt) {
     const testing_support::TempDir& dir = NewFolder();
     const auto file = dir.path() / "events.jsonl";
     const auto older = dir.path() / "events.jsonl.1";
-    auto& sink = rt->Service<sdk::TrackingSink>();
-    sink.SetFile(file);
-    sdk::Tracking::TrackLevelStart(10, "", "");
-    // A line's length varies by a few digits of its time: two and a half lines hold two, not three.
-    sink.SetFile(file, std::filesystem::file_size(file) * 5 / 2);
-    for (int level = 11; level < 17; ++level)
-        sdk::Tracking::TrackLevelStart(level, "", "");
+    ReportLevelStartsIntoAFileOfThreeLines(rt->Service<sdk::TrackingSink>(), file, 16);
     // 10-12 filled the first file, 13-15 the second, which moved over the first when 16 came.
     const auto kept = ReadLines(older);
     ASSERT_EQ(kept.size(), 3u);
@@ -65,12 +71,7 @@ TEST_F(TrackingTest, AFullFileThatCannotBeSetAsideIsEmptiedAndSaysSoOnce) {
     const testing_support::TempDir& dir = NewFolder();
     const auto file = dir.path() / "events.jsonl";
     std::filesystem::create_directory(dir.path() / "events.jsonl.1");  // a folder where the older log goes
-    auto& sink = rt->Service<sdk::TrackingSink>();
-    sink.SetFile(file);
-    sdk::Tracking::TrackLevelStart(10, "", "");
-    sink.SetFile(file, std::filesystem::file_size(file) * 5 / 2);
-    for (int level = 11; level < 20; ++level)
-        sdk::Tracking::TrackLevelStart(level, "", "");
+    ReportLevelStartsIntoAFileOfThreeLines(rt->Service<sdk::TrackingSink>(), file, 19);
     // Every third report finds the file full: 10-12, 13-15 and 16-18 each filled it, 19 starts afresh.
     const auto current = ReadLines(file);
     ASSERT_EQ(current.size(), 1u);
