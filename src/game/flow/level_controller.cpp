@@ -34,9 +34,17 @@ void LevelController::OnSceneLoadFailed(const std::string& nameOrPath) {
     if (requested_.empty() || nameOrPath != requested_)
         return;
     requested_.clear();
-    if (++skippedInARow_ >= levelConfigs.size()) {
-        engine::log::Error(fmt::format("None of the {0} levels in a row up to level {1} could be loaded.",
-                                       skippedInARow_, _level));
+    if (skippedInARow_++ == 0)
+        firstSkipped_ = _level;
+    if (skippedInARow_ >= levelConfigs.size()) {
+        // Nothing in the list could be built. The player stays where the run began, so that every
+        // start with broken files does not carry the stored level another pass further on.
+        AppManager::SetLevel(firstSkipped_);
+        engine::log::Error(fmt::format(
+            "None of the {0} levels in a row from level {1} to level {2} could be loaded; level {1} stays "
+            "the player's level.",
+            skippedInARow_, firstSkipped_, _level));
+        skippedInARow_ = 0;
         return;
     }
     engine::log::Warning(fmt::format("Level {0} could not be loaded; going on with level {1}.", _level,

@@ -82,12 +82,13 @@ private:
     /// The list entry that plays level number `level`; with `report` the fallbacks are logged.
     const LevelConfig* ConfigOf(std::int32_t level, bool report) const;
     /// Stores and loads the next level when the scene of the last load could not be built; after as
-    /// many levels in a row as the list holds, it gives up.
+    /// many levels in a row as the list holds, it gives up and stores the first of them again.
     void OnSceneLoadFailed(const std::string& nameOrPath);
 
     std::int32_t _level = 0;
     std::string requested_;  ///< the scene the last load asked for, until it is built or refused
     std::size_t skippedInARow_ = 0;
+    std::int32_t firstSkipped_ = 0;  ///< the level whose load began the current run of failures
     engine::ScopedConnection loaded_, loadFailed_;
 };
 

@@ -124,7 +124,8 @@ TEST_F(LevelControllerTest, ALevelThatCannotBeLoadedIsPassedOverForTheNext) {
     EXPECT_TRUE(
         logs->Contains(engine::LogLevel::Warning, "Level 3 could not be loaded; going on with level 4."));
 
-    // With nothing left to load, it stops after one pass over the list and the last board stays.
+    // With nothing left to load, it stops after one pass over the list, the last board stays, and the
+    // player's level is put back where the pass began, so a later start does not move it on again.
     for (int i = 1; i <= 20; ++i)
         broken.insert("levels/level_" + std::to_string(i) + ".json");
     logs->Clear();
@@ -135,8 +136,16 @@ TEST_F(LevelControllerTest, ALevelThatCannotBeLoadedIsPassedOverForTheNext) {
     for (const auto& line : logs->lines())
         skips += line.text.find("could not be loaded; going on") != std::string::npos;
     EXPECT_EQ(skips, 19);
-    EXPECT_TRUE(logs->Contains(engine::LogLevel::Error, "None of the 20 levels in a row up to level 23"));
-    EXPECT_EQ(AppManager::Level(), 23);
+    EXPECT_TRUE(logs->Contains(engine::LogLevel::Error,
+                               "None of the 20 levels in a row from level 4 to level 23 could be loaded; "
+                               "level 4 stays the player's level."));
+    EXPECT_EQ(AppManager::Level(), 4);
+
+    logs->Clear();
+    controller->PlayCurrentLevel();
+    Frames(25);
+    EXPECT_EQ(AppManager::Level(), 4) << "a second pass ends where the first did";
+    EXPECT_TRUE(logs->Contains(engine::LogLevel::Error, "from level 4 to level 23"));
 }
 
 TEST(LevelListLabellingTest, LabelsEntriesWithPositionAndFileName) {
