@@ -109,6 +109,7 @@ bool BuildLevelSceneFromFile(engine::Scene& scene, const GameSetupOptions& optio
         const int number = game::AppManager::Level();
         const std::string& fingerprint = prepared.fingerprint;
         bool restored = false;
+        std::optional<std::int32_t> restoredMoves;
         // What this run handed over last is what the file holds, or will once the writer is done (a
         // save of the level before may still be on its way to the disk): neither a wait nor a read.
         // Only a run's first level reads the file.
@@ -138,10 +139,17 @@ bool BuildLevelSceneFromFile(engine::Scene& scene, const GameSetupOptions& optio
                 board.blocked = read.snapshot->board.blocked;
                 board.tutorial = false;
                 restored = true;
+                restoredMoves = read.snapshot->moves;
                 engine::log::Info("Level " + std::to_string(number) + " continues from where it was left.");
             }
         }
         const BuiltLevel built = BuildLevelScene(scene, board, presets.get());
+        if (restored && built.matcher && built.game) {
+            if (restoredMoves)
+                built.matcher->ContinueClickCount(*restoredMoves);
+            else
+                built.game->recordsMoves = false;
+        }
         engine::GameObject* object = scene.CreateObject("LevelSnapshot");
         keeper = object->AddComponent<SnapshotKeeper>();
         keeper->snapshots = snapshots;

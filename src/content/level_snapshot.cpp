@@ -39,11 +39,12 @@ std::string SnapshotToJson(const LevelSnapshot& s) {
     }
     while (!indented.empty() && (indented.back() == '\n' || indented.back() == ' '))
         indented.pop_back();
+    const std::string moves = s.moves ? fmt::format("  \"moves\": {},\n", *s.moves) : "";
     return fmt::format(
         "{{\n  \"version\": {},\n  \"levelNumber\": {},\n  \"scene\": {},\n  \"levelFingerprint\": {},\n"
-        "  \"board\": {}\n}}\n",
+        "{}  \"board\": {}\n}}\n",
         kSnapshotVersion, s.levelNumber, nlohmann::json(s.scene).dump(),
-        nlohmann::json(s.levelFingerprint).dump(), indented);
+        nlohmann::json(s.levelFingerprint).dump(), moves, indented);
 }
 
 namespace {
@@ -54,7 +55,7 @@ SnapshotReadResult ReadSnapshotDocument(JsonDocument& doc, const std::filesystem
     result.found = true;
     LevelSnapshot snapshot;
     const JsonField root = doc.root();
-    if (root.Fields({"version", "levelNumber", "scene", "levelFingerprint", "board"}, {})) {
+    if (root.Fields({"version", "levelNumber", "scene", "levelFingerprint", "board"}, {"moves"})) {
         if (const auto version = root["version"].Int(); version && *version != kSnapshotVersion) {
             root["version"].Fault(fmt::format("version {} is not this build's snapshot version {}", *version,
                                               kSnapshotVersion));
@@ -62,6 +63,8 @@ SnapshotReadResult ReadSnapshotDocument(JsonDocument& doc, const std::filesystem
         snapshot.levelNumber = root["levelNumber"].Int(1).value_or(0);
         snapshot.scene = root["scene"].String().value_or("");
         snapshot.levelFingerprint = root["levelFingerprint"].String().value_or("");
+        if (root["moves"].present())
+            snapshot.moves = root["moves"].Int(0);
     }
     if (!doc.ok()) {
         result.error = doc.DescribeFaults();

@@ -4,7 +4,7 @@
 // own, in the level file's form, with the level number and the level file it was played from:
 //
 //   { "version": 1, "levelNumber": 12, "scene": "levels/level_012.json",
-//     "levelFingerprint": "9c1d...", "board": { ...a level file... } }
+//     "levelFingerprint": "9c1d...", "moves": 14, "board": { ...a level file... } }
 //
 // The fingerprint is that of the level file's contents, so a snapshot of a level that has since been
 // rebuilt counts as outdated. Writes are atomic: a kill at any moment leaves the old snapshot or the new
@@ -28,6 +28,8 @@ struct LevelSnapshot {
     int levelNumber = 0;
     std::string scene;
     std::string levelFingerprint;
+    /// Taps made on the level so far; absent in the snapshots of earlier builds.
+    std::optional<std::int32_t> moves;
     LevelData board;
 };
 

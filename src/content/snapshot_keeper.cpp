@@ -49,6 +49,8 @@ void SnapshotKeeper::Save() {
     snapshot.levelNumber = levelNumber;
     snapshot.scene = scene;
     snapshot.levelFingerprint = levelFingerprint;
+    if (matcher)
+        snapshot.moves = matcher->ClickCount();
     snapshot.board = LiveLevel(level, *board);
     if (snapshot.board.cats.empty())
         return;  // nothing left to restore; the level is finishing

@@ -96,6 +96,15 @@ protected:
         }
         return out;
     }
+    /// Rewrites the snapshot file with the first `from` in it replaced by `to`.
+    void EditSnapshot(const std::string& from, const std::string& to) {
+        std::stringstream s;
+        s << std::ifstream(file()).rdbuf();
+        std::string text = s.str();
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << text;
+        std::ofstream(file(), std::ios::trunc) << text.replace(at, from.size(), to);
+    }
     bool Logged(const std::string& fragment) const {
         for (const auto& line : logs->lines()) {
             if (line.text.find(fragment) != std::string::npos)
@@ -123,6 +132,7 @@ TEST_F(LevelSnapshotTest, AFinishedMoveIsSavedAndTheNextStartRestoresIt) {
     EXPECT_EQ(read.snapshot->board.cats.size(), 2u);
     ASSERT_EQ(read.snapshot->board.boxes.size(), 2u);
     EXPECT_EQ(read.snapshot->board.boxes[0].AssignedCatCount(), 1) << "the box still needs one cat";
+    EXPECT_EQ(read.snapshot->moves, 2) << "a tap on the cat and one on the box";
 
     Start(1);  // the game was closed; the same level number starts again
     EXPECT_TRUE(Logged("Level 1 continues from where it was left."));
@@ -135,6 +145,21 @@ TEST_F(LevelSnapshotTest, AFinishedMoveIsSavedAndTheNextStartRestoresIt) {
     Move({3, 0}, {3, 1});
     EXPECT_TRUE(game->isLevelCompleted());
     EXPECT_FALSE(fs::exists(file()));
+    EXPECT_EQ(game::AppManager::FewestMoves(1), 6) << "the taps before the game was closed count too";
+}
+
+TEST_F(LevelSnapshotTest, ABoardFromASnapshotWithoutItsTapsSetsNoRecord) {
+    Start(1);
+    Move({0, 0}, {0, 1});
+    // An earlier build's snapshot: the same board, no count of the taps made on it.
+    EditSnapshot("  \"moves\": 2,\n", "");
+
+    Start(1);
+    EXPECT_TRUE(Logged("Level 1 continues from where it was left."));
+    Move({1, 0}, {0, 1});
+    Move({3, 0}, {3, 1});
+    EXPECT_TRUE(game->isLevelCompleted());
+    EXPECT_EQ(game::AppManager::FewestMoves(1), 0) << "four taps of six are no record";
 }
 
 TEST_F(LevelSnapshotTest, RestartAndAnotherLevelStartFresh) {
@@ -163,16 +188,9 @@ TEST_F(LevelSnapshotTest, DamagedOrOutdatedSnapshotsStartFreshWithAWarning) {
     const Case cases[] = {
         {"damaged", [&] { std::ofstream(file()) << "{ \"version\": 1, \"levelNum"; },
          "the level starts fresh"},
-        {"other version",
-         [&] {
-             std::ifstream in(file());
-             std::stringstream s;
-             s << in.rdbuf();
-             std::string text = s.str();
-             text.replace(text.find("\"version\": 1"), 12, "\"version\": 7");
-             std::ofstream(file()) << text;
-         },
+        {"other version", [&] { EditSnapshot("\"version\": 1", "\"version\": 7"); },
          "is not this build's snapshot version"},
+        {"taps below zero", [&] { EditSnapshot("\"moves\": 2", "\"moves\": -2"); }, "moves: must be"},
         {"level rebuilt",
          [&] {
              std::string level = kLevel;

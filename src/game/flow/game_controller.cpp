@@ -58,7 +58,8 @@ void GameController::OnLevelCompleted() {
     // Its file is read while the success panel shows, not in the frame that loads it.
     if (_levelController)
         _levelController->PrepareCurrentLevel();
-    _fewestMoves = AppManager::RecordMoves(_level, catAndBoxMatcher->ClickCount());
+    _fewestMoves = recordsMoves ? AppManager::RecordMoves(_level, catAndBoxMatcher->ClickCount())
+                                : AppManager::FewestMoves(_level);
     _isLevelCompleted = true;
     catAndBoxMatcher->SetLevelCompleted();
     runtime().tweens().DelayedCall(

@@ -29,6 +29,9 @@ public:
     CatAndBoxMatcher* catAndBoxMatcher = nullptr;
     /// True only in the tutorial level.
     bool isTutorial = false;
+    /// False when the level continues a board whose earlier taps are not known: a count of only the
+    /// taps since then is no record.
+    bool recordsMoves = true;
     /// The intro card of the level ("bigBox", ...), shown once per player at its start; empty for none.
     std::string intro;
 

@@ -59,6 +59,8 @@ public:
     void Initialize(controllers::MapController* board = nullptr);
     /// Accepted taps on cats and boxes in this level.
     std::int32_t ClickCount() const { return _clickCounter; }
+    /// Carries on the count of a level continued from where it was left.
+    void ContinueClickCount(std::int32_t taps) { _clickCounter = taps; }
     /// Stops the hint timer for good.
     void SetLevelCompleted() { _isLevelCompleted = true; }
     /// Whether some free cat could walk into an unlocked box that has room for it; with `blink` the
