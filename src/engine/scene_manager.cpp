@@ -109,7 +109,8 @@ bool SceneManager::LoadSceneNow(const std::string& nameOrPath) {
         sceneLoadFailed.Invoke(nameOrPath, error);
         return false;
     }
-    // Later requests refer to the scene by name (the R key reloads "the active scene by its name").
+    // Later requests may refer to the scene by its name. Level files in different folders can share
+    // one; the first scene loaded keeps it, and the others are loaded by path.
     if (!byName_.contains(name)) {
         byName_[name] = Entry{name, path, builder};
         pathToName_[path] = name;

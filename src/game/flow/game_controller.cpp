@@ -107,10 +107,11 @@ void GameController::OnClickRestart() {
 void GameController::Update() {
     auto& input = runtime().input();
     if (input.GetKeyDown(engine::Key::R)) {
-        // Straight through the scene manager: no play count, no report.
+        // Straight through the scene manager: no play count, no report. By the scene's path where it
+        // has one: levels in different folders may share a file name, and with it a scene name.
         if (engine::Scene* scene = runtime().scenes().GetActiveScene()) {
             onReplay.Invoke();
-            runtime().scenes().LoadScene(scene->name());
+            runtime().scenes().LoadScene(scene->path().empty() ? scene->name() : scene->path());
         }
     }
     if (input.GetKeyDown(engine::Key::X))

@@ -45,11 +45,14 @@ constexpr const char* kTutorial =
 
 class GameFlowTest : public testing_support::RuntimeTest {
 protected:
-    void Boot(const std::vector<const char*>& levels, int storedLevel = 1) {
-        std::filesystem::create_directories(dir.path() / "levels");
+    /// Writes the levels as levels/level_1.json, ... (or under `files` inside levels/, when given) and
+    /// starts the game at the stored level.
+    void Boot(const std::vector<const char*>& levels, int storedLevel = 1,
+              const std::vector<std::string>& files = {}) {
         std::string list = R"({"version": 1, "loopedLevelStartIndex": 0, "levels": [)";
         for (std::size_t i = 0; i < levels.size(); ++i) {
-            const std::string name = "level_" + std::to_string(i + 1) + ".json";
+            const std::string name = i < files.size() ? files[i] : "level_" + std::to_string(i + 1) + ".json";
+            std::filesystem::create_directories((dir.path() / "levels" / name).parent_path());
             std::ofstream(dir.path() / "levels" / name) << levels[i];
             list += std::string(i ? ", " : "") + R"({"scene": "levels/)" + name + R"("})";
         }
@@ -273,6 +276,16 @@ TEST_F(GameFlowTest, TheRKeyReplaysWithoutTouchingProgress) {
     EXPECT_EQ(game::AppManager::PlayCount(), plays);
     EXPECT_EQ(Count("TrackLevelFail|2||"), 0);
     EXPECT_EQ(Count("TrackLevelStart|2||"), 2) << "the reloaded level starts again";
+}
+
+TEST_F(GameFlowTest, TheRKeyReplaysTheLevelItsFileNameSharesWithAnother) {
+    Boot({kQuick, kQuick}, 1, {"a/level.json", "b/level.json"});
+    rt->input().QueueKeyPress(engine::Key::Right);
+    Frames(1);
+    ASSERT_EQ(ActiveLevel(), "levels/b/level.json");
+    rt->input().QueueKeyPress(engine::Key::R);
+    Frames(1);
+    EXPECT_EQ(ActiveLevel(), "levels/b/level.json") << "not the first level of that name";
 }
 
 }  // namespace
