@@ -106,7 +106,9 @@ void GameController::OnClickRestart() {
 
 void GameController::Update() {
     auto& input = runtime().input();
-    if (input.GetKeyDown(engine::Key::R)) {
+    // Not once the level is won: the next level is already stored, and the board replayed would be
+    // played, labelled and recorded as that one.
+    if (input.GetKeyDown(engine::Key::R) && !_isLevelCompleted) {
         // Straight through the scene manager: no play count, no report. By the scene's path where it
         // has one: levels in different folders may share a file name, and with it a scene name.
         if (engine::Scene* scene = runtime().scenes().GetActiveScene()) {

@@ -278,6 +278,21 @@ TEST_F(GameFlowTest, TheRKeyReplaysWithoutTouchingProgress) {
     EXPECT_EQ(Count("TrackLevelStart|2||"), 2) << "the reloaded level starts again";
 }
 
+TEST_F(GameFlowTest, TheRKeyDoesNothingOnceTheLevelIsWon) {
+    Boot({kQuick, kQuick});
+    Tap(cats[0]);
+    Tap(boxes[0]);
+    Frames(40);  // won; the next level is stored and the panel not yet up
+    ASSERT_TRUE(controller->isLevelCompleted());
+    rt->input().QueueKeyPress(engine::Key::R);
+    Frames(1);
+    EXPECT_EQ(ActiveLevel(), "levels/level_1.json");
+    EXPECT_EQ(Count("TrackLevelStart|2||"), 0) << "level 1's board is not started as level 2";
+    Frames(120);
+    EXPECT_EQ(Count("sound:Win"), 1) << "the success panel still comes";
+    EXPECT_EQ(game::AppManager::Level(), 2);
+}
+
 TEST_F(GameFlowTest, TheRKeyReplaysTheLevelItsFileNameSharesWithAnother) {
     Boot({kQuick, kQuick}, 1, {"a/level.json", "b/level.json"});
     rt->input().QueueKeyPress(engine::Key::Right);
