@@ -7,6 +7,12 @@
 
 namespace game {
 
+void GameSettings::StoreAndSave(const char* key, bool on) {
+    engine::PreferenceStore& prefs = engine::CurrentPrefs();
+    prefs.SetInt(key, on ? 1 : 0);
+    prefs.Save();
+}
+
 bool GameSettings::IsHapticOn() {
     return engine::CurrentPrefs().GetInt(hapticKey, 1) == 1;
 }
@@ -20,7 +26,7 @@ bool GameSettings::IsReduceMotionOn() {
 }
 
 void GameSettings::SetReduceMotionOn(bool on) {
-    engine::CurrentPrefs().SetInt(reduceMotionKey, on ? 1 : 0);
+    StoreAndSave(reduceMotionKey, on);
 }
 
 bool GameSettings::IsLargerBadgesOn() {
@@ -28,7 +34,7 @@ bool GameSettings::IsLargerBadgesOn() {
 }
 
 void GameSettings::SetLargerBadgesOn(bool on) {
-    engine::CurrentPrefs().SetInt(largerBadgesKey, on ? 1 : 0);
+    StoreAndSave(largerBadgesKey, on);
 }
 
 bool GameSettings::IsSfxOn() {

@@ -1,8 +1,10 @@
 // The player's switches: vibration and sound effects, and the two accessibility switches (reduce motion,
-// larger badges). Vibration and the accessibility switches are stored here (without a save of their own:
-// the next save of the store makes them durable); the sound switch belongs to the sound system and is
-// only forwarded. The accessibility switches are off when never written, so nothing changes for players
-// who never touch them; only a player whose system asks for less motion finds reduce motion on.
+// larger badges), all stored here but the sound switch, which belongs to the sound system and is only
+// forwarded. Vibration is stored without a save of its own (the next save of the store makes it
+// durable); the accessibility switches are saved at once, since a player who needs them should not
+// lose them to a browser tab closed before the next save. The accessibility switches are off when never
+// written, so nothing changes for players who never touch them; only a player whose system asks for less
+// motion finds reduce motion on.
 #pragma once
 
 namespace game {
@@ -31,6 +33,8 @@ private:
     static constexpr const char* reduceMotionKey = "ReduceMotion";
     static constexpr const char* largerBadgesKey = "LargerBadges";
     static inline bool systemReducesMotion_ = false;
+
+    static void StoreAndSave(const char* key, bool on);
 };
 
 }  // namespace game

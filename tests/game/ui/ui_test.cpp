@@ -180,4 +180,14 @@ TEST_F(UiTest, HapticSwitchDefaultsOnAndIsNotSavedByItself) {
     EXPECT_FALSE(game::GameSettings::IsHapticOn());
 }
 
+TEST_F(UiTest, AccessibilitySwitchesAreSavedAtOnce) {
+    const testing_support::TempDir& dir = NewFolder();
+    MakeRuntime(dir.path());
+    game::GameSettings::SetReduceMotionOn(true);
+    game::GameSettings::SetLargerBadgesOn(true);
+    MakeRuntime(dir.path());  // the process ended (a browser tab closed) before any other save
+    EXPECT_TRUE(game::GameSettings::IsReduceMotionOn());
+    EXPECT_TRUE(game::GameSettings::IsLargerBadgesOn());
+}
+
 }  // namespace
