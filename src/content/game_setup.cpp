@@ -1,6 +1,8 @@
 // The start-up scene and the level scene registry.
 #include "content/game_setup.hpp"
 
+#include <fmt/format.h>
+
 #include "content/audio_catalogue.hpp"
 #include "content/level_file.hpp"
 #include "content/level_list.hpp"
@@ -129,6 +131,13 @@ bool BuildLevelSceneFromFile(engine::Scene& scene, const GameSetupOptions& optio
             } else if (read.snapshot->levelFingerprint != fingerprint) {
                 engine::log::Warning("Level snapshot " + file.string() + " was saved for an older " + path +
                                      "; the level starts fresh.");
+                snapshots->Discard();
+            } else if (const LevelData& saved = read.snapshot->board;
+                       saved.columns != original.columns || saved.rows != original.rows) {
+                // Only a damaged or hand-made file gets here: the board is built on the level's cells.
+                engine::log::Warning(fmt::format(
+                    "Level snapshot {}: its board is {} x {}, but {} is {} x {}; the level starts fresh.",
+                    file.string(), saved.columns, saved.rows, path, original.columns, original.rows));
                 snapshots->Discard();
             } else {
                 // The board as it was left; everything else (lighting, hints, intro) from the level file.

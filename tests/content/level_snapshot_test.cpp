@@ -190,6 +190,12 @@ TEST_F(LevelSnapshotTest, DamagedOrOutdatedSnapshotsStartFreshWithAWarning) {
          "the level starts fresh"},
         {"other version", [&] { EditSnapshot("\"version\": 1", "\"version\": 7"); },
          "is not this build's snapshot version"},
+        {"board of another size",
+         [&] {
+             EditSnapshot("\"rows\": 2", "\"rows\": 3");
+             EditSnapshot("\"cells\": [", "\"cells\": [\"....\", ");
+         },
+         "its board is 4 x 3, but levels/level_1.json is 4 x 2"},
         {"taps below zero", [&] { EditSnapshot("\"moves\": 2", "\"moves\": -2"); }, "moves: must be"},
         {"level rebuilt",
          [&] {
