@@ -22,6 +22,9 @@ using nlohmann::json;
 
 constexpr int kMinBoardSize = 1;
 constexpr int kMaxBoardSize = 32;
+// No box can take more cats than the largest board holds; larger counts could only overflow sums and
+// build slot markers without end.
+constexpr int kMaxCatsPerBox = kMaxBoardSize * kMaxBoardSize;
 constexpr float kDefaultSpeed = 5.0f;
 // A 32 x 32 board with a cat on every free cell is about 40 KB of text.
 constexpr std::size_t kMaxLevelFileBytes = std::size_t{1} << 20;
@@ -105,7 +108,7 @@ void ReadAccepts(const JsonField& accepts, BoxData& box) {
         if (!a.Fields({"id", "count"}))
             continue;
         const auto id = a["id"].Int(1);
-        const auto count = a["count"].Int(1);
+        const auto count = a["count"].Int(1, kMaxCatsPerBox);
         if (!id || !count)
             continue;
         bool twice = false;
@@ -116,6 +119,26 @@ void ReadAccepts(const JsonField& accepts, BoxData& box) {
         } else {
             box.accepts.push_back({*id, *count});
         }
+    }
+}
+
+/// A box is drawn and tapped as the rectangle its cells span, so its cells must fill that rectangle: a
+/// gap would be a cell under the box that is not the box's.
+void CheckRectangle(const JsonField& field, const std::vector<CellRef>& cells) {
+    if (cells.empty())
+        return;
+    int minC = cells[0].column, maxC = minC, minR = cells[0].row, maxR = minR;
+    for (const CellRef& c : cells) {
+        minC = std::min(minC, c.column);
+        maxC = std::max(maxC, c.column);
+        minR = std::min(minR, c.row);
+        maxR = std::max(maxR, c.row);
+    }
+    const int width = maxC - minC + 1, depth = maxR - minR + 1;
+    // The cells are distinct, so as many as the rectangle has places fill it.
+    if (static_cast<std::size_t>(width) * static_cast<std::size_t>(depth) != cells.size()) {
+        field.Fault(fmt::format("must fill a rectangle: {} cells span {} x {} cells from [{}, {}]",
+                                cells.size(), width, depth, minC, minR));
     }
 }
 
@@ -142,9 +165,11 @@ void ReadBoxes(const JsonField& boxes, LevelData& level) {
                 box.cells.push_back(*cell);
             }
         }
+        if (box.cells.size() == cells.size())  // a faulty cell is reported already
+            CheckRectangle(b["cells"], box.cells);
         ReadAccepts(b["accepts"], box);
         box.slots = box.AssignedCatCount();
-        if (const auto slots = b["slots"].Int(1)) {
+        if (const auto slots = b["slots"].Int(1, kMaxCatsPerBox)) {
             box.slots = *slots;
             if (box.slots < box.AssignedCatCount()) {
                 b["slots"].Fault(
@@ -195,7 +220,7 @@ void CheckPlacement(JsonDocument& doc, const LevelData& level) {
 }
 
 void CheckBalance(JsonDocument& doc, const LevelData& level) {
-    // Counts in 64 bits: a file may ask for up to 2^31 - 1 cats per box, many times over.
+    // Counts in 64 bits: a file may hold thousands of boxes, each asking for up to kMaxCatsPerBox.
     std::map<int, std::pair<std::int64_t, std::int64_t>> per_id;  // id -> (cats, accepted)
     for (const CatData& cat : level.cats) {
         if (cat.id > 0)

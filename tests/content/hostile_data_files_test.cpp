@@ -84,7 +84,7 @@ const HostileCase kHostileCases[] = {
                       "boxes": [{"cells": [[1, 0]], "accepts": [{"id": 1, "count": 18446744073709551615}]}]})",
      {"level.json: cats[0].id: must be a whole number from 1 to 2147483647, found 18446744073709551611",
       "level.json: cats[0].at[0]: must be a whole number from -2147483648 to 2147483647, found 4294967296",
-      "level.json: boxes[0].accepts[0].count: must be a whole number from 1 to 2147483647, found "
+      "level.json: boxes[0].accepts[0].count: must be between 1 and 1024, found "
       "18446744073709551615"}},
     {"LevelWrongTypesAndMissingFields",
      ReadLevel,
@@ -102,9 +102,19 @@ const HostileCase kHostileCases[] = {
     {"LevelBalanceCountedWithoutOverflow",
      ReadLevel,
      kLevelStart + R"("cats": [{"id": 1, "at": [0, 0]}], "boxes": [
-         {"cells": [[1, 0]], "accepts": [{"id": 1, "count": 2147483647}]},
-         {"cells": [[1, 0]], "accepts": [{"id": 1, "count": 2147483647}]}]})",
-     {"level.json: cat ID 1: 1 cats on the board, but the boxes accept 4294967294"}},
+         {"cells": [[1, 0]], "accepts": [{"id": 1, "count": 2147483647}, {"id": 2, "count": 1024}]},
+         {"cells": [[1, 0]], "accepts": [{"id": 1, "count": 1024}, {"id": 2, "count": 1024}]}]})",
+     {"level.json: boxes[0].accepts[0].count: must be between 1 and 1024, found 2147483647",
+      "level.json: cat ID 2: 0 cats on the board, but the boxes accept 2048"}},
+    {"LevelBoxesBeyondAnyBoardOrWithGaps",
+     ReadLevel,
+     R"({"version": 1, "board": {"columns": 3, "rows": 2}, "cells": ["...", "..."],
+         "cats": [{"id": 1, "at": [1, 0]}, {"id": 1, "at": [1, 1]}], "boxes": [
+         {"cells": [[0, 0], [2, 0]], "accepts": [{"id": 1, "count": 1}], "slots": 2000000000},
+         {"cells": [[0, 1], [2, 1], [2, 0]], "accepts": [{"id": 1, "count": 1}]}]})",
+     {"level.json: boxes[0].cells: must fill a rectangle: 2 cells span 3 x 1 cells from [0, 0]",
+      "level.json: boxes[0].slots: must be between 1 and 1024, found 2000000000",
+      "level.json: boxes[1].cells: must fill a rectangle: 3 cells span 3 x 2 cells from [0, 0]"}},
     // --- the level list ---
     {"ListNumberBeyondADouble",
      ReadList,

@@ -161,7 +161,7 @@ const BrokenCase kBrokenCases[] = {
      "cats[1]", "with cats[0]"},
     {"TooFewSlots", [](json& j) { j["boxes"][0]["slots"] = 1; }, "boxes[0].slots", "1 slots for 2 assigned"},
     {"CountBelowOne", [](json& j) { j["boxes"][1]["accepts"][0]["count"] = 0; }, "boxes[1].accepts[0].count",
-     "at least 1"},
+     "must be between 1 and 1024, found 0"},
     {"IdTwiceInBox",
      [](json& j) {
          j["boxes"][0]["accepts"] = json::parse(R"([{ "id": 1, "count": 1 }, { "id": 1, "count": 1 }])");

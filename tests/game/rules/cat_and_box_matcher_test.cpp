@@ -93,21 +93,25 @@ TEST_F(MatcherTest, TwoTapsOnOneCatCountTwiceAndRaiseTheEventTwice) {
 }
 
 TEST_F(MatcherTest, TiesBetweenCellsOfOneBoxGoToTheEarlierCell) {
-    for (bool farFirst : {false, true}) {
+    // The 2 x 2 box's cells [2, 1] and [1, 2] are both five steps from the cat, round the rocks on
+    // either side; its two other cells are six.
+    for (bool upperFirst : {false, true}) {
         MakeRuntime();
         std::string level =
-            R"({"version": 1, "board": {"columns": 3, "rows": 3}, "cells": ["...", "...", "..."],
-          "cats": [{"id": 1, "at": [0, 0]}],
+            R"({"version": 1, "board": {"columns": 5, "rows": 5},
+          "cells": [".....", "..#..", "...#.", ".....", "....."],
+          "cats": [{"id": 1, "at": [3, 3]}],
           "boxes": [{"cells": CELLS, "accepts": [{"id": 1, "count": 1}]}]})";
-        level.replace(level.find("CELLS"), 5, farFirst ? "[[0, 2], [2, 0]]" : "[[2, 0], [0, 2]]");
+        level.replace(level.find("CELLS"), 5,
+                      upperFirst ? "[[1, 2], [2, 1], [1, 1], [2, 2]]" : "[[2, 1], [1, 2], [1, 1], [2, 2]]");
         Start(level.c_str());
         TapCat(0);
         TapBox(0);
         auto lines = Lines();
         ASSERT_EQ(lines.size(), 1u);
         const auto& points = lines[0]->gameObject()->GetComponent<engine::LineRenderer>()->positions();
-        ASSERT_EQ(points.size(), 3u) << "the cat's own position and two cells";
-        const auto expected = farFirst ? Cell(0, 2) : Cell(2, 0);
+        ASSERT_EQ(points.size(), 6u) << "the cat's own position and five cells";
+        const auto expected = upperFirst ? Cell(1, 2) : Cell(2, 1);
         EXPECT_EQ(points.back(), expected->transform()->position());
     }
 }
