@@ -18,12 +18,15 @@ namespace {
 // The longest message text kept from the library: its "last read" part can quote a whole huge token.
 constexpr std::size_t kMaxLibraryMessage = 160;
 
-/// "line L, column C" of a byte offset, counted as an editor does (both from 1).
+/// "line L, column C" of the byte a fault was found at, counted as an editor does (both from 1).
+/// `offset` is the library's count of the bytes read, the faulty one last.
 std::string LineAndColumn(std::string_view text, std::size_t offset) {
     offset = std::min(offset, text.size());
+    // The faulty byte may be a line's own newline (a string left open): it belongs to that line.
+    const std::size_t faulty = offset > 0 ? offset - 1 : 0;
     std::size_t line = 1;
     std::size_t lineStart = 0;
-    for (std::size_t i = 0; i < offset; ++i) {
+    for (std::size_t i = 0; i < faulty; ++i) {
         if (text[i] == '\n') {
             ++line;
             lineStart = i + 1;

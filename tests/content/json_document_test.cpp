@@ -45,6 +45,8 @@ const ParseCase kParseCases[] = {
     {"NegativeNumberBeyondADouble", "[-1e400]", "line 1, column 7", "too large"},
     {"MissingComma", "{\"a\": 1 \"b\": 2}", "line 1, column 11", "not valid JSON"},
     {"TrailingText", "{} x", "line 1, column 4", "not valid JSON"},
+    {"StringLeftOpenAtTheLineEnd", "{\n  \"a\": \"x\n}", "line 2, column 10", "not valid JSON"},
+    {"NumberCutAtTheLineEnd", "{\n  \"version\": 1.\n}", "line 2, column 16", "not valid JSON"},
     {"Empty", "", "line 1, column 0", "not valid JSON"},
     {"NotUtf8", "[\"\xff\"]", "line 1, column 3", "not valid JSON"},
     {"NulByte", std::string("[1,\0 2]", 7), "line 1, column 4", "not valid JSON"},
