@@ -1,6 +1,7 @@
 // Sound files decoded whole, or opened to be decoded while they play.
 #include "engine/audio/audio_clip.hpp"
 
+#include <algorithm>
 #include <atomic>
 
 #include "engine/audio/sound_file.hpp"
@@ -24,6 +25,12 @@ namespace {
 
 // The largest sound file the game opens; the shipped music is a few megabytes.
 constexpr std::size_t kMaxSoundFileBytes = std::size_t{256} << 20;
+// The most samples a clip decoded whole may hold: 256 MiB of floats, over 11 minutes of 48 kHz stereo.
+// Longer sounds are streamed.
+constexpr std::int64_t kMaxDecodedSamples = std::int64_t{1} << 26;
+// Frames decoded per step while a clip is read whole, and the most room made for a header's claim.
+constexpr std::int64_t kDecodeStepFrames = std::int64_t{1} << 16;
+constexpr std::int64_t kFirstRoomFrames = std::int64_t{1} << 20;
 
 /// Opens a sound file and checks what the game can play; null with `error` set otherwise.
 std::unique_ptr<SoundFile> OpenChecked(const std::filesystem::path& file, std::string& error) {
@@ -72,14 +79,37 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file, st
     if (!sound)
         return nullptr;
     const SoundFormat& format = sound->format();
-    std::vector<float> samples(static_cast<std::size_t>(format.frames) * format.channels);
-    const std::int64_t read = sound->Read(samples.data(), format.frames);
+    // The length in the file's header is only its claim (a damaged Ogg can say 2^40 frames), so the
+    // samples grow with what really decodes, up to the cap. Room for the claim, within reason, plus one
+    // frame lets an honest file decode in one read that comes back short.
+    const std::int64_t maxFrames = kMaxDecodedSamples / format.channels;
+    const auto channels = static_cast<std::size_t>(format.channels);
+    std::vector<float> samples;
+    samples.reserve(static_cast<std::size_t>(std::min(format.frames, kFirstRoomFrames) + 1) * channels);
+    std::int64_t read = 0;
+    while (read <= maxFrames) {
+        const auto room = static_cast<std::int64_t>(samples.capacity() / channels) - read;
+        const std::int64_t step = std::min(std::max(room, kDecodeStepFrames), maxFrames + 1 - read);
+        samples.resize(static_cast<std::size_t>(read + step) * channels);
+        const std::int64_t got =
+            sound->Read(samples.data() + static_cast<std::size_t>(read) * channels, step);
+        read += std::max<std::int64_t>(got, 0);
+        if (got < step)
+            break;  // the end of the sound, or a fault
+    }
     if (!sound->error().empty() || read <= 0) {
         error = file.string() + ": cannot decode: " +
                 (sound->error().empty() ? std::string("no frames read") : sound->error());
         return nullptr;
     }
-    samples.resize(static_cast<std::size_t>(read) * format.channels);
+    if (read > maxFrames) {
+        error = file.string() + ": decodes to more than " + std::to_string(maxFrames) +
+                " frames, too long a sound to hold whole";
+        return nullptr;
+    }
+    samples.resize(static_cast<std::size_t>(read) * channels);
+    if (samples.capacity() > 2 * samples.size())
+        samples.shrink_to_fit();  // the header claimed far more than there was
     return std::make_shared<AudioClip>(file.stem().string(), format.channels, format.sampleRate,
                                        std::move(samples));
 }

@@ -72,3 +72,57 @@ TEST(AudioClipTest, WhatIsNotARegularFileIsRefusedWithoutBlocking) {
         EXPECT_EQ(error, "cannot open " + file.string() + ": " + reason);
     }
 }
+
+namespace {
+
+/// The Ogg page checksum: CRC-32 with the polynomial 0x04c11db7, neither input nor output reflected.
+std::uint32_t OggChecksum(const std::string& page) {
+    std::uint32_t crc = 0;
+    for (unsigned char byte : page) {
+        crc ^= std::uint32_t{byte} << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+    }
+    return crc;
+}
+
+/// Makes the last page of an Ogg file claim `frames` frames (its granule position), checksum mended,
+/// as a damaged file could: the decoder then reports that length before a sample is read.
+void ClaimFrames(const std::filesystem::path& file, std::uint64_t frames) {
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::size_t last = bytes.rfind("OggS");
+    ASSERT_NE(last, std::string::npos);
+    for (int i = 0; i < 8; ++i)
+        bytes[last + 6 + i] = static_cast<char>((frames >> (8 * i)) & 0xff);
+    for (int i = 0; i < 4; ++i)
+        bytes[last + 22 + i] = 0;
+    const std::uint32_t crc = OggChecksum(bytes.substr(last));
+    for (int i = 0; i < 4; ++i)
+        bytes[last + 22 + i] = static_cast<char>((crc >> (8 * i)) & 0xff);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+}  // namespace
+
+// Samples are made for what decodes, not for the header's claim: a damaged file saying it holds 2^40
+// frames used to ask for 8 TB at once and end the program.
+TEST(AudioClipTest, AHeaderClaimingFarMoreFramesThanThereAreLoadsWhatIsThere) {
+    TempDir dir;
+    const auto file = dir.path() / "claims.ogg";
+    // Long enough for a few pages: with one page of sound, the decoder would see through the claim.
+    ASSERT_TRUE(testing_support::WriteToneOgg(file, 2.0, 48000, 2));
+    ClaimFrames(file, std::uint64_t{1} << 40);
+    std::string error;
+    auto streamed = AudioClip::OpenStreamed(file, error);
+    ASSERT_TRUE(streamed) << error;
+    ASSERT_GT(streamed->frames(), std::int64_t{1} << 30) << "the damage is what the decoder reports";
+    auto clip = AudioClip::Load(file, error);
+    ASSERT_TRUE(clip) << error;
+    // The last page no longer trims the final block, so up to one block of padding comes along.
+    EXPECT_NEAR(clip->length(), 2.0, 0.05);
+    EXPECT_NEAR(testing_support::Peak(clip->samples()), 0.5f, 0.05f);
+}
