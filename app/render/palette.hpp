@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/render/draw_list.hpp"
+#include "content/level_data.hpp"
 
 namespace engine {
 struct RenderSettings;
@@ -22,8 +23,8 @@ SkyColors SkyFor(const engine::RenderSettings* settings);
 /// The look of a sky material named in the lighting presets, or null when the app does not know it.
 const SkyColors* KnownSky(const std::string& material);
 
-/// Number of cat kinds with a look of their own; further IDs wrap around.
-inline constexpr int kKindStyleCount = 10;
+/// Number of cat kinds with a look of their own, as many as a level may hold; other IDs wrap around.
+inline constexpr int kKindStyleCount = content::kCatKinds;
 
 enum class KindSymbol { Circle, Triangle, Square, Star, Heart, Diamond, Moon, Drop, Cross, Hexagon };
 

@@ -47,6 +47,9 @@ struct HintTiming {
     float continuesHintFrequencyForTheSamePair = 5.0f;
 };
 
+/// Cat kinds the game draws apart, each with its own fur and collar symbol: cat IDs run from 1 to this.
+inline constexpr int kCatKinds = 10;
+
 struct LevelData {
     int version = 1;
     int columns = 0;

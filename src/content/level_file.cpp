@@ -88,7 +88,7 @@ void ReadCats(const JsonField& cats, LevelData& level) {
         CatData cat;
         bool ok = false;
         if (c.Fields({"id", "at"}, {"speed"})) {
-            const auto id = c["id"].Int(1);
+            const auto id = c["id"].Int(1, kCatKinds);
             const auto at = c["at"].present() ? ReadCell(c["at"], level) : std::nullopt;
             const auto speed = c["speed"].PositiveFloat();
             ok = id && at && (speed || !c["speed"].present());
@@ -107,7 +107,7 @@ void ReadAccepts(const JsonField& accepts, BoxData& box) {
     for (const JsonField& a : items) {
         if (!a.Fields({"id", "count"}))
             continue;
-        const auto id = a["id"].Int(1);
+        const auto id = a["id"].Int(1, kCatKinds);
         const auto count = a["count"].Int(1, kMaxCatsPerBox);
         if (!id || !count)
             continue;

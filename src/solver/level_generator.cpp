@@ -288,6 +288,8 @@ std::string CheckSettings(const GeneratorSettings& s) {
         return "a level needs at least one box";
     if (s.kinds < 1)
         return "at least one cat ID is needed";
+    if (s.kinds > content::kCatKinds)
+        return fmt::format("at most {} cat IDs look different, not {}", content::kCatKinds, s.kinds);
     if (s.kinds > s.boxes)
         return fmt::format("{} cat IDs need at least {} boxes", s.kinds, s.kinds);
     if (s.minCatsPerBox < 1 || s.maxCatsPerBox < s.minCatsPerBox) {

@@ -82,7 +82,7 @@ const HostileCase kHostileCases[] = {
      ReadLevel,
      kLevelStart + R"("cats": [{"id": 18446744073709551611, "at": [4294967296, 0]}],
                       "boxes": [{"cells": [[1, 0]], "accepts": [{"id": 1, "count": 18446744073709551615}]}]})",
-     {"level.json: cats[0].id: must be a whole number from 1 to 2147483647, found 18446744073709551611",
+     {"level.json: cats[0].id: must be between 1 and 10, found 18446744073709551611",
       "level.json: cats[0].at[0]: must be a whole number from -2147483648 to 2147483647, found 4294967296",
       "level.json: boxes[0].accepts[0].count: must be between 1 and 1024, found "
       "18446744073709551615"}},

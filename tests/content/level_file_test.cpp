@@ -119,6 +119,8 @@ const BrokenCase kBrokenCases[] = {
     {"MissingCats", [](json& j) { j.erase("cats"); }, "", "missing field \"cats\""},
     {"MissingBoxCells", [](json& j) { j["boxes"][1].erase("cells"); }, "boxes[1]", "missing field \"cells\""},
     {"WrongTypeId", [](json& j) { j["cats"][0]["id"] = "1"; }, "cats[0].id", "whole number"},
+    {"KindWithoutALookOfItsOwn", [](json& j) { j["boxes"][0]["accepts"][0]["id"] = 11; },
+     "boxes[0].accepts[0].id", "must be between 1 and 10, found 11"},
     {"DecimalCount", [](json& j) { j["boxes"][0]["accepts"][0]["count"] = 1.5; }, "boxes[0].accepts[0].count",
      "whole number"},
     {"WrongTypeBig", [](json& j) { j["boxes"][0]["big"] = 1; }, "boxes[0].big", "true or false"},

@@ -73,6 +73,7 @@ TEST(LevelGeneratorTest, RefusesSettingsThatCannotWork) {
         {4, 12, 4, 2, "rows must be 5 to 11"},
         {8, 7, 4, 2, "does not fit a phone"},
         {4, 5, 2, 3, "3 cat IDs need at least 3 boxes"},
+        {8, 11, 12, 11, "at most 10 cat IDs look different, not 11"},
         {4, 5, 12, 2, "do not fit"},
     };
     for (const Case& c : cases) {
