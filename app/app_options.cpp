@@ -122,6 +122,9 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args, AppOptions& 
                          "\" is not four whole numbers X,Y,W,H (W, H at least 1)");
         parsed.safeArea = r;
     }
+    // An empty name would leave the flag's headless run for an open window that never ends.
+    if (*shotOpt && screenshot.empty())
+        return usage("--screenshot: needs the name of the PNG file to write");
     if (*levelOpt)
         parsed.levelNumber = level;
     if (!dataDir.empty())

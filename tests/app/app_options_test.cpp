@@ -83,6 +83,7 @@ TEST(AppOptions, WrongFlagsAreUsageErrors) {
         {{"--safe-area", "0,0,0,10"}, "--safe-area"},
         {{"--frames", "3"}, "screenshot"},
         {{"--screenshot", "a.png", "--frames", "0"}, "--frames: must be a whole number from 1 to 100000"},
+        {{"--screenshot", ""}, "--screenshot: needs the name of the PNG file to write"},
         {{"--screenshot", "a.png", "--frames", "2.5"}, "not \"2.5\""},
         {{"--quit-after-frames", "0"}, "--quit-after-frames: must be a whole number from 1 to 100000"},
         {{"--quit-after-frames", "2", "--screenshot", "a.png"}, "screenshot"},
