@@ -24,7 +24,7 @@ FogRows FogRows::Of(const engine::RenderSettings* settings, const View& view, in
         engine::Vec3 hit;
         if (!view.GroundPoint({float(w) * 0.5f, y}, hit))
             return 0.0f;
-        const float d = glm::distance(hit, view.eye());
+        const float d = glm::distance(hit, view.eye()) - settings->fogPushBack;
         return std::clamp(
             (d - settings->fogStartDistance) / (settings->fogEndDistance - settings->fogStartDistance), 0.0f,
             1.0f);

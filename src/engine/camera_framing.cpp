@@ -22,7 +22,7 @@ float FrameGroundRectangle(Camera& camera, Vec3 centre, Vec2 size, const GroundF
                                          inverse * Vec3(-hx, 0, hz), inverse * Vec3(hx, 0, hz)};
     const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
     const float limit = std::clamp(1.0f - framing.margin, 0.05f, 1.0f);
-    const float aspect = camera.aspect();
+    const float aspect = framing.aspect > 0 ? framing.aspect : camera.aspect();
 
     auto fits = [&](float distance) {
         for (const Vec3& c : corners) {

@@ -16,6 +16,8 @@ struct GroundFraming {
     float yawDegrees = 0.0f;
     /// Space left free at each screen edge, as a fraction of the half screen (0.05 = 5 %).
     float margin = 0.05f;
+    /// Width over height of the screen to frame for; 0 for the camera's own screen.
+    float aspect = 0.0f;
 };
 
 /// Turns `camera` to the framing's angles and moves it back along its view from `centre` until every

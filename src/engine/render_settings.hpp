@@ -19,6 +19,9 @@ struct RenderSettings {
     float fogDensity = 0.01f;
     float fogStartDistance = 0.0f;
     float fogEndDistance = 300.0f;
+    /// How much further back than on a usual screen the camera stands (a narrow screen moves it back
+    /// to fit the board in): the fog starts and ends that much further away, so the board is no paler.
+    float fogPushBack = 0.0f;
 };
 
 }  // namespace engine

@@ -23,10 +23,15 @@ public:
     void Frame();
     /// Whether the last framing was for a landscape (wider than tall) screen.
     bool landscape() const { return landscape_; }
+    /// How much further back than on the usual portrait screen the last framing put the camera.
+    float fogPushBack() const { return fogPushBack_; }
 
     /// Room around the board, in cells: the rim, and in portrait the HUD above it.
     static constexpr float kRim = 0.8f;
     static constexpr float kPortraitHudRoom = 0.6f;
+    /// The portrait screen the levels' lighting is made on (9:16, as 540 x 960). A narrower one moves
+    /// the camera back, and the fog of the active scene with it.
+    static constexpr float kUsualPortraitAspect = 9.0f / 16.0f;
 
 protected:
     void LateUpdate() override;
@@ -34,6 +39,9 @@ protected:
 private:
     int framedWidth_ = 0, framedHeight_ = 0;
     bool landscape_ = false;
+    float fogPushBack_ = 0;
+
+    void SetFogPushBack(float distance);
 };
 
 }  // namespace game

@@ -79,6 +79,20 @@ TEST(FogRowsTest, ThickerTowardTheFarGroundAndOnlyOnItsRows) {
     EXPECT_EQ(app::FogRows::Of(&s, BoardView(), kSize, kSize).fingerprint(), fog.fingerprint());
 }
 
+TEST(FogRowsTest, ACameraPushedBackPushesTheFogBackAsFar) {
+    engine::RenderSettings pushed = UpperHalfFog();
+    pushed.fogPushBack = 1.5f;
+    engine::RenderSettings further = UpperHalfFog();
+    further.fogStartDistance += 1.5f;
+    further.fogEndDistance += 1.5f;
+    const app::FogRows a = app::FogRows::Of(&pushed, BoardView(), kSize, kSize);
+    const app::FogRows b = app::FogRows::Of(&further, BoardView(), kSize, kSize);
+    ASSERT_TRUE(a.any());
+    EXPECT_EQ(a.fingerprint(), b.fingerprint()) << "the same alpha on every row";
+    const engine::RenderSettings plain = UpperHalfFog();
+    EXPECT_LT(a.RowAlpha(kSize / 4), app::FogRows::Of(&plain, BoardView(), kSize, kSize).RowAlpha(kSize / 4));
+}
+
 /// What `draw` leaves on a software target.
 std::vector<Uint32> Render(const std::function<void(SDL_Renderer*)>& draw) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);

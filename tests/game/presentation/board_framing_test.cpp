@@ -68,6 +68,31 @@ TEST_F(BoardFramingTest, TheBoardIsWholeAndFillsTheLimitingSideInEitherOrientati
     }
 }
 
+// A screen narrower than 9:16 moves the camera back to fit the board's width in; the fog goes back as
+// far, so the board is no paler there than on the screen its lighting was made on.
+TEST_F(BoardFramingTest, TheFogGoesBackAsFarAsANarrowScreenMovesTheCamera) {
+    auto cameraDistance = [&](int w, int h) {
+        rt->Service<engine::Screen>().SetSize(w, h);
+        Frames(1);
+        EXPECT_EQ(rt->scenes().GetActiveScene()->renderSettings().fogPushBack, framing->fogPushBack());
+        return glm::distance(cam->transform()->position(),
+                             Vec3(0, 0, game::BoardFraming::kPortraitHudRoom * 0.25f));
+    };
+    const float usual = cameraDistance(540, 960);
+    EXPECT_EQ(framing->fogPushBack(), 0);
+    cameraDistance(1080, 1920);
+    EXPECT_EQ(framing->fogPushBack(), 0) << "the same shape, larger";
+    const float phone = cameraDistance(360, 800);
+    EXPECT_GT(phone, usual);
+    EXPECT_NEAR(framing->fogPushBack(), phone - usual, 1e-3f);
+    const float tall = cameraDistance(400, 2000);
+    EXPECT_NEAR(framing->fogPushBack(), tall - usual, 1e-3f);
+    cameraDistance(768, 1024);
+    EXPECT_EQ(framing->fogPushBack(), 0) << "a wider screen brings the camera closer and keeps the fog";
+    cameraDistance(1280, 720);
+    EXPECT_EQ(framing->fogPushBack(), 0) << "landscape frames the height";
+}
+
 TEST_F(BoardFramingTest, TheHudLabelMovesAsideInLandscape) {
     engine::GameObject* tag = rt->scenes().GetActiveScene()->CreateObject("LevelPlate");
     auto* rect = tag->AddComponent<engine::RectTransform>();
