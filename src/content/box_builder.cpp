@@ -95,15 +95,9 @@ std::vector<Vec3> SlotPlaces(int slots, float width, float depth) {
 game::Box* BuildBox(engine::Scene& scene, const BuiltBoard& board, const LevelData& level,
                     std::size_t index) {
     const BoxData& data = level.boxes[index];
-    int minC = level.columns, maxC = -1, minR = level.rows, maxR = -1;
-    for (const auto& c : data.cells) {
-        minC = std::min(minC, c.column);
-        maxC = std::max(maxC, c.column);
-        minR = std::min(minR, c.row);
-        maxR = std::max(maxR, c.row);
-    }
-    const float width = static_cast<float>(maxC - minC + 1), depth = static_cast<float>(maxR - minR + 1);
-    const Vec3 centre = (CellPosition(level, {minC, minR}) + CellPosition(level, {maxC, maxR})) * 0.5f;
+    const CellSpan span = SpanOf(data.cells);
+    const auto width = static_cast<float>(span.width()), depth = static_cast<float>(span.depth());
+    const Vec3 centre = (CellPosition(level, span.min) + CellPosition(level, span.max)) * 0.5f;
 
     GameObject* o = scene.CreateObject("Box_" + std::to_string(index));
     o->SetLayer(kBoxLayer);

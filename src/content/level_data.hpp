@@ -3,6 +3,7 @@
 // and level builder reason about it without any scene at all.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,26 @@ struct CellRef {
 
     friend bool operator==(const CellRef&, const CellRef&) = default;
 };
+
+/// The rectangle a set of cells spans, corners included.
+struct CellSpan {
+    CellRef min, max;
+
+    int width() const { return max.column - min.column + 1; }
+    int depth() const { return max.row - min.row + 1; }
+};
+
+/// The span of `cells`; the cell [0, 0] alone for none.
+inline CellSpan SpanOf(const std::vector<CellRef>& cells) {
+    if (cells.empty())
+        return {};
+    CellSpan s{cells.front(), cells.front()};
+    for (const CellRef& c : cells) {
+        s.min = {std::min(s.min.column, c.column), std::min(s.min.row, c.row)};
+        s.max = {std::max(s.max.column, c.column), std::max(s.max.row, c.row)};
+    }
+    return s;
+}
 
 struct CatData {
     int id = 0;

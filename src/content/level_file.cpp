@@ -127,18 +127,11 @@ void ReadAccepts(const JsonField& accepts, BoxData& box) {
 void CheckRectangle(const JsonField& field, const std::vector<CellRef>& cells) {
     if (cells.empty())
         return;
-    int minC = cells[0].column, maxC = minC, minR = cells[0].row, maxR = minR;
-    for (const CellRef& c : cells) {
-        minC = std::min(minC, c.column);
-        maxC = std::max(maxC, c.column);
-        minR = std::min(minR, c.row);
-        maxR = std::max(maxR, c.row);
-    }
-    const int width = maxC - minC + 1, depth = maxR - minR + 1;
+    const CellSpan span = SpanOf(cells);
     // The cells are distinct, so as many as the rectangle has places fill it.
-    if (static_cast<std::size_t>(width) * static_cast<std::size_t>(depth) != cells.size()) {
+    if (static_cast<std::size_t>(span.width()) * static_cast<std::size_t>(span.depth()) != cells.size()) {
         field.Fault(fmt::format("must fill a rectangle: {} cells span {} x {} cells from [{}, {}]",
-                                cells.size(), width, depth, minC, minR));
+                                cells.size(), span.width(), span.depth(), span.min.column, span.min.row));
     }
 }
 
