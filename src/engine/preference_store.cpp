@@ -107,7 +107,14 @@ void PreferenceStore::Save() {
 void PreferenceStore::Write(const std::string& text) {
     std::error_code ec;
     fs::create_directories(directory_, ec);
-    FileSystemCalls& calls = calls_ ? *calls_ : FileSystemCalls::System();
+    std::shared_ptr<const std::function<void()>> afterSave;
+    std::shared_ptr<FileSystemCalls> injected;
+    {
+        std::lock_guard lock(hooksMutex_);
+        afterSave = afterSave_;
+        injected = calls_;
+    }
+    FileSystemCalls& calls = injected ? *injected : FileSystemCalls::System();
     // Resolved at every save: the player may have replaced the file by a link meanwhile. A link to
     // something that is not a file (a device, a folder) is never written through.
     const fs::path target = ResolvePreferenceTarget(file_);
@@ -120,8 +127,8 @@ void PreferenceStore::Write(const std::string& text) {
         if (!error.empty())
             reports_.push_back({LogLevel::Error, "Preferences: not saved: " + error});
     }
-    if (error.empty() && afterSave_)
-        afterSave_();
+    if (error.empty() && afterSave && *afterSave)
+        (*afterSave)();
 }
 
 bool PreferenceStore::Flush() {

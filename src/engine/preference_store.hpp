@@ -69,10 +69,17 @@ public:
     void ReportWrites();
 
     /// Called after each durable write, on the thread that wrote (the writer thread in background mode).
-    /// The web build mirrors its file system to the browser's storage here. Set before the first save.
-    void SetAfterSave(std::function<void()> hook) { afterSave_ = std::move(hook); }
-    /// The system calls the writes go through; tests inject faults here. Set before the first save.
-    void SetFileSystemCalls(std::shared_ptr<FileSystemCalls> calls) { calls_ = std::move(calls); }
+    /// The web build mirrors its file system to the browser's storage here. A write already on its way
+    /// (the kept values of a damaged file are saved while the store is made) may go without it.
+    void SetAfterSave(std::function<void()> hook) {
+        std::lock_guard lock(hooksMutex_);
+        afterSave_ = std::make_shared<const std::function<void()>>(std::move(hook));
+    }
+    /// The system calls the writes go through; tests inject faults here.
+    void SetFileSystemCalls(std::shared_ptr<FileSystemCalls> calls) {
+        std::lock_guard lock(hooksMutex_);
+        calls_ = std::move(calls);
+    }
 
     const std::map<std::string, std::int32_t>& values() const { return values_; }
     /// The file backing the store; empty for an in-memory store.
@@ -93,7 +100,10 @@ private:
     std::map<std::string, std::int32_t> values_;
     std::optional<std::filesystem::path> quarantined_;
     std::vector<std::string> dropped_;
-    std::function<void()> afterSave_;
+    // Set on the main thread and used by the writer thread, which may already be writing when they are
+    // set: each write takes its own copy under the lock.
+    std::mutex hooksMutex_;
+    std::shared_ptr<const std::function<void()>> afterSave_;
     std::shared_ptr<FileSystemCalls> calls_;
 
     std::mutex reportMutex_;  ///< guards what the writer leaves for the main thread
