@@ -271,6 +271,13 @@ struct SequenceTween : Tween {
         return true;
     }
 
+    bool Involves(const GameObject* object) const override {
+        // A step leaves the manager's list once it is appended, so its object's end is found here.
+        return Tween::Involves(object) || std::any_of(steps.begin(), steps.end(), [&](const Step& s) {
+                   return s.tween && s.tween->Involves(object);
+               });
+    }
+
     void Rewind() override {
         Tween::Rewind();
         cursor = 0;
@@ -433,7 +440,10 @@ SequenceHandle TweenManager::Sequence(const void* target, GameObject* owner) {
 
 int TweenManager::Kill(const void* target, bool complete) {
     int n = 0;
-    for (const auto& t : tweens_) {
+    // By index over the tweens there were: a completion called here may start tweens or kill them all.
+    const std::size_t count = tweens_.size();
+    for (std::size_t i = 0; i < count && i < tweens_.size(); ++i) {
+        const std::shared_ptr<detail::Tween> t = tweens_[i];
         if (!t->killed && t->target == target && target != nullptr) {
             TweenHandle(t).Kill(complete);
             ++n;
@@ -444,7 +454,7 @@ int TweenManager::Kill(const void* target, bool complete) {
 
 void TweenManager::KillOwnedBy(const GameObject* owner) {
     for (const auto& t : tweens_) {
-        if (t->owner == owner)
+        if (t->Involves(owner))
             t->killed = true;
     }
 }
@@ -470,7 +480,8 @@ int TweenManager::CountOn(const void* target) const {
 void TweenManager::Update() {
     const long long frame = time_.frameCount();
     const std::size_t count = tweens_.size();
-    for (std::size_t i = 0; i < count; ++i) {
+    // A callback may kill them all, which empties the list.
+    for (std::size_t i = 0; i < count && i < tweens_.size(); ++i) {
         const std::shared_ptr<detail::Tween> t = tweens_[i];
         if (t->killed || t->inSequence || t->createdFrame >= frame)
             continue;

@@ -44,6 +44,8 @@ struct Tween {
     virtual void Apply(float eased) { (void)eased; }
     /// Full length of the tween without its delay.
     virtual float Duration() const { return duration; }
+    /// Whether destroying `object` takes this tween with it: it is the owner (of a step, in a sequence).
+    virtual bool Involves(const GameObject* object) const { return owner == object; }
 
     float duration = 0;
     float delay = 0;

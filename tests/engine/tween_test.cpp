@@ -141,6 +141,43 @@ TEST_F(TweenTest, TweensOfADestroyedObjectAreDropped) {
     Frames(10);
     EXPECT_FALSE(completed);
     EXPECT_EQ(rt->tweens().ActiveCount(), 0);
+
+    // A step of a sequence owned by nobody goes with its object too: the sequence stops.
+    auto* other = rt->scenes().GetActiveScene()->CreateObject("other")->transform();
+    auto* moved = rt->scenes().GetActiveScene()->CreateObject("moved")->transform();
+    bool sequenceDone = false;
+    auto seq = rt->tweens().Sequence();
+    seq.Append(rt->tweens().MoveX(other, 1.0f, 0.1f));
+    seq.Append(rt->tweens().MoveX(moved, 1.0f, 0.5f));
+    seq.OnComplete([&] { sequenceDone = true; });
+    Frames(10);  // into the second step; the steps have left the manager's list
+    rt->Destroy(moved->gameObject());
+    Frames(40);
+    EXPECT_FALSE(sequenceDone);
+    EXPECT_EQ(rt->tweens().ActiveCount(), 0);
+}
+
+// Completions run while tweens are killed may start tweens or kill them all; the list they change is
+// not the one being walked.
+TEST_F(TweenTest, CompletionsThatStartOrKillTweensWhileTweensAreKilled) {
+    auto* t = MakeObject();
+    for (int i = 0; i < 8; ++i) {
+        rt->tweens().MoveX(t, 1.0f, 0.1f).OnComplete([&] {
+            for (int k = 0; k < 16; ++k)
+                rt->tweens().Scale(t, 2.0f, 0.1f);  // grows the list while it is walked
+        });
+    }
+    EXPECT_EQ(rt->tweens().Kill(t, true), 8);
+    EXPECT_EQ(rt->tweens().CountOn(t), 8 * 16) << "the tweens the completions started are not killed";
+
+    rt->tweens().KillAll();
+    bool laterRan = false;
+    rt->tweens().MoveX(t, 0.0f, 0.05f).OnComplete([&] { rt->tweens().KillAll(); });
+    for (int i = 0; i < 8; ++i)
+        rt->tweens().MoveX(t, 0.0f, 0.1f).OnComplete([&] { laterRan = true; });
+    Frames(20);
+    EXPECT_FALSE(laterRan) << "killed by the first completion";
+    EXPECT_EQ(rt->tweens().ActiveCount(), 0);
 }
 
 }  // namespace
