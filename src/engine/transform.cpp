@@ -71,6 +71,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Quat worldRot = rotation();
     const Vec3 worldScale = lossyScale();
 
+    // A child lives and dies with its parent's store (a scene object put under a kept-alive one is kept
+    // alive too): the parent's list of children must never outlive the child.
+    if (ObjectStore* from = owner_->store(), *to = parent ? parent->owner_->store() : nullptr;
+        from && to && from != to) {
+        from->TransferRoot(owner_, *to);
+    }
     ObjectStore* store = owner_->store();
     if (!parent_ && store)
         store->RemoveRoot(owner_);

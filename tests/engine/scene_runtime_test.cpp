@@ -210,6 +210,26 @@ TEST_F(SceneRuntimeTest, SceneLoadAtEndOfFrameKeepsPersistentObjects) {
     EXPECT_NE(std::find(gCalls.begin(), gCalls.end(), "local.OnDestroy"), gCalls.end());
 }
 
+TEST_F(SceneRuntimeTest, AChildOfAPersistentObjectIsKeptWithIt) {
+    rt->scenes().Register("A", "scenes/a", [](engine::Scene& s, std::string&) {
+        s.CreateObject("keeper")->AddComponent<Recorder>()->label = "keeper";
+        s.CreateObject("child")->AddComponent<Recorder>()->label = "child";
+        return true;
+    });
+    rt->scenes().Register("B", "scenes/b", [](engine::Scene&, std::string&) { return true; });
+    ASSERT_TRUE(rt->scenes().LoadSceneNow("A"));
+    GameObject* keeper = rt->scenes().GetActiveScene()->roots()[0];
+    GameObject* child = rt->scenes().GetActiveScene()->roots()[1];
+    rt->DontDestroyOnLoad(keeper);
+    child->transform()->SetParent(keeper->transform());
+    ASSERT_TRUE(rt->scenes().LoadSceneNow("B"));
+    keeper->transform()->SetPosition({1, 2, 3});
+    EXPECT_EQ(child->transform()->parent(), keeper->transform());
+    EXPECT_EQ(child->transform()->position(), engine::Vec3(1, 2, 3));
+    EXPECT_EQ(child->store(), keeper->store());
+    EXPECT_EQ(rt->FindObjectsOfType<Recorder>().size(), 2u);
+}
+
 TEST_F(SceneRuntimeTest, FailedLoadKeepsTheCurrentScene) {
     EmptyScene("A");
     rt->scenes().Register("Broken", "broken", [](engine::Scene&, std::string& err) {
