@@ -83,7 +83,8 @@ std::string DescribeScreen(GameApp& app) {
     out["prefs"] = nlohmann::json::object();
     for (const auto& [key, value] : rt.prefs().values())
         out["prefs"][key] = value;
-    return out.dump();
+    // Notices quote what files held, which need not be UTF-8.
+    return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace app

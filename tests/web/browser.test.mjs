@@ -223,7 +223,9 @@ test('a damaged stored preference file shows the warning, keeps its whole values
     await loadGame(page);
     const mirrors = await mirrorsDone(page);
     await page.evaluate(() => {
-      Module.FS.writeFile('/data/prefs.json', '{"LevelKey_": 1, "PlayCountSaveKey_": 40, "SfxOn": ');
+      // Cut short inside a text with a byte that is not UTF-8, which the warning then quotes.
+      const start = new TextEncoder().encode('{"LevelKey_": 1, "PlayCountSaveKey_": 40, "SfxOn": "');
+      Module.FS.writeFile('/data/prefs.json', new Uint8Array([...start, 0xff]));
       Module.catnapMirrorData();
     });
     await waitForMirror(page, mirrors);

@@ -53,7 +53,7 @@ class EventLogSink final : public engine::LogSink {
 public:
     explicit EventLogSink(Simulation& sim) : sim_(sim) {}
     void Write(engine::LogLevel level, std::string_view text) override {
-        sim_.Emit("log", json{{"level", LevelName(level)}, {"text", std::string(text)}}.dump());
+        sim_.Emit("log", json{{"level", LevelName(level)}, {"text", std::string(text)}});
     }
 
 private:
@@ -87,11 +87,12 @@ Simulation::~Simulation() {
     }
 }
 
-void Simulation::Emit(const std::string& type, const std::string& fieldsJson) {
+void Simulation::Emit(const std::string& type, const json& fields) {
     json line = {{"frame", frame_}, {"time", std::round(time() * 1000.0) / 1000.0}, {"type", type}};
-    if (!fieldsJson.empty())
-        line.update(json::parse(fieldsJson));
-    events_ << line.dump() << "\n";
+    line.update(fields);
+    // Texts from files (a damaged preference file quoted in a warning, a level's path) may hold bytes
+    // that are not UTF-8: they are written as replacement characters, never refused.
+    events_ << line.dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
 }
 
 bool Simulation::Start(std::string& error) {
@@ -126,17 +127,17 @@ bool Simulation::Start(std::string& error) {
     ro.logSinks.push_back(logSink_);
     runtime_ = std::make_unique<engine::Runtime>(ro);
     runtime_->Service<engine::Haptics>().played.Subscribe([this](const engine::HapticRequest& r) {
-        Emit("haptic", json{{"preset", std::string(engine::HapticPresetName(r.preset))}}.dump());
+        Emit("haptic", json{{"preset", std::string(engine::HapticPresetName(r.preset))}});
     });
     game::SoundSystem::Played().Subscribe([this](const std::string& name) {
-        Emit("sound", json{{"name", name}}.dump());
+        Emit("sound", json{{"name", name}});
     });
     runtime_->Service<game::OlvaneSDK::TrackingSink>().reported.Subscribe(
         [this](const game::OlvaneSDK::Report& r) {
-            Emit("report", json{{"call", r.call}, {"args", r.args}}.dump());
+            Emit("report", json{{"call", r.call}, {"args", r.args}});
         });
     runtime_->scenes().sceneLoaded.Subscribe([this](engine::Scene& scene) {
-        Emit("scene", json{{"path", scene.path().empty() ? scene.name() : scene.path()}}.dump());
+        Emit("scene", json{{"path", scene.path().empty() ? scene.name() : scene.path()}});
         // The runner's own look at the scene waits until the frame is over, so that the frame's time
         // is the game's (the frame-time benchmark measures it); nothing reads it in between.
         ++sceneLoads_;
@@ -235,7 +236,7 @@ void Simulation::OnSceneLoaded() {
         level_.data = std::move(parsed.level);
     game::controllers::GameController* game = level_.game;
     level_.board->onAllBoxesComplete.Subscribe([this, game] {
-        Emit("complete", json{{"level", game ? game->level() : game::AppManager::Level()}}.dump());
+        Emit("complete", json{{"level", game ? game->level() : game::AppManager::Level()}});
     });
 }
 
@@ -264,18 +265,18 @@ void Simulation::PollUi() {
         json panel = {{"element", "SuccessPanel"}, {"shown", now.success}};
         if (now.success)
             panel["text"] = now.successText;
-        Emit("ui", panel.dump());
+        Emit("ui", panel);
     }
     if (now.banner != ui_.banner)
-        Emit("ui", json{{"element", "NoPossibleMoveBanner"}, {"shown", now.banner}}.dump());
+        Emit("ui", json{{"element", "NoPossibleMoveBanner"}, {"shown", now.banner}});
     if (now.hand != ui_.hand || (now.hand && now.handAt != ui_.handAt)) {
         json hand = {{"element", "TutorialHand"}, {"shown", now.hand}};
         if (now.hand)
             hand["at"] = json::array({std::round(double(now.handAt.x)), std::round(double(now.handAt.y))});
-        Emit("ui", hand.dump());
+        Emit("ui", hand);
     }
     if (now.label != ui_.label)
-        Emit("ui", json{{"element", "LevelLabel"}, {"text", now.label}}.dump());
+        Emit("ui", json{{"element", "LevelLabel"}, {"text", now.label}});
     ui_ = now;
 }
 
@@ -284,11 +285,11 @@ void Simulation::PollPreferences() {
     for (const auto& [key, value] : now) {
         auto it = prefs_.find(key);
         if (it == prefs_.end() || it->second != value)
-            Emit("prefs", json{{"key", key}, {"value", value}}.dump());
+            Emit("prefs", json{{"key", key}, {"value", value}});
     }
     for (const auto& [key, value] : prefs_) {
         if (!now.contains(key))
-            Emit("prefs", json{{"key", key}, {"value", nullptr}}.dump());
+            Emit("prefs", json{{"key", key}, {"value", nullptr}});
     }
     prefs_ = now;
 }
@@ -310,7 +311,7 @@ void Simulation::EmitState() {
         state["board"] = {{"level", level_.game ? level_.game->level() : 0}};
         state["board"].update(BoardState(*level_.board, level_.matcher));
     }
-    Emit("state", state.dump());
+    Emit("state", state);
 }
 
 bool Simulation::TapWorld(engine::Vec3 world) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "content/level_data.hpp"
 #include "engine/runtime.hpp"
 #include "sim/sim_script.hpp"
@@ -91,7 +93,7 @@ public:
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
     /// Writes one event line: {"frame", "time", "type", ...fields}.
-    void Emit(const std::string& type, const std::string& fieldsJson);
+    void Emit(const std::string& type, const nlohmann::ordered_json& fields);
 
 private:
     /// The level scene in play and what the runner needs of it; pointers are null outside a level.

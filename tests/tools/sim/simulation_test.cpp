@@ -176,15 +176,24 @@ TEST_F(SimulationTest, AStopRequestEndsScriptsAndAutoplayAtTheNextFrame) {
 }
 
 TEST_F(SimulationTest, ADamagedPreferenceFileIsReportedInTheEventLog) {
-    fs::create_directories(options_.dataDir);
-    std::ofstream(options_.dataDir / "prefs.json") << R"({"LevelKey_": 3, "Haptic": 1e400})";
-    ASSERT_EQ(Play("state\n"), sim::kRunOk);
-    bool warned = false;
-    for (const auto& e : Of("log"))
-        warned = warned || (e["level"] == "warning" &&
-                            e["text"].get<std::string>().find("\"Haptic\"") != std::string::npos);
-    EXPECT_TRUE(warned) << "the warning is logged before the first frame, and still reaches the events";
-    EXPECT_EQ(Of("state")[0]["level"], 3) << "the valid level is kept";
+    // The second file's text is not UTF-8; the warning quoting it is written all the same.
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"LevelKey_": 3, "Haptic": 1e400})", "\"Haptic\""},
+        {"{\"LevelKey_\": 3, \"Haptic\": \"\xff\"}", "kept 1 valid values"},
+    };
+    for (const auto& [text, fragment] : cases) {
+        SCOPED_TRACE(text);
+        fs::remove_all(options_.dataDir);
+        fs::create_directories(options_.dataDir);
+        std::ofstream(options_.dataDir / "prefs.json") << text;
+        ASSERT_EQ(Play("state\n"), sim::kRunOk);
+        bool warned = false;
+        for (const auto& e : Of("log"))
+            warned = warned || (e["level"] == "warning" &&
+                                e["text"].get<std::string>().find(fragment) != std::string::npos);
+        EXPECT_TRUE(warned) << "the warning is logged before the first frame, and still reaches the events";
+        EXPECT_EQ(Of("state")[0]["level"], 3) << "the valid level is kept";
+    }
 }
 
 TEST_F(SimulationTest, RestartControlReportsTheFailureAndReloadsTheLevel) {
