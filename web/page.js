@@ -210,5 +210,22 @@
     else
       window.Module.catnapStartDownloadsOver = registerWorker;
   }
-  loadGame();
+
+  // One copy of the game at a time: each keeps the player's progress in memory and writes all of it
+  // back to the browser's storage, so two open at once (two tabs, or the installed app beside a tab)
+  // would undo each other's levels. A second copy says why it waits and starts once the first is
+  // closed. The lock goes with the page, so a reload takes it over.
+  if (navigator.locks && typeof navigator.locks.request === 'function') {
+    var waiting = setTimeout(function () {
+      showStatus('Catnap is open in another tab or window. It starts here once that one is closed.');
+    }, 1500);
+    navigator.locks.request('catnap-game', function () {
+      clearTimeout(waiting);
+      showStatus('Loading Catnap…');
+      loadGame();
+      return new Promise(function () {});  // held for the page's life
+    });
+  } else {
+    loadGame();
+  }
 })();

@@ -245,6 +245,26 @@ test('a damaged stored preference file shows the warning, keeps its whole values
   }
 });
 
+test('a second copy of the game waits, saying why, until the first is closed, and then starts', {timeout: 120000}, async () => {
+  const {browser, close} = await launchBrowser();
+  try {
+    const first = await openPage(browser);
+    await loadGame(first.page);
+    const second = await openPage(browser);
+    await second.page.goto(server.url, {waitUntil: 'load'});
+    await second.page.waitForFunction(
+        () => /open in another tab or window/.test(document.getElementById('status').textContent), {timeout: 10000});
+    assert.equal(await second.page.evaluate(() => typeof Module.ccall), 'undefined', 'the second copy has not started');
+    await first.page.close();
+    await waitForFrames(second.page, 5);
+    const screen = await describe(second.page);
+    assert.equal(screen.level, 1);
+    assert.deepEqual(second.errors, []);
+  } finally {
+    await close();
+  }
+});
+
 test('without WebGL the game draws with the software renderer and plays', {timeout: 120000}, async () => {
   const {browser, close} = await launchBrowser({args: ['--disable-webgl', '--disable-3d-apis']});
   try {
