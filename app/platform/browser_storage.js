@@ -28,21 +28,36 @@ Module.catnapDataMirrors = 0;  // finished copies to IndexedDB, for the page's t
   }
 
   // One copy at a time; a save during a copy asks for one more after it, so the last save always lands.
+  // IndexedDB can drop a copy without a word (a write it aborts, as when the storage is full, never
+  // calls back): a copy not done after a while counts as failed, so the player hears of it and the
+  // next save tries again instead of waiting for ever. A late answer of that copy is ignored.
+  var copies = 0;
+  var kCopyTimeoutMs = 10000;
+  function copyDone(copy, err) {
+    if (copy !== copies || !running)
+      return;
+    running = false;
+    Module.catnapDataMirrors++;
+    if (err)
+      problem('Progress could not be kept in this browser\'s storage (' + err + ').');
+    if (again) {
+      again = false;
+      Module.catnapMirrorData();
+    }
+  }
   Module.catnapMirrorData = function () {
     if (running) {
       again = true;
       return;
     }
     running = true;
+    var copy = ++copies;
+    var watchdog = setTimeout(function () {
+      copyDone(copy, 'the copy did not finish');
+    }, kCopyTimeoutMs);
     FS.syncfs(false, function (err) {
-      running = false;
-      Module.catnapDataMirrors++;
-      if (err)
-        problem('Progress could not be kept in this browser\'s storage (' + err + ').');
-      if (again) {
-        again = false;
-        Module.catnapMirrorData();
-      }
+      clearTimeout(watchdog);
+      copyDone(copy, err);
     });
   };
 

@@ -265,6 +265,49 @@ test('a second copy of the game waits, saying why, until the first is closed, an
   }
 });
 
+test('a copy to the browser\'s storage that never finishes is told, and the next save still lands', {timeout: 120000}, async () => {
+  const {browser, close} = await launchBrowser();
+  try {
+    const {page} = await openPage(browser);
+    await loadGame(page);
+    // As when a full storage aborts the write: IndexedDB then never answers the copy.
+    await page.evaluate(() => {
+      const transaction = IDBDatabase.prototype.transaction;
+      let abortNext = true;
+      IDBDatabase.prototype.transaction = function (names, mode) {
+        const t = transaction.apply(this, arguments);
+        if (mode === 'readwrite' && abortNext) {
+          abortNext = false;
+          setTimeout(() => t.abort(), 0);
+        }
+        return t;
+      };
+      Module.FS.writeFile('/data/lost.txt', 'one');
+      Module.catnapMirrorData();
+    });
+    await page.waitForFunction(() => !document.getElementById('problem').hidden &&
+                                   /could not be kept/.test(document.getElementById('problem-text').textContent),
+                               {timeout: 20000});
+    const mirrors = await mirrorsDone(page);
+    await page.evaluate(() => {
+      Module.FS.writeFile('/data/kept.txt', 'two');
+      Module.catnapMirrorData();
+    });
+    await waitForMirror(page, mirrors);
+    const stored = await page.evaluate(() => new Promise((resolve, reject) => {
+      const open = indexedDB.open('/data');
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const keys = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+        keys.onsuccess = () => resolve(keys.result);
+      };
+    }));
+    assert.ok(stored.includes('/data/kept.txt'), `the next save reached IndexedDB (${stored})`);
+  } finally {
+    await close();
+  }
+});
+
 test('without WebGL the game draws with the software renderer and plays', {timeout: 120000}, async () => {
   const {browser, close} = await launchBrowser({args: ['--disable-webgl', '--disable-3d-apis']});
   try {
