@@ -66,10 +66,14 @@ void CatAndBoxMatcher::Seat(Cat* cat, Box* box, engine::Transform* finalPosition
 }
 
 void CatAndBoxMatcher::Disappear(Box* box) {
-    EndMatch();
+    // The cells are freed before the match ends: the stuck check and the shuffle it may start run on
+    // the board as it is once the box has gone. The shuffle keeps locked boxes' cells blocked, so with
+    // the box still standing it swapped no cat that only the box shut in, and such a board stayed
+    // without a move for good.
     box->AnimateDisappear();
     box->SetParentsWalkable(true);
     _mapController->UpdateGrid();
+    EndMatch();
 }
 
 void CatAndBoxMatcher::EndMatch() {

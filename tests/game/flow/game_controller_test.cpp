@@ -11,6 +11,7 @@
 #include "engine/preference_store.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/audio/sound_system.hpp"
+#include "game/board/grid_cell.hpp"
 #include "game/flow/app_manager.hpp"
 #include "game/flow/level_controller.hpp"
 #include "game/rules/box.hpp"
@@ -226,6 +227,32 @@ TEST_F(GameFlowTest, AStuckBoardShufflesOnceInOrder) {
     EXPECT_LT(line, sound);
     EXPECT_EQ(Count("TrackEvent|Shuffle|1|2|"), 1);
     EXPECT_EQ(Count("sound:Shuffle"), 1);
+}
+
+// The kind-2 cat on the top row fills the box below it; the other two cats are then stuck: the grey one
+// can only reach the kind-3 box, and the kind-3 cat stands behind it. The shuffle, run as the box
+// goes, swaps them through the box's freed cell.
+TEST_F(GameFlowTest, TheShuffleSeesTheCellsOfTheBoxThatJustWent) {
+    Boot({R"({"version": 1, "board": {"columns": 5, "rows": 2}, "cells": ["##.##", "....."],
+  "cats": [{"id": 3, "at": [0, 0]}, {"id": 2, "at": [1, 0]}, {"id": 2, "at": [2, 1]}],
+  "boxes": [{"cells": [[2, 0]], "accepts": [{"id": 2, "count": 1}]}, {"cells": [[3, 0]], "accepts": [{"id": 3, "count": 1}]},
+            {"cells": [[4, 0]], "accepts": [{"id": 2, "count": 1}]}]})"});
+    game::Cat* top = nullptr;
+    game::Cat* kind3 = nullptr;
+    for (game::Cat* c : cats) {
+        if (c->parentCell && c->parentCell->indexI == 1)
+            top = c;
+        if (c->ID == 3)
+            kind3 = c;
+    }
+    ASSERT_TRUE(top && kind3);
+    Tap(top);
+    Tap(boxes[0]);
+    Frames(120);
+    ASSERT_EQ(Count("log:No possible move left. Shuffle start!"), 1);
+    ASSERT_NE(kind3->parentCell, nullptr);
+    EXPECT_EQ(kind3->parentCell->indexJ, 1) << "swapped next to its box";
+    EXPECT_TRUE(matcher->FindACatBoxPairWithActivePath(false)) << "a move is left after the shuffle";
 }
 
 TEST_F(GameFlowTest, NoShuffleWhileAMoveIsLeft) {

@@ -188,7 +188,7 @@ TEST_F(MatcherTest, ArrivalTimesFromTheEndOfTheWalk) {
     game::Cat* cat = cats[0];
     game::Box* box = boxes[0];
     int lastMatch = 0;
-    bool cellFreeAtLastMatch = true;
+    bool cellFreeAtLastMatch = false;
     matcher->onLastMatchCompleted.Subscribe([&] {
         ++lastMatch;
         cellFreeAtLastMatch = Cell(1, 0)->IsWalkable;
@@ -216,7 +216,7 @@ TEST_F(MatcherTest, ArrivalTimesFromTheEndOfTheWalk) {
     Frames(1);  // an ordinary box disappears 0.05 s after closing
     EXPECT_TRUE(box->IsSetAsDisabled());
     EXPECT_EQ(lastMatch, 1);
-    EXPECT_FALSE(cellFreeAtLastMatch) << "the last match ends before the box frees its cells";
+    EXPECT_TRUE(cellFreeAtLastMatch) << "the box frees its cells before the last match ends";
     EXPECT_TRUE(Cell(1, 0)->IsWalkable);
     Frames(5);
     EXPECT_NEAR(cat->transform()->localScale().x, 0.7f, 1e-4) << "the rebound leaves the cat at 0.7";
