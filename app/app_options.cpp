@@ -15,8 +15,8 @@ namespace {
 /// The check of an option that takes a whole number from `min` to `max`, as typed: the library's own
 /// range check would take "1e3" and word a refusal as "Value abc not in range".
 CLI::Validator WholeNumber(std::uint64_t min, std::uint64_t max) {
-    return CLI::Validator(
-        [min, max](std::string& text) { return engine::WholeNumberProblem(text, min, max); }, "N");
+    return CLI::Validator([min, max](std::string& text) { return engine::CheckWholeNumber(text, min, max); },
+                          "N");
 }
 
 bool ParseInt(const std::string& text, int& out) {
@@ -68,7 +68,7 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args, AppOptions& 
     std::string window, safeArea, dataDir, assets, screenshot;
     int level = 0;
     auto* levelOpt = cli.add_option("--level-number", level, "Store N as the player's level and start there")
-                         ->check(WholeNumber(1, 1000000))
+                         ->transform(WholeNumber(1, 1000000))
                          ->type_name("N");
     cli.add_option("--window", window, "Window size in pixels (default: as it was last closed, or 540x960)")
         ->type_name("WxH");
@@ -86,12 +86,12 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args, AppOptions& 
     auto* shotOpt = cli.add_option("--screenshot", screenshot, "Render headless, write a PNG and exit")
                         ->type_name("FILE");
     cli.add_option("--frames", parsed.frames, "Frames to render before --screenshot is taken (default 1)")
-        ->check(WholeNumber(1, 100000))
+        ->transform(WholeNumber(1, 100000))
         ->needs(shotOpt)
         ->type_name("N");
     cli.add_option("--quit-after-frames", parsed.quitAfterFrames,
                    "Open the window, draw N frames and quit (for timing start-up)")
-        ->check(WholeNumber(1, 100000))
+        ->transform(WholeNumber(1, 100000))
         ->excludes(shotOpt)
         ->type_name("N");
 

@@ -25,4 +25,15 @@ inline std::string WholeNumberProblem(std::string_view text, std::uint64_t min, 
     return {};
 }
 
+/// WholeNumberProblem for a validator that may rewrite the text: a whole number is handed on without
+/// its leading zeros, since command-line libraries read "010" as the octal 8.
+inline std::string CheckWholeNumber(std::string& text, std::uint64_t min, std::uint64_t max) {
+    std::string problem = WholeNumberProblem(text, min, max);
+    if (problem.empty()) {
+        const auto first = text.find_first_not_of('0');
+        text = first == std::string::npos ? "0" : text.substr(first);
+    }
+    return problem;
+}
+
 }  // namespace engine

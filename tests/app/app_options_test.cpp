@@ -14,11 +14,11 @@ using app::ParseOutcome;
 TEST(AppOptions, FlagsFillTheOptions) {
     AppOptions o;
     const auto out = ParseCommandLine(
-        {"--level-number", "7", "--window", "720x1280", "--fullscreen", "--data-dir", "/tmp/x", "--safe-area",
-         "0,80,1080,2220", "--screenshot", "a.png", "--frames", "30"},
+        {"--level-number", "012", "--window", "720x1280", "--fullscreen", "--data-dir", "/tmp/x",
+         "--safe-area", "0,80,1080,2220", "--screenshot", "a.png", "--frames", "30"},
         o);
     ASSERT_EQ(out.kind, ParseOutcome::Run) << out.message;
-    EXPECT_EQ(o.levelNumber, 7);
+    EXPECT_EQ(o.levelNumber, 12) << "decimal, not the octal 10";
     EXPECT_EQ(o.windowWidth, 720);
     EXPECT_EQ(o.windowHeight, 1280);
     EXPECT_TRUE(o.fullscreen);

@@ -9,10 +9,11 @@
 
 namespace cli {
 
-/// The check of an option that takes a whole number from `min` to `max`.
+/// The check of an option that takes a whole number from `min` to `max`. Add it with `transform()`:
+/// it hands the number on without leading zeros, which `check()` would throw away.
 inline CLI::Validator WholeNumber(std::uint64_t min, std::uint64_t max) {
-    return CLI::Validator(
-        [min, max](std::string& text) { return engine::WholeNumberProblem(text, min, max); }, "N");
+    return CLI::Validator([min, max](std::string& text) { return engine::CheckWholeNumber(text, min, max); },
+                          "N");
 }
 
 }  // namespace cli

@@ -24,7 +24,7 @@ int Run(int argc, char** argv) {
     auto* generate =
         app.add_subcommand("generate", "Generate one level from a seed and write it as a level file.");
     generate->add_option("--seed", request.seed, "seed; the same seed and settings give the same level")
-        ->check(cli::WholeNumber(0, std::numeric_limits<std::uint64_t>::max()))
+        ->transform(cli::WholeNumber(0, std::numeric_limits<std::uint64_t>::max()))
         ->required();
     generate->add_option("--columns", request.columns, "board columns, 4 to 8, at most the rows")
         ->capture_default_str();
@@ -50,16 +50,16 @@ int Run(int argc, char** argv) {
         ->check(cli::FiniteNumber(0, 1));
     generate->add_flag("--tutorial", request.tutorial, "mark the level as the tutorial level");
     generate->add_option("--attempts", request.attempts, "layouts to try for the difficulty target")
-        ->check(cli::WholeNumber(1, 1000000));
+        ->transform(cli::WholeNumber(1, 1000000));
     generate
         ->add_option("--state-budget", request.stateBudget,
                      "search states all layouts together may take (0: no limit)")
-        ->check(cli::WholeNumber(0, std::uint64_t{1} << 40));
+        ->transform(cli::WholeNumber(0, std::uint64_t{1} << 40));
     generate
         ->add_option("--attempt-budget", request.attemptBudget,
                      "search states one layout may take before its open questions count as unknown (0: no "
                      "limit; default: the preset's)")
-        ->check(cli::WholeNumber(0, std::uint64_t{1} << 40));
+        ->transform(cli::WholeNumber(0, std::uint64_t{1} << 40));
     generate->add_option("--lighting", request.lighting, "lighting preset the level names");
     generate->add_option("--intro", request.intro, "intro card shown at the level's start");
     // The difficulty target: each bound given replaces the preset's, the rest keep it.
@@ -83,7 +83,7 @@ int Run(int argc, char** argv) {
     for (const auto& option : targetOptions) {
         if (option.count != nullptr) {
             generate->add_option(option.flag, bounds.*option.count, option.help)
-                ->check(cli::WholeNumber(0, Range{}.maxDeadFirstMoves));
+                ->transform(cli::WholeNumber(0, Range{}.maxDeadFirstMoves));
         } else {
             // More choice classes per step than cats on the largest board cannot happen.
             generate->add_option(option.flag, bounds.*option.number, option.help)
@@ -116,7 +116,7 @@ int Run(int argc, char** argv) {
         ->capture_default_str();
     int jobs = 1;
     plan->add_option("--jobs", jobs, "levels made at once (the files do not depend on it)")
-        ->check(cli::WholeNumber(1, 64))
+        ->transform(cli::WholeNumber(1, 64))
         ->capture_default_str();
 
     std::string curveList = "assets/levels/levels.json";

@@ -75,10 +75,10 @@ int Run(int argc, char** argv) {
     auto* level =
         app.add_option("--level", options.levelFile, "play this level file directly after start-up");
     app.add_option("--level-number", options.levelNumber, "store this level number before start-up")
-        ->check(cli::WholeNumber(1, 1000000))
+        ->transform(cli::WholeNumber(1, 1000000))
         ->excludes(level);
     app.add_option("--seed", options.seed, "the runtime's random seed")
-        ->check(cli::WholeNumber(0, std::numeric_limits<std::uint64_t>::max()));
+        ->transform(cli::WholeNumber(0, std::numeric_limits<std::uint64_t>::max()));
     app.add_option("--script", script, "script file, or - for standard input (see docs/headless.md)");
     app.add_option("--max-seconds", options.maxSeconds, "stop with a failure after this much game time")
         ->check(CLI::Validator(
@@ -95,7 +95,7 @@ int Run(int argc, char** argv) {
     app.add_flag("--autoplay", autoplay,
                  "after the script, finish the level with the solver's moves as taps");
     app.add_option("--levels", levels, "with --autoplay: levels to finish in a row")
-        ->check(cli::WholeNumber(1, 1000000))
+        ->transform(cli::WholeNumber(1, 1000000))
         ->capture_default_str();
     try {
         app.parse(argc, argv);

@@ -17,13 +17,17 @@ namespace {
 
 constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
 
-// Parses `--n TEXT` into a T checked by `check`; the error text when refused.
+// Parses `--n TEXT` into a T checked by `check`, added as the tools add it; the error text when
+// refused.
 template <class T>
-std::optional<std::string> Refusal(const CLI::Validator& check, const std::string& text,
-                                   T* parsed = nullptr) {
+std::optional<std::string> Refusal(const CLI::Validator& check, const std::string& text, T* parsed,
+                                   bool transform) {
     CLI::App app;
     T value{};
-    app.add_option("--n", value)->check(check);
+    if (transform)
+        app.add_option("--n", value)->transform(check);
+    else
+        app.add_option("--n", value)->check(check);
     std::vector<std::string> args{text, "--n"};  // CLI11 takes them last first
     try {
         app.parse(args);
@@ -37,11 +41,11 @@ std::optional<std::string> Refusal(const CLI::Validator& check, const std::strin
 
 std::optional<std::string> WholeRefusal(const std::string& text, std::uint64_t min, std::uint64_t max,
                                         std::uint64_t* parsed = nullptr) {
-    return Refusal(cli::WholeNumber(min, max), text, parsed);
+    return Refusal(cli::WholeNumber(min, max), text, parsed, true);
 }
 
 std::optional<std::string> ShareRefusal(const std::string& text, double* parsed = nullptr) {
-    return Refusal(cli::FiniteNumber(0, 1), text, parsed);
+    return Refusal(cli::FiniteNumber(0, 1), text, parsed, false);
 }
 
 TEST(WholeNumberOption, TakesEveryNumberInItsRange) {
@@ -51,7 +55,9 @@ TEST(WholeNumberOption, TakesEveryNumberInItsRange) {
     };
     for (const Case& c :
          {Case{"0", 0, kMax, 0}, Case{"18446744073709551615", 0, kMax, kMax}, Case{"1", 1, 1000000, 1},
-          Case{"1000000", 1, 1000000, 1000000}, Case{"007", 1, 10, 7}}) {
+          Case{"1000000", 1, 1000000, 1000000}, Case{"007", 1, 10, 7},
+          // Leading zeros are decimal, though the library alone reads them as octal.
+          Case{"010", 1, 100, 10}, Case{"09", 1, 100, 9}, Case{"000", 0, 10, 0}}) {
         std::uint64_t got = 0;
         const auto refusal = WholeRefusal(c.text, c.min, c.max, &got);
         EXPECT_FALSE(refusal) << c.text << ": " << refusal.value_or("");
