@@ -296,11 +296,13 @@ std::string CheckSettings(const GeneratorSettings& s) {
         return fmt::format("cats per box must be a range from 1 up, not {} to {}", s.minCatsPerBox,
                            s.maxCatsPerBox);
     }
-    const int bigBoxes = static_cast<int>(std::lround(s.bigBoxShare * s.boxes));
-    const int cells = bigBoxes * 4 + (s.boxes - bigBoxes) * 1;
-    const int cats = bigBoxes * s.maxCatsPerBox + (s.boxes - bigBoxes) * s.minCatsPerBox;
-    const int rocks = static_cast<int>(std::lround(s.rockShare * s.columns * s.rows));
-    if (cells + cats + rocks > s.columns * s.rows) {
+    // Counted in 64 bits: the counts come from the command line, up to 2^31 - 1 each.
+    const std::int64_t bigBoxes = std::llround(s.bigBoxShare * s.boxes);
+    const std::int64_t cells = bigBoxes * 4 + (s.boxes - bigBoxes) * 1;
+    const std::int64_t cats =
+        bigBoxes * std::int64_t{s.maxCatsPerBox} + (s.boxes - bigBoxes) * std::int64_t{s.minCatsPerBox};
+    const std::int64_t rocks = std::llround(s.rockShare * s.columns * s.rows);
+    if (cells + cats + rocks > std::int64_t{s.columns} * s.rows) {
         return fmt::format("{} boxes with their cats do not fit on a {} x {} board", s.boxes, s.columns,
                            s.rows);
     }

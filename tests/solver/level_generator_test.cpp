@@ -74,6 +74,7 @@ TEST(LevelGeneratorTest, RefusesSettingsThatCannotWork) {
         {8, 7, 4, 2, "does not fit a phone"},
         {4, 5, 2, 3, "3 cat IDs need at least 3 boxes"},
         {8, 11, 12, 11, "at most 10 cat IDs look different, not 11"},
+        {8, 11, 2147483647, 1, "do not fit"},  // counted without overflow
         {4, 5, 12, 2, "do not fit"},
     };
     for (const Case& c : cases) {

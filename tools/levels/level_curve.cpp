@@ -105,7 +105,7 @@ int RunCurve(const std::string& listFile, std::ostream& out, std::ostream& err) 
         err << "curve: " << error << "\n";
         return 1;
     }
-    const fs::path assets = fs::path(listFile).parent_path().parent_path();
+    const fs::path assets = fs::absolute(listFile).lexically_normal().parent_path().parent_path();
     std::vector<LevelFigures> figures;
     int status = 0;
     out << "level  board  cats kinds boxes  dead  states  stuck  score  note\n";

@@ -165,6 +165,41 @@ int RunCheck(const std::vector<std::string>& files, std::ostream& out, std::ostr
     return status;
 }
 
+namespace {
+
+/// File names in the order they are counted: "level_999" before "level_1000", which the order of the
+/// text alone puts after "level_100". Runs of digits compare by their value; equal names by their text.
+bool CountingOrder(const std::string& a, const std::string& b) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (!digit(a[i]) || !digit(b[j])) {
+            if (a[i] != b[j])
+                return a[i] < b[j];
+            ++i, ++j;
+            continue;
+        }
+        std::size_t ei = i, ej = j;
+        while (ei < a.size() && digit(a[ei]))
+            ++ei;
+        while (ej < b.size() && digit(b[ej]))
+            ++ej;
+        std::string_view x(a.data() + i, ei - i), y(b.data() + j, ej - j);
+        x.remove_prefix(std::min(x.find_first_not_of('0'), x.size()));
+        y.remove_prefix(std::min(y.find_first_not_of('0'), y.size()));
+        if (x.size() != y.size())
+            return x.size() < y.size();
+        if (x != y)
+            return x < y;
+        i = ei, j = ej;
+    }
+    if ((i < a.size()) != (j < b.size()))
+        return j < b.size();
+    return a < b;
+}
+
+}  // namespace
+
 std::vector<std::string> LevelFilesIn(const std::string& dir) {
     namespace fs = std::filesystem;
     std::vector<std::string> files;
@@ -175,7 +210,7 @@ std::vector<std::string> LevelFilesIn(const std::string& dir) {
             files.push_back(p.string());
     }
     std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
-        return fs::path(a).filename() < fs::path(b).filename();
+        return CountingOrder(fs::path(a).filename().string(), fs::path(b).filename().string());
     });
     return files;
 }
@@ -212,8 +247,9 @@ int RunList(const ListRequest& request, std::ostream& out, std::ostream& err) {
         err << "list: no list written; fix the level files above first\n";
         return status;
     }
-    // Scene paths are relative to the assets folder, the parent of the levels folder.
-    fs::path folder = fs::path(request.dir).lexically_normal();
+    // Scene paths are relative to the assets folder, the parent of the levels folder (named in full:
+    // "." or ".." has no name of its own).
+    fs::path folder = fs::absolute(request.dir).lexically_normal();
     if (folder.filename().empty())
         folder = folder.parent_path();
     content::LevelList list;

@@ -143,7 +143,9 @@ constexpr const char* kTinyLevel = R"({ "version": 1, "board": { "columns": 2, "
 TEST_F(LevelsCommandsTest, ListOrdersByFileNameSkipsTheListAndLabelsEntries) {
     const fs::path levelsDir = dir_ / "levels";
     fs::create_directories(levelsDir);
-    for (const char* name : {"level_010.json", "level_002.json", "level_001.json"})
+    // Numbers past 999 count on: the text alone would put level_1000 before level_101.
+    for (const char* name :
+         {"level_1000.json", "level_010.json", "level_101.json", "level_002.json", "level_001.json"})
         Write((levelsDir / name).string(), kTinyLevel);
     Write((levelsDir / "levels.json").string(), "stale");
     Write((levelsDir / "notes.txt").string(), "not a level");
@@ -157,18 +159,27 @@ TEST_F(LevelsCommandsTest, ListOrdersByFileNameSkipsTheListAndLabelsEntries) {
     std::string error;
     ASSERT_TRUE(content::LoadLevelList(levelsDir / "levels.json", list, error)) << error;
     EXPECT_EQ(list.loopedLevelStartIndex, 1);
-    ASSERT_EQ(list.levels.size(), 3u);
-    const char* scenes[] = {"levels/level_001.json", "levels/level_002.json", "levels/level_010.json"};
-    const char* names[] = {"N. 1 || level_001", "N. 2 || level_002", "N. 3 || level_010"};
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(list.levels[i].scene, scenes[i]);
-        EXPECT_EQ(list.levels[i].generatedName, names[i]);
+    ASSERT_EQ(list.levels.size(), 5u);
+    const char* files[] = {"level_001", "level_002", "level_010", "level_101", "level_1000"};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(list.levels[i].scene, std::string("levels/") + files[i] + ".json");
+        EXPECT_EQ(list.levels[i].generatedName, "N. " + std::to_string(i + 1) + " || " + files[i]);
         EXPECT_EQ(list.levels[i].localLevelIndex, i + 1);
     }
 
     r.out = Path("elsewhere.json");
     ASSERT_EQ(levels::RunList(r, out_, err_), 0) << err_.str();
     EXPECT_EQ(Read(Path("elsewhere.json")), Read((levelsDir / "levels.json").string()));
+
+    // Run inside the folder, "." names it as well.
+    const fs::path before = fs::current_path();
+    fs::current_path(levelsDir);
+    r.dir = ".";
+    r.out = Path("here.json");
+    const int status = levels::RunList(r, out_, err_);
+    fs::current_path(before);
+    ASSERT_EQ(status, 0) << err_.str();
+    EXPECT_EQ(Read(Path("here.json")), Read((levelsDir / "levels.json").string()));
 }
 
 TEST_F(LevelsCommandsTest, ListRefusesWhatWouldBreakTheGame) {
