@@ -1,13 +1,12 @@
 // PNG chunks around zlib's compression.
 #include "icon/png_writer.hpp"
 
+#include "engine/atomic_file_writer.hpp"
+
 #include <zlib.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 
 namespace icon {
 
@@ -80,14 +79,10 @@ bool WritePng(const RgbaImage& image, const std::string& file, std::string& erro
         error = "cannot compress the image for " + file;
         return false;
     }
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (out)
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out) {
-        error = "cannot write " + file + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
+    // Atomically: a write that fails halfway leaves the icon there was, not a cut-off picture.
+    error = engine::WriteFileAtomically(
+        file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return error.empty();
 }
 
 }  // namespace icon

@@ -5,7 +5,11 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
+
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -83,4 +87,22 @@ TEST(PngWriterTest, FileHoldsHeaderAndPixelsThatInflateBack) {
         for (int i = 0; i < 12; ++i)
             EXPECT_EQ(raw[std::size_t(y) * 13 + 1 + std::size_t(i)], image.pixels[std::size_t(y * 12 + i)]);
     }
+}
+
+TEST(PngWriterTest, WritesTheWholeFileOrSaysWhyNot) {
+    icon::RgbaImage image;
+    image.width = image.height = 2;
+    image.pixels.assign(16, 200);
+    testing_support::TempDir dir;
+    const std::string file = (dir.path() / "icon.png").string();
+    std::ofstream(file) << "an older icon";
+    std::string error;
+    ASSERT_TRUE(icon::WritePng(image, file, error)) << error;
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> written{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(written, icon::EncodePng(image));
+
+    const std::string nowhere = (dir.path() / "no folder" / "icon.png").string();
+    EXPECT_FALSE(icon::WritePng(image, nowhere, error));
+    EXPECT_NE(error.find(nowhere), std::string::npos) << error;
 }
