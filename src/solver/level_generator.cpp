@@ -308,6 +308,18 @@ std::string CheckSettings(const GeneratorSettings& s) {
     }
     if (s.attempts < 1)
         return "attempts must be at least 1";
+    // An empty range no layout can meet; told now rather than after every attempt has missed it.
+    const DifficultyRange& t = s.target;
+    const std::pair<const char*, bool> empty[] = {
+        {"dead first moves", t.minDeadFirstMoves > t.maxDeadFirstMoves},
+        {"boxed-in cats", t.minBoxedInCats > t.maxBoxedInCats},
+        {"forced steps", t.minForcedSteps > t.maxForcedSteps},
+        {"mean classes", t.minMeanClasses > t.maxMeanClasses},
+    };
+    for (const auto& [figure, isEmpty] : empty) {
+        if (isEmpty)
+            return fmt::format("the target's {} have a minimum above their maximum", figure);
+    }
     return {};
 }
 

@@ -85,6 +85,12 @@ TEST(LevelGeneratorTest, RefusesSettingsThatCannotWork) {
         EXPECT_FALSE(g.ok());
         EXPECT_NE(g.error.find(c.fragment), std::string::npos) << g.error;
     }
+    auto empty = solver::PresetSettings(DifficultyPreset::Easy, 6, 8);
+    empty.target.minMeanClasses = 5;
+    empty.target.maxMeanClasses = 1;
+    const auto g = solver::GenerateLevel(1, empty);
+    EXPECT_FALSE(g.ok());
+    EXPECT_EQ(g.error, "the target's mean classes have a minimum above their maximum");
 }
 
 TEST(LevelGeneratorTest, HardLevelsKeepMoreCatsWaitingThanEasyOnes) {
