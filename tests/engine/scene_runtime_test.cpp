@@ -41,6 +41,20 @@ public:
 class SceneRuntimeTest : public RuntimeTest {
 protected:
     void SetUp() override { gCalls.clear(); }
+    /// Loads scene "A" (path scenes/a), two objects with recorders labelled `first` and `second`, and
+    /// registers an empty "B" (scenes/b) to load next; gives A's two objects.
+    std::pair<GameObject*, GameObject*> LoadTwoObjectsBeforeAnEmptyScene(const std::string& first,
+                                                                         const std::string& second) {
+        rt->scenes().Register("A", "scenes/a", [first, second](engine::Scene& s, std::string&) {
+            s.CreateObject(first)->AddComponent<Recorder>()->label = first;
+            s.CreateObject(second)->AddComponent<Recorder>()->label = second;
+            return true;
+        });
+        rt->scenes().Register("B", "scenes/b", [](engine::Scene&, std::string&) { return true; });
+        EXPECT_TRUE(rt->scenes().LoadSceneNow("A"));
+        const auto& roots = rt->scenes().GetActiveScene()->roots();
+        return {roots[0], roots[1]};
+    }
 };
 
 TEST_F(SceneRuntimeTest, LifecycleRunsInOrderOnce) {
@@ -189,14 +203,7 @@ TEST_F(SceneRuntimeTest, InstantiateCopiesHierarchyAndRemapsReferences) {
 }
 
 TEST_F(SceneRuntimeTest, SceneLoadAtEndOfFrameKeepsPersistentObjects) {
-    rt->scenes().Register("A", "scenes/a", [](engine::Scene& s, std::string&) {
-        s.CreateObject("keeper")->AddComponent<Recorder>()->label = "keeper";
-        s.CreateObject("local")->AddComponent<Recorder>()->label = "local";
-        return true;
-    });
-    rt->scenes().Register("B", "scenes/b", [](engine::Scene&, std::string&) { return true; });
-    ASSERT_TRUE(rt->scenes().LoadSceneNow("A"));
-    GameObject* keeper = rt->FindObjectsOfType<Recorder>().front()->gameObject();
+    GameObject* keeper = LoadTwoObjectsBeforeAnEmptyScene("keeper", "local").first;
     rt->DontDestroyOnLoad(keeper);
 
     rt->scenes().LoadScene("scenes/b");
@@ -211,15 +218,7 @@ TEST_F(SceneRuntimeTest, SceneLoadAtEndOfFrameKeepsPersistentObjects) {
 }
 
 TEST_F(SceneRuntimeTest, AChildOfAPersistentObjectIsKeptWithIt) {
-    rt->scenes().Register("A", "scenes/a", [](engine::Scene& s, std::string&) {
-        s.CreateObject("keeper")->AddComponent<Recorder>()->label = "keeper";
-        s.CreateObject("child")->AddComponent<Recorder>()->label = "child";
-        return true;
-    });
-    rt->scenes().Register("B", "scenes/b", [](engine::Scene&, std::string&) { return true; });
-    ASSERT_TRUE(rt->scenes().LoadSceneNow("A"));
-    GameObject* keeper = rt->scenes().GetActiveScene()->roots()[0];
-    GameObject* child = rt->scenes().GetActiveScene()->roots()[1];
+    const auto [keeper, child] = LoadTwoObjectsBeforeAnEmptyScene("keeper", "child");
     rt->DontDestroyOnLoad(keeper);
     child->transform()->SetParent(keeper->transform());
     ASSERT_TRUE(rt->scenes().LoadSceneNow("B"));
