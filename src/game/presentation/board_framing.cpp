@@ -39,9 +39,13 @@ void BoardFraming::Frame() {
 }
 
 void BoardFraming::SetFogPushBack(float distance) {
-    fogPushBack_ = distance;
     if (engine::Scene* scene = gameObject()->scene())
         scene->renderSettings().fogPushBack = distance;
+}
+
+float BoardFraming::fogPushBack() const {
+    const engine::Scene* scene = gameObject()->scene();
+    return scene ? scene->renderSettings().fogPushBack : 0.0f;
 }
 
 void BoardFraming::LateUpdate() {

@@ -23,8 +23,9 @@ public:
     void Frame();
     /// Whether the last framing was for a landscape (wider than tall) screen.
     bool landscape() const { return landscape_; }
-    /// How much further back than on the usual portrait screen the last framing put the camera.
-    float fogPushBack() const { return fogPushBack_; }
+    /// How much further back than on the usual portrait screen the last framing put the camera, as the
+    /// scene's render settings hold it for the fog.
+    float fogPushBack() const;
 
     /// Room around the board, in cells: the rim, and in portrait the HUD above it.
     static constexpr float kRim = 0.8f;
@@ -39,7 +40,6 @@ protected:
 private:
     int framedWidth_ = 0, framedHeight_ = 0;
     bool landscape_ = false;
-    float fogPushBack_ = 0;
 
     void SetFogPushBack(float distance);
 };

@@ -74,7 +74,6 @@ TEST_F(BoardFramingTest, TheFogGoesBackAsFarAsANarrowScreenMovesTheCamera) {
     auto cameraDistance = [&](int w, int h) {
         rt->Service<engine::Screen>().SetSize(w, h);
         Frames(1);
-        EXPECT_EQ(rt->scenes().GetActiveScene()->renderSettings().fogPushBack, framing->fogPushBack());
         return glm::distance(cam->transform()->position(),
                              Vec3(0, 0, game::BoardFraming::kPortraitHudRoom * 0.25f));
     };
