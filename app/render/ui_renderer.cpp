@@ -66,12 +66,12 @@ float FadeOf(const engine::GameObject* o) {
     return alpha;
 }
 
-void UiRenderer::DrawLabel(TextRenderer& text, const engine::TextLabel& label, SDL_FRect rc, float scale,
-                           float alpha) {
+void UiRenderer::DrawLabel(TextRenderer& text, const engine::TextLabel& label, SDL_FRect rc, float fontScale,
+                           float scale, float alpha) {
     if (label.text.empty() || scale <= 0.01f)
         return;
     const engine::Vec2 anchor = AnchorOf(label.alignment);
-    float px = label.fontSize;
+    float px = label.fontSize * fontScale;
     // Shrink a label that would overflow its box rather than spill over its neighbours.
     const SDL_Point size = text.Measure(label.text, px, FontWeight::Bold);
     const float room = rc.w / std::max(scale, 0.01f);
@@ -137,8 +137,8 @@ void UiRenderer::DrawObject(engine::GameObject* o, float alpha) {
                 DrawImage(*image, rc, color);
         } else if (auto* label = dynamic_cast<engine::TextLabel*>(c.get())) {
             list_.Flush(renderer_);
-            const float scale = std::abs(o->transform()->lossyScale().y);
-            DrawLabel(text_, *label, rc, scale, alpha);
+            const float scale = std::abs(o->transform()->lossyScale().y) / canvasScale_;
+            DrawLabel(text_, *label, rc, canvasScale_, scale, alpha);
         }
     }
     for (engine::Transform* child : o->transform()->children())
@@ -187,6 +187,7 @@ void UiRenderer::Draw(engine::Runtime& runtime, int w, int h, float dt) {
     });
     for (engine::Canvas* c : roots) {
         c->localRect();  // brings the canvas up to the current screen
+        canvasScale_ = c->scaleFactor();
         DrawObject(c->gameObject(), 1.0f);
     }
     list_.Flush(renderer_);

@@ -41,9 +41,11 @@ public:
     /// Drops every cached picture: after a reset of the render device the textures hold nothing.
     void DropTextures() { sprites_.Clear(); }
 
-    /// Draws a text label inside an SDL pixel rectangle with its alignment, shrinking it to fit.
-    static void DrawLabel(TextRenderer& text, const engine::TextLabel& label, SDL_FRect rect, float scale,
-                          float alpha);
+    /// Draws a text label inside an SDL pixel rectangle with its alignment, shrinking it to fit. The
+    /// glyphs are made at the font size times `fontScale` (the canvas's scale, so text is sharp at any
+    /// screen size) and drawn at `scale` on top (what animations and the objects above add).
+    static void DrawLabel(TextRenderer& text, const engine::TextLabel& label, SDL_FRect rect, float fontScale,
+                          float scale, float alpha);
 
 private:
     void DrawObject(engine::GameObject* object, float alpha);
@@ -56,6 +58,8 @@ private:
     DrawList list_;
     int w_ = 1, h_ = 1;
     float unit_ = 1, dt_ = 0, time_ = 0;
+    /// Screen pixels per unit of the canvas being drawn.
+    float canvasScale_ = 1;
     /// Knob positions of the switches, 0 (off) to 1 (on), eased toward their state.
     std::unordered_map<const engine::Toggle*, float> knobs_;
     SpriteCache sprites_;

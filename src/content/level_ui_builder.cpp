@@ -1,13 +1,11 @@
 // Layout of a level's user interface.
 #include "content/level_ui_builder.hpp"
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "engine/game_object.hpp"
 #include "engine/runtime.hpp"
-#include "engine/screen.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
@@ -41,16 +39,15 @@ const Color kDim{0, 0, 0, 0.45f};
 const Color kAccentInk = Color::FromBytes(196, 104, 48);
 const Color kPlate{1.0f, 0.98f, 0.94f, 0.82f};
 
-/// A UI element: an object with a rectangle, anchored inside its parent. Sizes are given for a
-/// 1080 by 1920 screen and scaled to the real one, as a canvas scaler would.
+/// A UI element: an object with a rectangle, anchored inside its parent. Sizes are those of the canvas's
+/// 1080 by 1920 layout; the canvas scales them to the screen.
 struct Ui {
     engine::Scene& scene;
-    float scale = 1;
 
     GameObject* Element(const std::string& name, GameObject* parent, Vec2 anchorMin, Vec2 anchorMax,
                         Vec2 size = {0, 0}, Vec2 position = {0, 0}) {
         GameObject* o = scene.CreateObject(name, parent ? parent->transform() : nullptr);
-        o->AddComponent<engine::RectTransform>()->Place(anchorMin, anchorMax, size * scale, position * scale);
+        o->AddComponent<engine::RectTransform>()->Place(anchorMin, anchorMax, size, position);
         return o;
     }
 
@@ -67,7 +64,7 @@ struct Ui {
         GameObject* o = Element(name, parent, anchorMin, anchorMax);
         auto* label = o->AddComponent<engine::TextLabel>();
         label->text = std::string(text);
-        label->fontSize = size * scale;
+        label->fontSize = size;
         label->color = color;
         label->raycastTarget = false;
         return label;
@@ -104,14 +101,11 @@ struct Ui {
 }  // namespace
 
 LevelUi BuildLevelUi(engine::Scene& scene, engine::Camera* camera) {
-    const auto& screen = scene.runtime()->Service<engine::Screen>();
-    const float scale =
-        std::min(static_cast<float>(screen.width()) / 1080.0f, static_cast<float>(screen.height()) / 1920.0f);
-    Ui ui{scene, scale};
+    Ui ui{scene};
     LevelUi out;
 
     GameObject* canvas = ui.Element("Canvas", nullptr, {0, 0}, {1, 1});
-    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::Canvas>()->referenceResolution = engine::Vec2(1080, 1920);
     GameObject* safe = ui.Element("SafeArea", canvas, {0, 0}, {1, 1});
     safe->AddComponent<game::SafeArea>();
 
@@ -124,7 +118,7 @@ LevelUi BuildLevelUi(engine::Scene& scene, engine::Camera* camera) {
     auto* levelText = ui.Label(plate, "LevelText", Text(UiText::HudLevel, 1), 64, kInk);
     auto* hudLayout = hud->AddComponent<game::HudLayout>();
     hudLayout->levelTag = plate->GetComponent<engine::RectTransform>();
-    hudLayout->landscapePosition = engine::Vec2(180 + 200 + 20, 0) * ui.scale;
+    hudLayout->landscapePosition = engine::Vec2(180 + 200 + 20, 0);
     hudLayout->Apply();
     out.restartButton =
         ui.MakeButton(hud, "RestartButton", "icon_restart", {}, {1, 0.5f}, {120, 120}, {-90, 0});

@@ -1,6 +1,8 @@
 // Canvas placement.
 #include "engine/ui/canvas.hpp"
 
+#include <algorithm>
+
 #include "engine/game_object.hpp"
 #include "engine/runtime.hpp"
 #include "engine/screen.hpp"
@@ -23,12 +25,29 @@ Rect Canvas::localRect() {
         return {};
     }
     const Screen& screen = runtime().Service<Screen>();
-    const Vec2 size(float(screen.width()), float(screen.height()));
+    const Vec2 pixels(float(screen.width()), float(screen.height()));
+    const float scale = scaleFactor();
+    // Every element's rectangle asks for this one: the placement is written only when it changes, so
+    // the world matrices below stay fresh between resizes.
     Transform* t = transform();
-    t->SetPosition(Vec3(size * 0.5f, 0.0f));
-    t->SetRotation(IdentityQuat());
-    t->SetLocalScale(1.0f);
+    const Vec3 centre(pixels * 0.5f, 0.0f);
+    if (t->position() != centre)
+        t->SetPosition(centre);
+    if (t->localRotation() != IdentityQuat())
+        t->SetRotation(IdentityQuat());
+    if (t->localScale() != Vec3(scale))
+        t->SetLocalScale(scale);
+    const Vec2 size = pixels / scale;
     return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+}
+
+float Canvas::scaleFactor() const {
+    if (!isScreenSpace() || !referenceResolution || referenceResolution->x <= 0 ||
+        referenceResolution->y <= 0)
+        return 1.0f;
+    const Screen& screen = runtime().Service<Screen>();
+    return std::min(float(screen.width()) / referenceResolution->x,
+                    float(screen.height()) / referenceResolution->y);
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 #include "content/level_ui_builder.hpp"
 #include "engine/camera.hpp"
@@ -164,6 +166,55 @@ TEST_F(UiTest, SafeAreaAnchorsFollowTheScreen) {
         EXPECT_EQ(area->minAnchor.x, c.min.x);
         EXPECT_EQ(area->maxAnchor.x, c.max.x);
         EXPECT_EQ(area->rectTransform->anchorMax(), area->maxAnchor);
+    }
+}
+
+// Every element's rectangle on the screen, by name, from the canvas down.
+std::map<std::string, engine::Rect> ScreenRects(engine::Transform* t,
+                                                std::map<std::string, engine::Rect> out = {}) {
+    if (auto* rect = t->gameObject()->GetComponent<engine::RectTransform>())
+        out[t->gameObject()->name()] = rect->worldRect();
+    for (engine::Transform* child : t->children())
+        out = ScreenRects(child, std::move(out));
+    return out;
+}
+
+TEST_F(UiTest, AResizedOrTurnedScreenGetsTheLayoutOfOneBuiltAtThatSize) {
+    // A phone with a cut-out at the top, turned to landscape (the cut-out now at the left), then a small
+    // desktop window without one.
+    struct Screen {
+        int w, h;
+        engine::Rect safe;
+    };
+    const Screen first{1080, 2400, {0, 80, 1080, 2220}};
+    const Screen later[] = {{2400, 1080, {80, 0, 2220, 1080}}, {540, 960, {0, 0, 540, 960}}};
+    MakeRuntime();
+    rt->Service<engine::Screen>().SetSize(first.w, first.h, first.safe);
+    Build();
+    engine::Transform* canvas = ui.controller->transform();
+    for (const Screen& s : later) {
+        rt->Service<engine::Screen>().SetSize(s.w, s.h, s.safe);
+        Frames(1);
+        const auto resized = ScreenRects(canvas);
+        MakeRuntime();
+        rt->Service<engine::Screen>().SetSize(s.w, s.h, s.safe);
+        Build();
+        const auto fresh = ScreenRects(ui.controller->transform());
+        ASSERT_EQ(resized.size(), fresh.size());
+        for (const auto& [name, r] : fresh) {
+            const engine::Rect& got = resized.at(name);
+            SCOPED_TRACE(name + " on " + std::to_string(s.w) + " x " + std::to_string(s.h));
+            EXPECT_NEAR(got.x, r.x, 0.05f);
+            EXPECT_NEAR(got.y, r.y, 0.05f);
+            EXPECT_NEAR(got.width, r.width, 0.05f);
+            EXPECT_NEAR(got.height, r.height, 0.05f);
+        }
+        const float scale = std::min(float(s.w) / 1080, float(s.h) / 1920);
+        EXPECT_NEAR(resized.at("SettingsButton").width, 120 * scale, 0.01f);
+        EXPECT_NEAR(resized.at("HUD").yMax(), s.safe.yMax(), 0.05f) << "the HUD keeps clear of the cut-out";
+        EXPECT_GE(resized.at("HUD").x, s.safe.x - 0.05f);
+        EXPECT_LE(resized.at("SettingsCard").height, float(s.h)) << "the settings fit the screen";
+        canvas = ui.controller->transform();
     }
 }
 
