@@ -39,7 +39,9 @@ void CreateEffects(engine::Scene& scene) {
     engine::GameObject* fxObject = scene.CreateObject("FxController");
     engine::GameObject* canvas = scene.CreateObject("FxCanvas", fxObject->transform());
     canvas->AddComponent<engine::RectTransform>()->SetAnchors({0, 0}, {1, 1});
-    canvas->AddComponent<engine::Canvas>()->sortingOrder = 10;
+    auto* fxCanvas = canvas->AddComponent<engine::Canvas>();
+    fxCanvas->sortingOrder = 10;
+    fxCanvas->referenceResolution = engine::Vec2(1080, 1920);  // as the levels' interface
 
     auto text = std::make_shared<engine::Template>("FlyingText");
     auto* fly = text->root()->AddComponent<game::FlyingTextUI>();

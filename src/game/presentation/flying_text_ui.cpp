@@ -1,6 +1,8 @@
 // The flight of a floating text.
 #include "game/presentation/flying_text_ui.hpp"
 
+#include <cmath>
+
 #include "engine/game_object.hpp"
 #include "engine/runtime.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -28,7 +30,9 @@ void FlyingTextUI::Spawn(const std::string& str, engine::Vec3 pos, float additio
     engine::Vec3 top = pos;
     // With reduced motion the text rises a quarter as far and grows without a bounce; times stay.
     const bool calm = GameSettings::IsReduceMotionOn();
-    top.y = initialPosY + (calm ? kRise * kCalmRiseShare : kRise);
+    // The rise is in the canvas's units, so it keeps its share of the screen at any size.
+    const float unit = t->parent() ? std::abs(t->parent()->lossyScale().y) : 1.0f;
+    top.y = initialPosY + (calm ? kRise * kCalmRiseShare : kRise) * unit;
     tweens.Move(t, top, kRiseTime).SetEase(engine::Ease::Linear);
     tweens.Scale(t, endScale, kPopTime).SetEase(calm ? engine::Ease::Linear : engine::Ease::OutBounce);
     auto seq = tweens.Sequence(t, self);

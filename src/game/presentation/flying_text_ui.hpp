@@ -1,4 +1,4 @@
-// One pooled floating text: pops in, rises 300 units (screen pixels) and shrinks away.
+// One pooled floating text: pops in, rises 300 units of its canvas and shrinks away.
 #pragma once
 
 #include <string>

@@ -7,6 +7,8 @@
 
 #include "engine/game_object.hpp"
 #include "engine/object_store.hpp"
+#include "engine/screen.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/flow/game_settings.hpp"
@@ -95,6 +97,21 @@ TEST_F(FxControllerTest, AFlightPopsRisesAndHides) {
     EXPECT_FALSE(o->activeSelf());
     Frames(36);  // the rise runs on to 1.3 s on the hidden object
     EXPECT_NEAR(o->transform()->position().y, 1300.0f, 1e-2);
+}
+
+TEST_F(FxControllerTest, UnderAScaledCanvasAFlightRisesItsShareOfTheScreen) {
+    rt->Service<engine::Screen>().SetSize(540, 960);
+    EmptyScene();
+    engine::GameObject* canvas = rt->CreateObject("canvas");
+    canvas->AddComponent<engine::RectTransform>();
+    canvas->AddComponent<engine::Canvas>()->referenceResolution = engine::Vec2(1080, 1920);
+    canvas->GetComponent<engine::Canvas>()->localRect();  // placed and scaled for the screen
+    engine::GameObject* o = rt->CreateObject("text", canvas->transform());
+    auto* fly = o->AddComponent<game::FlyingTextUI>();
+    fly->rect = o->AddComponent<engine::RectTransform>();
+    fly->Spawn("Hi", {270, 480, 0}, 0.0f, 1.0f);
+    Frames(78);  // the whole rise, 1.3 s
+    EXPECT_NEAR(o->transform()->position().y, 480.0f + 150.0f, 1e-2) << "300 units of a canvas at 0.5";
 }
 
 TEST_F(FxControllerTest, WithReducedMotionAFlightRisesLessOnTheSameTimes) {
