@@ -13,8 +13,9 @@ namespace content {
 void SnapshotKeeper::Awake() {
     if (!game || !board || !matcher)
         return;
-    // Subscribed after the game controller, so a stuck board is already shuffled when this runs.
-    matcher->onLastMatchCompleted.Subscribe([this] {
+    // At every cat sent, not when the walks are over: a player who keeps tapping keeps cats on their way,
+    // and the board as saved counts a walking cat as seated (its cell free, its place in the box taken).
+    matcher->onCatSent.Subscribe([this] {
         if (!_finished)
             Save();
     });

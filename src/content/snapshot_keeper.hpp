@@ -1,6 +1,6 @@
 // Keeps the level snapshot of the level being played (content/level_snapshot.hpp): saves the board
-// after every finished move (when no match is in progress any more: a cat seated, a box gone) and after
-// every shuffle, and removes the snapshot when the level is finished or started over (restart control,
+// after every cat sent (a walking cat counts as seated, a box whose places are all taken as gone) and
+// after every shuffle, and removes the snapshot when the level is finished or started over (restart control,
 // R key). A board restored from a snapshot that is not proven solvable is shuffled by the game's own
 // rule when the level starts.
 #pragma once

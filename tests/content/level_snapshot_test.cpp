@@ -1,4 +1,4 @@
-// The level snapshot through the real start-up: saved after every finished move, restored at the next
+// The level snapshot through the real start-up: saved after every cat sent, restored at the next
 // start of the same level number, and dropped (the level starting fresh) when the level is finished,
 // restarted, changed, or the snapshot is damaged or outdated, the last with a warning. Later loads in
 // the same run go by what the run handed over, without waiting for the writer thread.
@@ -70,6 +70,11 @@ protected:
     }
     /// Sends the cat on a cell to the box on a cell and lets the move finish.
     void Move(content::CellRef from, content::CellRef to) {
+        Send(from, to);
+        Frames(90);
+    }
+    /// Taps the cat on a cell and then the box on a cell, and goes on at once.
+    void Send(content::CellRef from, content::CellRef to) {
         game::Cat* cat = nullptr;
         for (auto* c : cats) {
             if (c->gameObject()->activeInHierarchy() && !c->IsLocked() && c->parentCell &&
@@ -86,7 +91,6 @@ protected:
         ASSERT_TRUE(cat && box);
         touch->onClickCat.Invoke(cat);
         touch->onClickBox.Invoke(box);
-        Frames(90);
     }
     std::vector<content::CatData> FreeCats() const {
         std::vector<content::CatData> out;
@@ -146,6 +150,29 @@ TEST_F(LevelSnapshotTest, AFinishedMoveIsSavedAndTheNextStartRestoresIt) {
     EXPECT_TRUE(game->isLevelCompleted());
     EXPECT_FALSE(fs::exists(file()));
     EXPECT_EQ(game::AppManager::FewestMoves(1), 6) << "the taps before the game was closed count too";
+}
+
+TEST_F(LevelSnapshotTest, CatsStillOnTheirWayAreSavedAsSeated) {
+    // A player who keeps tapping always has a cat walking: quitting then must not lose the level.
+    Start(1);
+    Send({0, 0}, {0, 1});
+    Frames(1);
+    Send({1, 0}, {0, 1});  // the first cat is still on its way; this one fills the box
+    Frames(1);
+    const auto read = content::ReadSnapshot(file());
+    ASSERT_TRUE(read.snapshot) << read.error;
+    EXPECT_EQ(read.snapshot->moves, 4);
+    ASSERT_EQ(read.snapshot->board.boxes.size(), 1u) << "the box with both places taken counts as gone";
+    EXPECT_EQ(read.snapshot->board.boxes[0].cells.front(), (content::CellRef{3, 1}));
+
+    Start(1);  // closed while both cats walked
+    EXPECT_TRUE(Logged("Level 1 continues from where it was left."));
+    const auto free = FreeCats();
+    ASSERT_EQ(free.size(), 1u);
+    EXPECT_EQ(free[0].at, (content::CellRef{3, 0}));
+    Move({3, 0}, {3, 1});
+    EXPECT_TRUE(game->isLevelCompleted());
+    EXPECT_EQ(game::AppManager::FewestMoves(1), 6);
 }
 
 TEST_F(LevelSnapshotTest, ABoardFromASnapshotWithoutItsTapsSetsNoRecord) {

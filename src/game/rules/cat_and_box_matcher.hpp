@@ -43,6 +43,8 @@ public:
     engine::Event<Box*> onSelectBox;
     /// Raised when the number of matches in progress returns to zero.
     engine::Event<> onLastMatchCompleted;
+    /// Raised when a cat has been sent to its box: its cell is free and the box's place is its.
+    engine::Event<> onCatSent;
     /// Raised each time the idle hint fires.
     engine::Event<> onStuckForTooLong;
 
