@@ -27,11 +27,12 @@ void CatAndBoxMatcher::Initialize(controllers::MapController* board) {
 }
 
 void CatAndBoxMatcher::OnClickCat(Cat* cat) {
-    if (selectedCat)
-        selectedCat->Highlight(false);
-    // A locked cat keeps the earlier selection, without its frame.
+    // A tap on a locked cat changes nothing: the earlier selection stays, and so does its frame, so
+    // what is shown selected is what the next pair check takes.
     if (cat->IsLocked())
         return;
+    if (selectedCat)
+        selectedCat->Highlight(false);
     ++_clickCounter;
     selectedCat = cat;
     cat->Highlight(true);
@@ -43,10 +44,10 @@ void CatAndBoxMatcher::OnClickCat(Cat* cat) {
 }
 
 void CatAndBoxMatcher::OnClickBox(Box* box) {
+    if (box->IsLocked)
+        return;  // as for a locked cat
     if (selectedBox)
         selectedBox->Highlight(false);
-    if (box->IsLocked)
-        return;
     ++_clickCounter;
     selectedBox = box;
     box->Highlight(true);
@@ -134,6 +135,7 @@ void CatAndBoxMatcher::CheckForPair() {
     cat->MovePath(std::move(path), [this, cat, box, finalPosition, pathLine] {
         OnFinishPath(cat, box, finalPosition, pathLine);
     });
+    onCatSent.Invoke();
 }
 
 }  // namespace game

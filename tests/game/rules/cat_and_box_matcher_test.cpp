@@ -68,17 +68,23 @@ TEST_F(MatcherTest, ABoxWithRoomButNotForThisKindShakesWithoutASearch) {
     EXPECT_EQ(matcher->matchesInProgress(), 0);
 }
 
-TEST_F(MatcherTest, TapsOnLockedActorsKeepTheSelectionWithoutItsFrame) {
+TEST_F(MatcherTest, TapsOnLockedActorsKeepTheSelectionAndItsFrame) {
     Start(kPair);
     TapCat(0);
     TapBox(0);  // cat 0 is sent: locked from now on
     TapCat(1);
-    TapCat(0);  // locked: cat 1 stays selected, its frame goes
+    TapCat(0);  // locked: cat 1 stays selected, and shown so
     EXPECT_EQ(matcher->selectedCat, cats[1]);
-    EXPECT_FALSE(cats[1]->highlighter->selectionFrame->activeSelf());
+    EXPECT_TRUE(cats[1]->highlighter->selectionFrame->activeSelf());
     TapBox(0);
     EXPECT_TRUE(cats[1]->IsLocked()) << "the kept selection still takes part in the next pair check";
     EXPECT_EQ(matcher->ClickCount(), 4);
+    ASSERT_TRUE(boxes[0]->IsLocked) << "both its places are taken";
+    TapBox(1);
+    TapBox(0);  // locked: box 1 stays selected, and shown so
+    EXPECT_EQ(matcher->selectedBox, boxes[1]);
+    EXPECT_TRUE(boxes[1]->highlighter->selectionFrame->activeSelf());
+    EXPECT_EQ(matcher->ClickCount(), 5);
 }
 
 TEST_F(MatcherTest, TwoTapsOnOneCatCountTwiceAndRaiseTheEventTwice) {
