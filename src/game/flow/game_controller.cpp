@@ -98,6 +98,10 @@ void GameController::StartShuffle() {
 }
 
 void GameController::OnClickRestart() {
+    // Not once the level is won, as the R key: the next level is stored already, and the reload would
+    // skip the result for it.
+    if (_isLevelCompleted)
+        return;
     OlvaneSDK::Tracking::TrackLevelFail(_level, "", "");
     onReplay.Invoke();
     if (_levelController)

@@ -280,17 +280,22 @@ TEST_F(GameFlowTest, TheTutorialLeadsFromCatToBox) {
     EXPECT_EQ(controller->tutorialStep(), 2);
 }
 
-TEST_F(GameFlowTest, RestartDuringTheSuccessDelayLoadsTheNextLevel) {
+TEST_F(GameFlowTest, TheRestartControlReplaysALevelInPlayButNotOneWon) {
     Boot({kQuick, kQuick});
+    controller->OnClickRestart();  // in play
+    Frames(1);
+    EXPECT_EQ(Count("TrackLevelFail|1||"), 1);
+    EXPECT_EQ(ActiveLevel(), "levels/level_1.json");
+    Refresh();
     Tap(cats[0]);
     Tap(boxes[0]);
-    Frames(40);  // complete, panel not yet shown
+    Frames(40);  // won, the panel not yet shown
     controller->OnClickRestart();
     Frames(1);
-    EXPECT_EQ(Count("TrackLevelFail|1||"), 1) << "the report carries the completed level";
-    EXPECT_EQ(ActiveLevel(), "levels/level_2.json");
+    EXPECT_EQ(Count("TrackLevelFail|1||"), 1) << "no second report";
+    EXPECT_EQ(ActiveLevel(), "levels/level_1.json") << "the level won stays, its result to come";
     Frames(120);
-    EXPECT_EQ(Count("sound:Win"), 0) << "the old level's continuation went with its scene";
+    EXPECT_EQ(Count("sound:Win"), 1) << "the success panel comes as usual";
 }
 
 TEST_F(GameFlowTest, TheRKeyReplaysWithoutTouchingProgress) {
