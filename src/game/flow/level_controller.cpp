@@ -75,6 +75,9 @@ void LevelController::PlayNext() {
 }
 
 void LevelController::PlayPrevious() {
+    // Nothing comes before the first level: going on would store level 0, then -1, and label them so.
+    if (AppManager::Level() <= 1)
+        return;
     AppManager::AddToLevel(-1);
     LoadLevel();
 }

@@ -82,12 +82,16 @@ TEST_F(LevelControllerTest, ArrowKeysStepThroughLevels) {
     Frames(1);
     EXPECT_EQ(AppManager::Level(), 1);
     EXPECT_EQ(ActivePath(), "levels/level_1.json");
+    const int plays = AppManager::PlayCount();
+    rt->input().QueueKeyPress(engine::Key::Left);
+    Frames(1);
+    EXPECT_EQ(AppManager::Level(), 1) << "nothing before the first level";
+    EXPECT_EQ(AppManager::PlayCount(), plays) << "and nothing reloaded";
 }
 
 TEST_F(LevelControllerTest, LevelsTheListCannotPlayLoadSomethingSafe) {
+    AppManager::SetLevel(0);  // a number no key stores, written by hand
     Boot();
-    controller->PlayPrevious();  // level 1 -> 0
-    Frames(1);
     EXPECT_EQ(AppManager::Level(), 0) << "the stored number is left as written";
     EXPECT_EQ(ActivePath(), "levels/level_1.json");
     EXPECT_TRUE(logs->Contains(engine::LogLevel::Error, "Level 0 is below the first level"));
