@@ -18,7 +18,7 @@ bool GameSettings::IsHapticOn() {
 }
 
 void GameSettings::SetHapticOn(bool on) {
-    engine::CurrentPrefs().SetInt(hapticKey, on ? 1 : 0);
+    StoreAndSave(hapticKey, on);  // else a game closed before the next save forgets it
 }
 
 bool GameSettings::IsReduceMotionOn() {

@@ -218,25 +218,15 @@ TEST_F(UiTest, AResizedOrTurnedScreenGetsTheLayoutOfOneBuiltAtThatSize) {
     }
 }
 
-TEST_F(UiTest, HapticSwitchDefaultsOnAndIsNotSavedByItself) {
+TEST_F(UiTest, TheSwitchesAreSavedAtOnce) {
     const testing_support::TempDir& dir = NewFolder();
     MakeRuntime(dir.path());
-    EXPECT_TRUE(game::GameSettings::IsHapticOn());
+    EXPECT_TRUE(game::GameSettings::IsHapticOn()) << "vibration is on until turned off";
     game::GameSettings::SetHapticOn(false);
-    MakeRuntime(dir.path());  // the process ended before any save
-    EXPECT_TRUE(game::GameSettings::IsHapticOn());
-    game::GameSettings::SetHapticOn(false);
-    rt->prefs().Save();  // e.g. the next level load writes the play count
-    MakeRuntime(dir.path());
-    EXPECT_FALSE(game::GameSettings::IsHapticOn());
-}
-
-TEST_F(UiTest, AccessibilitySwitchesAreSavedAtOnce) {
-    const testing_support::TempDir& dir = NewFolder();
-    MakeRuntime(dir.path());
     game::GameSettings::SetReduceMotionOn(true);
     game::GameSettings::SetLargerBadgesOn(true);
     MakeRuntime(dir.path());  // the process ended (a browser tab closed) before any other save
+    EXPECT_FALSE(game::GameSettings::IsHapticOn());
     EXPECT_TRUE(game::GameSettings::IsReduceMotionOn());
     EXPECT_TRUE(game::GameSettings::IsLargerBadgesOn());
 }
