@@ -12,8 +12,15 @@ void MutedBus::Attach(engine::AudioMixerGroup* group) {
     if (group_ && group_->audioMixer())
         group_->audioMixer()->GetFloat(parameter_, initialVolume_);
     SetBusMuted(IsMuted());
-    adStart_ = OlvaneSDKBehaviour::OnAdStart().SubscribeScoped([this] { SetBusMuted(true); });
-    adStop_ = OlvaneSDKBehaviour::OnAdStop().SubscribeScoped([this] { SetBusMuted(IsMuted()); });
+    adStart_ = OlvaneSDKBehaviour::OnAdStart().SubscribeScoped([this] {
+        ++advertsShowing_;
+        SetBusMuted(true);
+    });
+    adStop_ = OlvaneSDKBehaviour::OnAdStop().SubscribeScoped([this] {
+        if (advertsShowing_ > 0)
+            --advertsShowing_;
+        SetBusMuted(IsMuted());
+    });
     attached_ = true;
 }
 
@@ -22,6 +29,7 @@ void MutedBus::Detach() {
         return;
     adStart_.Disconnect();
     adStop_.Disconnect();
+    advertsShowing_ = 0;
     attached_ = false;
 }
 
@@ -37,6 +45,8 @@ void MutedBus::SetIsMuted(bool muted) {
 }
 
 void MutedBus::SetBusMuted(bool muted) {
+    // An advert keeps the bus silent, whatever the switch says meanwhile, until the last one has ended.
+    muted = muted || advertsShowing_ > 0;
     if (group_ && group_->audioMixer())
         group_->audioMixer()->SetFloat(parameter_, muted ? engine::kSilenceDb : initialVolume_);
 }

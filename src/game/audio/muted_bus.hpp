@@ -1,6 +1,7 @@
 // A mixer bus with a persisted mute switch, as the sound system and the music system each have one: the
 // switch lives in the preference store (1 muted), the bus is set to -80 dB when muted and back to the
-// level read at start-up otherwise, and an advert mutes it until it ends, then the switch decides again.
+// level read at start-up otherwise, and an advert mutes it until it ends (the last of overlapping ones),
+// then the switch decides again; the switch set during an advert is stored and waits for its end.
 #pragma once
 
 #include "engine/event.hpp"
@@ -39,6 +40,8 @@ private:
     engine::AudioMixerGroup* group_ = nullptr;
     float initialVolume_ = 0.0f;
     bool attached_ = false;
+    /// Adverts started and not yet stopped since attaching.
+    int advertsShowing_ = 0;
     // The advert events belong to the runtime and outlive the bus.
     engine::ScopedConnection adStart_;
     engine::ScopedConnection adStop_;

@@ -1,4 +1,5 @@
-// A mute switch's bus follows adverts while attached and leaves the advert events when detached or gone.
+// A mute switch's bus follows adverts while attached (silent until the last one ends, whatever the switch
+// does meanwhile) and leaves the advert events when detached or gone.
 #include "game/audio/muted_bus.hpp"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,26 @@ TEST_F(MutedBusTest, FollowsAdvertsOnlyWhileAttached) {
     EXPECT_EQ(OlvaneSDKBehaviour::OnAdStart().ListenerCount(), before);
     EXPECT_EQ(OlvaneSDKBehaviour::OnAdStop().ListenerCount(), before);
     OlvaneSDKBehaviour::OnAdStart().Invoke();  // nothing left to call
+    EXPECT_FLOAT_EQ(Level(), level);
+}
+
+TEST_F(MutedBusTest, AnAdvertStaysSilentThroughTheSwitchAndOverlappingAdverts) {
+    game::MutedBus bus("SFXMuted", "SFXVolume");
+    bus.Attach(Sfx());
+    const float level = Level();
+    OlvaneSDKBehaviour::OnAdStart().Invoke();
+    bus.SetIsMuted(true);
+    bus.SetIsMuted(false);  // the player's switch, toggled during the advert
+    EXPECT_FLOAT_EQ(Level(), -80.0f);
+    OlvaneSDKBehaviour::OnAdStart().Invoke();
+    OlvaneSDKBehaviour::OnAdStop().Invoke();
+    EXPECT_FLOAT_EQ(Level(), -80.0f) << "one advert is still showing";
+    OlvaneSDKBehaviour::OnAdStop().Invoke();
+    EXPECT_FLOAT_EQ(Level(), level) << "then the switch, now on, decides";
+    OlvaneSDKBehaviour::OnAdStop().Invoke();  // a stop too many changes nothing
+    bus.SetIsMuted(true);
+    EXPECT_FLOAT_EQ(Level(), -80.0f);
+    bus.SetIsMuted(false);
     EXPECT_FLOAT_EQ(Level(), level);
 }
 
