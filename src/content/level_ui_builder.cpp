@@ -105,7 +105,10 @@ LevelUi BuildLevelUi(engine::Scene& scene, engine::Camera* camera) {
     LevelUi out;
 
     GameObject* canvas = ui.Element("Canvas", nullptr, {0, 0}, {1, 1});
-    canvas->AddComponent<engine::Canvas>()->referenceResolution = engine::Vec2(1080, 1920);
+    auto* layout = canvas->AddComponent<engine::Canvas>();
+    layout->referenceResolution = engine::Vec2(1080, 1920);
+    // Turned, the short side sets the size, kept so that the tallest card (the settings, 1240) fits.
+    layout->landscapeResolution = engine::Vec2(1920, 1300);
     GameObject* safe = ui.Element("SafeArea", canvas, {0, 0}, {1, 1});
     safe->AddComponent<game::SafeArea>();
 

@@ -42,12 +42,14 @@ Rect Canvas::localRect() {
 }
 
 float Canvas::scaleFactor() const {
-    if (!isScreenSpace() || !referenceResolution || referenceResolution->x <= 0 ||
-        referenceResolution->y <= 0)
+    if (!isScreenSpace())
         return 1.0f;
     const Screen& screen = runtime().Service<Screen>();
-    return std::min(float(screen.width()) / referenceResolution->x,
-                    float(screen.height()) / referenceResolution->y);
+    const std::optional<Vec2>& layout =
+        screen.width() > screen.height() && landscapeResolution ? landscapeResolution : referenceResolution;
+    if (!layout || layout->x <= 0 || layout->y <= 0)
+        return 1.0f;
+    return std::min(float(screen.width()) / layout->x, float(screen.height()) / layout->y);
 }
 
 }  // namespace engine

@@ -26,6 +26,9 @@ public:
     /// to it (a 1080 by 1920 layout fills a 540 by 960 screen at 0.5 and a landscape 1920 by 1080 one
     /// at 0.5625). Unset: one unit is one pixel.
     std::optional<Vec2> referenceResolution;
+    /// The layout size for a screen wider than it is tall, where the one above would leave a portrait
+    /// layout's elements a fraction of their size (unset: the one above serves every screen).
+    std::optional<Vec2> landscapeResolution;
 
     bool isScreenSpace() const { return renderMode == CanvasRenderMode::ScreenSpaceOverlay; }
     /// The canvas's rectangle relative to its object's position. Brings a screen-space canvas's

@@ -187,7 +187,8 @@ TEST_F(UiTest, AResizedOrTurnedScreenGetsTheLayoutOfOneBuiltAtThatSize) {
         engine::Rect safe;
     };
     const Screen first{1080, 2400, {0, 80, 1080, 2220}};
-    const Screen later[] = {{2400, 1080, {80, 0, 2220, 1080}}, {540, 960, {0, 0, 540, 960}}};
+    const Screen later[] = {
+        {2400, 1080, {80, 0, 2220, 1080}}, {844, 390, {0, 0, 844, 390}}, {540, 960, {0, 0, 540, 960}}};
     MakeRuntime();
     rt->Service<engine::Screen>().SetSize(first.w, first.h, first.safe);
     Build();
@@ -209,7 +210,9 @@ TEST_F(UiTest, AResizedOrTurnedScreenGetsTheLayoutOfOneBuiltAtThatSize) {
             EXPECT_NEAR(got.width, r.width, 0.05f);
             EXPECT_NEAR(got.height, r.height, 0.05f);
         }
-        const float scale = std::min(float(s.w) / 1080, float(s.h) / 1920);
+        // A portrait layout of 1080 x 1920; turned, 1920 x 1300, so that the short side sets the size.
+        const float scale = s.w > s.h ? std::min(float(s.w) / 1920, float(s.h) / 1300)
+                                      : std::min(float(s.w) / 1080, float(s.h) / 1920);
         EXPECT_NEAR(resized.at("SettingsButton").width, 120 * scale, 0.01f);
         EXPECT_NEAR(resized.at("HUD").yMax(), s.safe.yMax(), 0.05f) << "the HUD keeps clear of the cut-out";
         EXPECT_GE(resized.at("HUD").x, s.safe.x - 0.05f);
