@@ -32,6 +32,10 @@ bool ReadLevelList(JsonDocument& doc, LevelList& out, std::string& error) {
                 continue;
             game::LevelConfig c;
             c.scene = e["scene"].RelativePath().value_or("");
+            // Anything else would be taken for a scene of the program's own: "Startup" reloaded the
+            // start-up scene every frame.
+            if (const std::string& s = c.scene; !s.empty() && (s.size() <= 5 || !s.ends_with(".json")))
+                e["scene"].Fault(fmt::format("must name a level file (a .json file), found \"{}\"", s));
             c.generatedName = e["generatedName"].String().value_or("");
             c.localLevelIndex = e["localLevelIndex"].Int(0).value_or(0);
             list.levels.push_back(std::move(c));

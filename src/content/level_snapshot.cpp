@@ -64,7 +64,7 @@ SnapshotReadResult ReadSnapshotDocument(JsonDocument& doc, const std::filesystem
         snapshot.scene = root["scene"].String().value_or("");
         snapshot.levelFingerprint = root["levelFingerprint"].String().value_or("");
         if (root["moves"].present())
-            snapshot.moves = root["moves"].Int(0);
+            snapshot.moves = root["moves"].Int(0, kMaxSnapshotMoves);
     }
     if (!doc.ok()) {
         result.error = doc.DescribeFaults();

@@ -23,6 +23,9 @@ namespace content {
 
 inline constexpr const char* kSnapshotFile = "level_snapshot.json";
 inline constexpr int kSnapshotVersion = 1;
+/// The most taps a snapshot may hold: far past any play, and far enough below the counter's limit that
+/// the count cannot run over from there.
+inline constexpr int kMaxSnapshotMoves = 1000000;
 
 struct LevelSnapshot {
     int levelNumber = 0;

@@ -29,6 +29,10 @@ TEST(LevelListTest, RoundTripAndErrorsNameThePlace) {
          "levels.json: levels[0].nmae: unknown field"},
         {R"({"version": 1, "levels": [{}]})", "levels.json: levels[0]: missing field \"scene\""},
         {R"({"version": 1, "levels": [)", "levels.json: line 1, column 26: not valid JSON"},
+        {R"({"version": 1, "levels": [{"scene": "Startup"}]})",
+         "levels.json: levels[0].scene: must name a level file (a .json file), found \"Startup\""},
+        {R"({"version": 1, "levels": [{"scene": "a.json"}, {"scene": "levels/"}]})",
+         "levels.json: levels[1].scene: must name a level file"},
     };
     for (const auto& [text, message] : broken) {
         EXPECT_FALSE(content::ParseLevelList(text, "levels.json", back, error));

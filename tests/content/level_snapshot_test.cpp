@@ -224,6 +224,9 @@ TEST_F(LevelSnapshotTest, DamagedOrOutdatedSnapshotsStartFreshWithAWarning) {
          },
          "its board is 4 x 3, but levels/level_1.json is 4 x 2"},
         {"taps below zero", [&] { EditSnapshot("\"moves\": 2", "\"moves\": -2"); }, "moves: must be"},
+        // The count goes on from it: near the top of its type it would run over.
+        {"taps past any play", [&] { EditSnapshot("\"moves\": 2", "\"moves\": 2147483647"); },
+         "moves: must be"},
         {"level rebuilt",
          [&] {
              std::string level = kLevel;
