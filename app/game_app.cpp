@@ -85,13 +85,17 @@ bool GameApp::OpenWindow() {
     return true;
 }
 
+std::optional<std::filesystem::path> GameApp::DataFolder() const {
+    if (!options_.dataDir.empty())
+        return options_.dataDir;
+    return DefaultDataDirectory();
+}
+
 std::filesystem::path GameApp::CreateRuntime() {
     messages_ = std::make_shared<MessageBoard>();
     engine::RuntimeOptions ro;
     std::string dataProblem;
-    if (!options_.dataDir.empty()) {
-        ro.prefsDirectory = options_.dataDir;
-    } else if (auto dir = DefaultDataDirectory()) {
+    if (auto dir = DataFolder()) {
         ro.prefsDirectory = *dir;
     } else {
         dataProblem =
@@ -185,6 +189,12 @@ bool GameApp::Open() {
     // The sound and music catalogues are read after the first frame; the start-up scene takes them
     // when they are there (content/sound_catalogue_load.hpp).
     soundsReading_ = std::make_shared<content::SoundCatalogueLoad>(options_.assetsDir / "audio");
+    // Before any window: a second copy on the same progress says so and goes.
+    if (auto dir = DataFolder()) {
+        instanceLock_ = InstanceLock::Take(*dir, error_);
+        if (!instanceLock_)
+            return false;
+    }
     session_ = std::make_unique<SdlSession>(options_.headless());
     if (!session_->ok()) {
         error_ = session_->error();
@@ -488,9 +498,13 @@ int RunMain(int argc, char** argv) {
         std::fputs(parsed.message.c_str(), parsed.kind == ParseOutcome::UsageError ? stderr : stdout);
         return parsed.exitCode();
     }
+    const bool asked = !options.headless() && options.quitAfterFrames == 0;  // by a player, not a script
     auto app = std::make_unique<GameApp>(std::move(options));
     if (!app->Open()) {
         std::fprintf(stderr, "catnap: %s\n", app->error().c_str());
+        // Started from a desktop menu, nobody reads the terminal; the page shows its own problems.
+        if (asked && !FramesOutliveMain())
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Catnap", app->error().c_str(), nullptr);
         return 1;
     }
     if (app->headless())

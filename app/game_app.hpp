@@ -8,12 +8,14 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/app_options.hpp"
 #include "app/message_board.hpp"
 #include "app/platform/input_bridge.hpp"
+#include "app/platform/instance_lock.hpp"
 #include "app/platform/late_files.hpp"
 #include "app/platform/safe_insets.hpp"
 #include "app/platform/sdl_session.hpp"
@@ -82,6 +84,8 @@ public:
 private:
     bool OpenWindow();
     /// The runtime with the player's preferences; returns the folder they live in.
+    /// Where the player's files are kept: --data-dir, else this machine's default; none when neither.
+    std::optional<std::filesystem::path> DataFolder() const;
     std::filesystem::path CreateRuntime();
     /// Sizes the screen and starts the game in the runtime, whose data live in `dataDir`.
     void StartRuntime(const std::filesystem::path& dataDir);
@@ -105,6 +109,7 @@ private:
     int framesDone_ = 0;         // counted up to 2: what starts after the first frames (Frame)
     std::shared_ptr<content::SoundCatalogueLoad> soundsReading_;  // until both readings are started
     LateFiles lateFiles_;  // the data fetched after the first frame (the browser's song); see Frame
+    std::unique_ptr<InstanceLock> instanceLock_;  // held until after the runtime's last save
     std::unique_ptr<SdlSession> session_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include "app/debug_overlay.hpp"
 #include "app/platform/input_bridge.hpp"
+#include "app/platform/instance_lock.hpp"
 #include "app/render/palette.hpp"
 #include "app_fixture.hpp"
 #include "engine/audio/audio_system.hpp"
@@ -64,6 +65,23 @@ TEST_F(AppTest, OutOfSightTheSoundIsHeldAndNothingIsDrawn) {
     EXPECT_EQ(app_->frameRate(), 60);
     RunFrames(1);
     EXPECT_LT(ColorDistance(PixelAt(270, 100), scene), 30) << "drawn again once back";
+}
+
+TEST_F(AppTest, ASecondCopyOnTheSameDataFolderDoesNotStart) {
+    std::string error;
+    auto held = app::InstanceLock::Take(dir_.path() / "data", error);  // the copy already running
+    ASSERT_NE(held, nullptr) << error;
+    app::AppOptions o;
+    o.dataDir = dir_.path() / "data";
+    o.screenshot = dir_.path() / "shot.png";
+    o.assetsDir = app::DefaultAssetsDir();
+    app::GameApp second(o);
+    EXPECT_FALSE(second.Open());
+    EXPECT_NE(second.error().find("Catnap is already running with the data folder"), std::string::npos)
+        << second.error();
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "data" / "prefs.json")) << "nothing written";
+    held.reset();
+    OpenApp(o);  // the first copy has closed
 }
 
 TEST_F(AppTest, ScreenSizeIsTheRendererOutputInPixels) {
