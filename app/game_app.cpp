@@ -111,6 +111,9 @@ std::filesystem::path GameApp::CreateRuntime() {
         MirrorDataToBrowserStorage();
     if (const auto& aside = runtime_->prefs().quarantined()) {
         const bool kept = !runtime_->prefs().values().empty();
+        // The reader's own lines (each dropped key, the parser's words) stay in the log; on screen this
+        // one says it for the player, instead of three banners over the controls.
+        messages_->Withdraw();
         messages_->Post(engine::LogLevel::Warning,
                         "Your saved progress in " + runtime_->prefs().file().string() +
                             (kept ? " was partly damaged; every value still valid was kept."

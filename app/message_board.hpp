@@ -30,6 +30,8 @@ public:
     void Post(engine::LogLevel level, std::string text, float lifetime = 6);
     /// Keeps the newest notice of this level up for at least `lifetime` seconds from now.
     void ExtendLatest(engine::LogLevel level, float lifetime);
+    /// Takes every notice off the screen; they stay in the history (and the log).
+    void Withdraw() { notices_.clear(); }
     /// Ages the notices by real time and drops the expired ones.
     void Advance(float seconds);
 

@@ -134,10 +134,12 @@ TEST_F(AppTest, DamagedPreferenceFileIsShownOnScreen) {
     std::ofstream(dir_.path() / "data" / "prefs.json") << "{\"LevelKey_\": 3,,, oops";
     OpenApp();
     RunFrames(30);
-    bool shown = false;
-    for (const auto& n : app_->messages().notices())
-        shown = shown || n.text.find("damaged") != std::string::npos;
-    EXPECT_TRUE(shown);
+    ASSERT_EQ(app_->messages().notices().size(), 1u) << "one notice, in the player's words";
+    EXPECT_NE(app_->messages().notices().front().text.find("was partly damaged"), std::string::npos);
+    bool logged = false;  // what the reader found is still in the log
+    for (const auto& n : app_->messages().history())
+        logged = logged || n.text.find("not valid JSON") != std::string::npos;
+    EXPECT_TRUE(logged);
     // The first banner is drawn at the top in the warning colour.
     const SDL_Color c = PixelAt(520, 40);
     EXPECT_LT(
