@@ -109,6 +109,12 @@ std::vector<BadgeLayout> LayOutBadges(const WorldPainter& w, const std::vector<g
     }
 
     std::vector<BadgeLayout> out;
+    // Each box's badges as one row: the rectangle round them and where they are in `out`.
+    struct Row {
+        SDL_FRect rect{};
+        std::size_t first = 0, end = 0;
+    };
+    std::vector<Row> rows;
     for (const engine::Transform* key : order) {
         Group& g = groups[key];
         const int n = int(g.badges.size());
@@ -142,6 +148,9 @@ std::vector<BadgeLayout> LayOutBadges(const WorldPainter& w, const std::vector<g
         total += gap * float(n - 1);
         float x = g.anchor.x - total * 0.5f;
         const float y = g.anchor.y - h * 0.5f;  // centred on the top: it covers the lid, not the cats behind
+        Row shown;
+        shown.rect = {x, y, total, h};
+        shown.first = out.size();
         for (BadgeLayout& l : row) {
             l.rect.x = x;
             l.rect.y = y;
@@ -152,27 +161,37 @@ std::vector<BadgeLayout> LayOutBadges(const WorldPainter& w, const std::vector<g
             if (l.scale > 0.02f)
                 out.push_back(l);
         }
+        shown.end = out.size();
+        if (shown.end > shown.first)
+            rows.push_back(shown);
     }
 
-    // Push apart what still overlaps: neighbouring boxes' rows, rows of boxes in adjacent rows.
+    // Push apart what still overlaps (neighbouring boxes' rows, rows of boxes in adjacent rows), a
+    // box's row as a whole: moved one by one, its badges split up and drifted over other boxes.
     const float margin = 2.0f * style.uiUnit;
+    const auto shift = [&](Row& r, Vec2 d) {
+        r.rect.x += d.x;
+        r.rect.y += d.y;
+        for (std::size_t k = r.first; k < r.end; ++k)
+            Move(out[k], d);
+    };
     for (int round = 0; round < 40; ++round) {
         bool moved = false;
-        for (std::size_t i = 0; i < out.size(); ++i) {
-            for (std::size_t j = i + 1; j < out.size(); ++j) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            for (std::size_t j = i + 1; j < rows.size(); ++j) {
                 float dx = 0, dy = 0;
-                if (!Overlap(out[i].rect, out[j].rect, margin, dx, dy))
+                if (!Overlap(rows[i].rect, rows[j].rect, margin, dx, dy))
                     continue;
                 moved = true;
-                const Vec2 ci(out[i].rect.x + out[i].rect.w * 0.5f, out[i].rect.y + out[i].rect.h * 0.5f);
-                const Vec2 cj(out[j].rect.x + out[j].rect.w * 0.5f, out[j].rect.y + out[j].rect.h * 0.5f);
+                const SDL_FRect &a = rows[i].rect, &b = rows[j].rect;
+                const Vec2 ci(a.x + a.w * 0.5f, a.y + a.h * 0.5f), cj(b.x + b.w * 0.5f, b.y + b.h * 0.5f);
                 Vec2 d(0);
                 if (dx < dy)
                     d.x = (ci.x <= cj.x ? -0.5f : 0.5f) * dx;
                 else
                     d.y = (ci.y <= cj.y ? -0.5f : 0.5f) * dy;
-                Move(out[i], d);
-                Move(out[j], -d);
+                shift(rows[i], d);
+                shift(rows[j], -d);
             }
         }
         if (!moved)

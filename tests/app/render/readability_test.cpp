@@ -360,21 +360,31 @@ TEST_F(ReadabilityTest, BadgeCountsAreTallAndBadgesNeverCoverEachOther) {
     }
 }
 
-TEST_F(ReadabilityTest, LargerBadgesMakeTheCountsBigger) {
+TEST_F(ReadabilityTest, LargerBadgesMakeTheCountsBiggerAndStayOnTheirBoxes) {
     const int level = LargestShippedLevel();
-    OpenLevel(level);
-    Redraw();
-    const float normal = app_->sceneRenderer().badges().front().countPx;
-    game::GameSettings::SetLargerBadgesOn(true);
-    Redraw();
-    const auto& badges = app_->sceneRenderer().badges();
-    EXPECT_GT(badges.front().countPx, normal * 1.2f);
-    for (std::size_t i = 0; i < badges.size(); ++i) {
-        for (std::size_t j = i + 1; j < badges.size(); ++j) {
-            const SDL_FRect &a = badges[i].rect, &b = badges[j].rect;
-            EXPECT_FALSE(a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h)
-                << "larger badges " << i << " and " << j << " overlap";
+    for (const auto& [w, h] : {std::pair{540, 960}, std::pair{390, 844}, std::pair{360, 640}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        OpenLevel(level, w, h);
+        game::GameSettings::SetLargerBadgesOn(false);  // the size before kept it on
+        Redraw();
+        const float normal = app_->sceneRenderer().badges().front().countPx;
+        game::GameSettings::SetLargerBadgesOn(true);
+        Redraw();
+        const auto& badges = app_->sceneRenderer().badges();
+        EXPECT_GT(badges.front().countPx, normal * 1.2f);
+        for (std::size_t i = 0; i < badges.size(); ++i) {
+            for (std::size_t j = i + 1; j < badges.size(); ++j) {
+                const SDL_FRect &a = badges[i].rect, &b = badges[j].rect;
+                EXPECT_FALSE(a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h)
+                    << "larger badges " << i << " and " << j << " overlap";
+                // A box's badges (the same point to show) stay one row, side by side.
+                if (badges[i].tail == badges[j].tail) {
+                    EXPECT_FLOAT_EQ(a.y, b.y) << "badges " << i << " and " << j << " of one box split up";
+                    EXPECT_FALSE(a.x < b.x + b.w && b.x < a.x + a.w);
+                }
+            }
         }
+        app_.reset();
     }
 }
 
