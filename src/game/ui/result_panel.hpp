@@ -23,7 +23,7 @@ public:
 
     /// Shows the level number (plain decimal), keeps `onClose` and opens the panel.
     void Show(std::int32_t level, std::function<void()> onCloseCallback);
-    /// "Moves 14   Fewest 12" on the moves label.
+    /// "Taps 14   Fewest 12" on the moves label (every tap on a cat or a box counts).
     void SetMoves(std::int32_t moves, std::int32_t fewest);
     /// Bound to the panel's close control.
     void OnClickClose();

@@ -20,7 +20,7 @@ constexpr UiTextEntry kTable[] = {
     {UiText::SettingsReduceMotion, "settings.reduce_motion", "Reduce motion"},
     {UiText::SettingsLargerBadges, "settings.larger_badges", "Larger badges"},
     {UiText::SettingsClose, "settings.close", "Close"},
-    {UiText::SuccessMoves, "success.moves", "Moves {0}"},
+    {UiText::SuccessMoves, "success.moves", "Taps {0}"},
     {UiText::SuccessFewestMoves, "success.fewest_moves", "Fewest {0}"},
     {UiText::IntroTapToClose, "intro.tap_to_close", "Tap to play"},
     {UiText::IntroTwoCellBox, "intro.two_cell_box", "Long boxes cover two cells"},

@@ -24,7 +24,7 @@ enum class UiText {
     SettingsReduceMotion,
     SettingsLargerBadges,
     SettingsClose,
-    SuccessMoves,        ///< "Moves {0}": the moves the level took, on the success panel
+    SuccessMoves,        ///< "Taps {0}": the taps on cats and boxes the level took, on the success panel
     SuccessFewestMoves,  ///< "Fewest {0}": the fewest moves the player has finished the level in
     IntroTapToClose,     ///< the hint under an intro card's line
     IntroTwoCellBox,     ///< intro cards: one line each, shown once per player

@@ -173,7 +173,7 @@ TEST_F(GameFlowTest, SuccessPanelShowsTheMovesAndTheFewestIsKept) {
         Tap(boxes[0]);
         Frames(28 + 75);
         ASSERT_TRUE(Success()->gameObject()->activeSelf());
-        EXPECT_EQ(Success()->movesText->text, "Moves 2   Fewest " + std::to_string(c.expectedFewest));
+        EXPECT_EQ(Success()->movesText->text, "Taps 2   Fewest " + std::to_string(c.expectedFewest));
         EXPECT_EQ(game::AppManager::FewestMoves(level), c.expectedFewest);
         Success()->OnClickClose();
         Frames(1);
