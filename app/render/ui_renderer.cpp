@@ -55,17 +55,6 @@ engine::Vec2 AnchorOf(engine::TextAlignment a) {
 
 }  // namespace
 
-float FadeOf(const engine::GameObject* o) {
-    float alpha = 1.0f;
-    for (const engine::Transform* t = o->transform(); t; t = t->parent()) {
-        for (auto* tc : t->gameObject()->GetComponents<engine::TweenComponent>()) {
-            if (tc->kind == engine::TweenComponentKind::Fade)
-                alpha *= std::clamp(tc->alpha(), 0.0f, 1.0f);
-        }
-    }
-    return alpha;
-}
-
 void UiRenderer::DrawLabel(TextRenderer& text, const engine::TextLabel& label, SDL_FRect rc, float fontScale,
                            float scale, float alpha) {
     if (label.text.empty() || scale <= 0.01f)

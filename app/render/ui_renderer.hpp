@@ -67,7 +67,4 @@ private:
     std::unordered_map<const engine::Image*, std::uint64_t> lastKeys_;
 };
 
-/// The fade of an object: the product of the alphas of Fade tweens on it and its parents.
-float FadeOf(const engine::GameObject* object);
-
 }  // namespace app

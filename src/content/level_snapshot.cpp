@@ -8,7 +8,6 @@
 #include "content/json_document.hpp"
 #include "content/json_field.hpp"
 #include "content/level_file.hpp"
-#include "engine/atomic_file_writer.hpp"
 
 namespace content {
 
@@ -94,10 +93,6 @@ SnapshotReadResult ReadSnapshot(const std::filesystem::path& file) {
 SnapshotReadResult ReadSnapshotText(std::string_view text, const std::filesystem::path& file) {
     JsonDocument doc = JsonDocument::Parse(text, file.string());
     return ReadSnapshotDocument(doc, file);
-}
-
-std::string WriteSnapshot(const std::filesystem::path& file, const LevelSnapshot& snapshot) {
-    return engine::WriteFileAtomically(file, SnapshotToJson(snapshot));
 }
 
 }  // namespace content

@@ -52,7 +52,4 @@ SnapshotReadResult ReadSnapshot(const std::filesystem::path& file);
 /// Reads a snapshot from the text of the file `file` (which names it in the errors).
 SnapshotReadResult ReadSnapshotText(std::string_view text, const std::filesystem::path& file);
 
-/// Writes the snapshot atomically; empty on success, otherwise what went wrong.
-std::string WriteSnapshot(const std::filesystem::path& file, const LevelSnapshot& snapshot);
-
 }  // namespace content

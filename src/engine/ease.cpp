@@ -2,7 +2,6 @@
 #include "engine/ease.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -113,49 +112,6 @@ float Evaluate(Ease ease, float t) {
             return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
     }
     return t;
-}
-
-bool EaseFromName(std::string_view name, Ease& out) {
-    static constexpr std::array<std::pair<std::string_view, Ease>, 31> kNames{{
-        {"Linear", Ease::Linear},
-        {"InSine", Ease::InSine},
-        {"OutSine", Ease::OutSine},
-        {"InOutSine", Ease::InOutSine},
-        {"InQuad", Ease::InQuad},
-        {"OutQuad", Ease::OutQuad},
-        {"InOutQuad", Ease::InOutQuad},
-        {"InCubic", Ease::InCubic},
-        {"OutCubic", Ease::OutCubic},
-        {"InOutCubic", Ease::InOutCubic},
-        {"InQuart", Ease::InQuart},
-        {"OutQuart", Ease::OutQuart},
-        {"InOutQuart", Ease::InOutQuart},
-        {"InQuint", Ease::InQuint},
-        {"OutQuint", Ease::OutQuint},
-        {"InOutQuint", Ease::InOutQuint},
-        {"InExpo", Ease::InExpo},
-        {"OutExpo", Ease::OutExpo},
-        {"InOutExpo", Ease::InOutExpo},
-        {"InCirc", Ease::InCirc},
-        {"OutCirc", Ease::OutCirc},
-        {"InOutCirc", Ease::InOutCirc},
-        {"InElastic", Ease::InElastic},
-        {"OutElastic", Ease::OutElastic},
-        {"InOutElastic", Ease::InOutElastic},
-        {"InBack", Ease::InBack},
-        {"OutBack", Ease::OutBack},
-        {"InOutBack", Ease::InOutBack},
-        {"InBounce", Ease::InBounce},
-        {"OutBounce", Ease::OutBounce},
-        {"InOutBounce", Ease::InOutBounce},
-    }};
-    for (const auto& [n, e] : kNames) {
-        if (n == name) {
-            out = e;
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace engine

@@ -2,8 +2,6 @@
 // progress; the back and elastic curves overshoot on purpose.
 #pragma once
 
-#include <string_view>
-
 namespace engine {
 
 enum class Ease {
@@ -42,8 +40,5 @@ enum class Ease {
 
 /// The eased progress for a linear progress t (clamped to [0, 1]).
 float Evaluate(Ease ease, float t);
-
-/// The curve for a name such as "OutQuad"; false if there is none.
-bool EaseFromName(std::string_view name, Ease& out);
 
 }  // namespace engine

@@ -92,14 +92,6 @@ Key KeyFromName(std::string_view name) {
     return Key::Unknown;
 }
 
-std::string_view KeyName(Key key) {
-    for (const auto& e : kKeyNames) {
-        if (e.key == key)
-            return e.name;
-    }
-    return "Unknown";
-}
-
 void Input::QueueKeyDown(Key key) {
     pendingKeys_.push_back({Pending::Down, key});
 }

@@ -84,7 +84,6 @@ enum class Key {
 
 /// The key for a name such as "R", "Left", "1", "Space", "LeftShift"; Key::Unknown if none.
 Key KeyFromName(std::string_view name);
-std::string_view KeyName(Key key);
 
 /// One finger touching the screen, as a touch library reports it at the moment it goes down.
 struct Finger {

@@ -23,12 +23,6 @@ void LineRenderer::SetPosition(int index, Vec3 position) {
     positions_[static_cast<std::size_t>(index)] = position;
 }
 
-Vec3 LineRenderer::GetPosition(int index) const {
-    if (index < 0 || index >= positionCount())
-        return Vec3(0);
-    return positions_[static_cast<std::size_t>(index)];
-}
-
 std::vector<Vec3> LineRenderer::WorldPositions() const {
     if (useWorldSpace || !transform())
         return positions_;

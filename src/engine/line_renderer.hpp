@@ -21,7 +21,6 @@ public:
     void SetPositionCount(int count);
     /// Sets point `index`; an index outside the list is logged as an error and ignored.
     void SetPosition(int index, Vec3 position);
-    Vec3 GetPosition(int index) const;
     /// Replaces the list (and its count).
     void SetPositions(const std::vector<Vec3>& positions) { positions_ = positions; }
     const std::vector<Vec3>& positions() const { return positions_; }

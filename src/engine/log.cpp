@@ -8,18 +8,6 @@
 
 namespace engine {
 
-std::string_view LogLevelName(LogLevel level) {
-    switch (level) {
-        case LogLevel::Info:
-            return "info";
-        case LogLevel::Warning:
-            return "warning";
-        case LogLevel::Error:
-            return "error";
-    }
-    return "info";
-}
-
 void ConsoleLogSink::Write(LogLevel level, std::string_view text) {
     std::FILE* out = level == LogLevel::Info ? stdout : stderr;
     std::fwrite(text.data(), 1, text.size(), out);

@@ -13,8 +13,6 @@ namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
 
-std::string_view LogLevelName(LogLevel level);
-
 struct LogLine {
     LogLevel level;
     std::string text;

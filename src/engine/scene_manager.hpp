@@ -39,7 +39,6 @@ public:
     void LoadScene(const std::string& nameOrPath);
     /// Loads at once; used at start-up and by tools outside the frame loop. Returns false on failure.
     bool LoadSceneNow(const std::string& nameOrPath);
-    bool HasPendingLoad() const { return pending_.has_value(); }
     /// Called by the runtime at the end of a frame.
     void ProcessPendingLoad();
 

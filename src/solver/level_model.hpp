@@ -63,8 +63,6 @@ public:
     int BoxCount() const { return static_cast<int>(boxCells_.size()); }
     int CatKind(int cat) const { return catKind_[cat]; }  ///< compact kind index 0..KindCount()-1
     int KindCount() const { return static_cast<int>(kindIds_.size()); }
-    int KindId(int kind) const { return kindIds_[kind]; }  ///< the cat ID of a compact kind
-    int CatCell(int cat) const { return catCell_[cat]; }   ///< column * rows + row
     /// True when the cat could reach the box if everything but the rocks were gone: the most any
     /// solution can ever give it.
     bool CanEverReach(int cat, int box) const { return canEver_[cat * BoxCount() + box]; }
@@ -100,7 +98,6 @@ public:
     int RemainingCats() const { return remainingCount_; }
     /// Open demand of a box for a compact kind (0 when the box does not take that kind).
     int Demand(int box, int kind) const;
-    bool BoxOpen(int box) const { return openDemand_[box] > 0; }
     bool Solved() const { return remainingCount_ == 0; }
 
     /// Every move allowed in the position, boxes in level order and cats in level order within a box.

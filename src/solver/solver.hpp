@@ -97,9 +97,6 @@ struct DifficultyFigures {
     double meanClasses = 0;  ///< mean number of choice classes per step
     int maxMoves = 0;        ///< most allowed moves at any step
     int minClasses = 0;      ///< fewest choice classes at any step
-
-    /// Share of the first moves that lead to a dead end, 0 to 1.
-    double DeadFirstMoveShare() const { return firstMoves > 0 ? double(deadFirstMoves) / firstMoves : 0.0; }
 };
 
 /// When rule 7 is asked. It costs about as much as playing a few moves, and on levels whose dead ends

@@ -106,6 +106,22 @@ TEST(ShippedLevelsTest, CurveKeepsItsShapeAndNewThingsComeOneAtATime) {
          [](const content::LevelData& l) {
              return std::any_of(l.boxes.begin(), l.boxes.end(), [](const auto& b) { return b.big; });
          }},
+        // Boxes otherwise sit at the back of the board or on its sides, where the cats walk to them; one
+        // in the way stands off the side edges and short of the back quarter. Early boards have the odd
+        // one by chance: the element is a board with at least half of its boxes so.
+        {"boxInTheWay",
+         [](const content::LevelData& l) {
+             const auto inTheWay = std::count_if(l.boxes.begin(), l.boxes.end(), [&](const auto& b) {
+                 bool edge = false;
+                 int back = 0;
+                 for (const content::CellRef& cell : b.cells) {
+                     edge = edge || cell.column == 0 || cell.column == l.columns - 1;
+                     back = std::max(back, cell.row);
+                 }
+                 return !edge && 4 * back <= 3 * (l.rows - 1);
+             });
+             return !l.boxes.empty() && 2 * inTheWay >= static_cast<std::ptrdiff_t>(l.boxes.size());
+         }},
         {"rocks",
          [](const content::LevelData& l) {
              for (int r = 0; r < l.rows; ++r) {

@@ -16,6 +16,7 @@
 #include "content/game_setup.hpp"
 #include "content/level_file.hpp"
 #include "engine/game_object.hpp"
+#include "engine/input.hpp"
 #include "game/board/grid_cell.hpp"
 #include "game/flow/app_manager.hpp"
 #include "game/flow/game_controller.hpp"
@@ -190,14 +191,28 @@ TEST_F(LevelSnapshotTest, ABoardFromASnapshotWithoutItsTapsSetsNoRecord) {
 }
 
 TEST_F(LevelSnapshotTest, RestartAndAnotherLevelStartFresh) {
-    Start(1);
-    Move({0, 0}, {0, 1});
-    ASSERT_TRUE(fs::exists(file()));
-    game->OnClickRestart();
-    EXPECT_FALSE(fs::exists(file())) << "restart starts the level fresh";
+    struct Restart {
+        const char* name;
+        std::function<void()> press;
+    };
+    const Restart restarts[] = {
+        {"restart control", [&] { game->OnClickRestart(); }},
+        {"R key", [&] { rt->input().QueueKeyPress(engine::Key::R); }},
+    };
+    for (const Restart& r : restarts) {
+        SCOPED_TRACE(r.name);
+        Start(1);
+        Move({0, 0}, {0, 1});
+        ASSERT_TRUE(fs::exists(file()));
+        r.press();
+        Frames(2);
+        EXPECT_FALSE(fs::exists(file())) << "restart starts the level fresh";
+        EXPECT_EQ(FreeCats().size(), 3u) << "the board reloaded in the same run is the level's own";
+        Start(1);
+        EXPECT_EQ(FreeCats().size(), 3u);
+        EXPECT_FALSE(Logged("continues from where it was left"));
+    }
 
-    Start(1);
-    EXPECT_EQ(FreeCats().size(), 3u);
     Move({0, 0}, {0, 1});
     ASSERT_TRUE(fs::exists(file()));
     Start(2);  // the stored level moved on (the arrow keys, another device...)

@@ -34,6 +34,9 @@ expect_refused bench-web many
 expect_refused bench --quik
 expect_refused soak --repeats
 expect_refused fuzz
+expect_refused make-audio --quick
+expect_refused make-audio --seed
+expect_refused make-audio --seed many
 
 [ "$failures" = 0 ] && echo "every script refused its wrong arguments"
 exit $((failures > 0))

@@ -161,8 +161,12 @@ TEST(LevelGeneratorTest, ThirdPresetsMeetTargetsTheSecondMissed) {
                           {DifficultyPreset::Hard, 1005}};
     for (const Case& c : cases) {
         const auto settings = solver::PresetSettings(c.preset, 8, 11, solver::PresetRevision::Third);
-        EXPECT_GT(settings.kinds,
-                  solver::PresetSettings(c.preset, 8, 11, solver::PresetRevision::Second).kinds);
+        const auto second = solver::PresetSettings(c.preset, 8, 11, solver::PresetRevision::Second);
+        EXPECT_GT(settings.kinds, second.kinds);
+        const auto missed = solver::GenerateLevel(c.seed, second);
+        ASSERT_TRUE(missed.ok()) << missed.error;
+        EXPECT_FALSE(missed.metTarget) << "the second values met the target on seed " << c.seed;
+        EXPECT_GE(missed.statesSearched, second.stateBudget) << "the whole budget spent, seed " << c.seed;
         const auto g = solver::GenerateLevel(c.seed, settings);
         ASSERT_TRUE(g.ok()) << g.error;
         EXPECT_TRUE(g.metTarget) << "seed " << c.seed;

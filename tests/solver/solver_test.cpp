@@ -25,13 +25,13 @@ using content::LevelData;
 using solver::Move;
 using solver::Verdict;
 
-struct BoxSpec {
+struct BoxPicture {
     std::vector<content::AcceptData> accepts;
 };
 
 // A level from a picture, top row first: '.' free, '#' rock, '1'..'9' a cat of that ID, 'a'..'z' a cell
 // of box 0, 1, ... Cats are numbered in reading order from the bottom row up, left to right.
-LevelData Picture(const std::vector<std::string>& rows, const std::vector<BoxSpec>& boxes) {
+LevelData Picture(const std::vector<std::string>& rows, const std::vector<BoxPicture>& boxes) {
     LevelData level;
     level.rows = static_cast<int>(rows.size());
     level.columns = static_cast<int>(rows[0].size());

@@ -20,11 +20,6 @@ void SoundPackSO::RemoveGroup(const SoundEffectGroup* group) {
     std::erase_if(soundEffectGroups, [group](const auto& g) { return g.get() == group; });
 }
 
-void SoundPackSO::OnValidate() {
-    for (auto& group : soundEffectGroups)
-        group->GenerateName();
-}
-
 SoundEffectGroup* SoundPackSO::Find(const std::string& name) const {
     for (const auto& group : soundEffectGroups) {
         if (group->name == name)

@@ -17,8 +17,6 @@ public:
     SoundEffectGroup* AddNewEmptyGroup();
     void RemoveGroup(int index);
     void RemoveGroup(const SoundEffectGroup* group);
-    /// What an edit of the catalogue does afterwards: names every unnamed group after its first clip.
-    void OnValidate();
     /// The first group called `name`, or null.
     SoundEffectGroup* Find(const std::string& name) const;
 };

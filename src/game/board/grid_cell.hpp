@@ -15,9 +15,11 @@ class Box;
 
 class GridCell : public engine::Cloneable<GridCell> {
 public:
-    /// The cat standing on the cell in the built level; written by the level builder, unused in play.
+    /// The cat standing on the cell at the start, for a level tool that records it. The level builder
+    /// leaves it null (cats keep their own cell, Cat::parentCell) and play never reads it.
     Cat* cat = nullptr;
-    /// The box covering the cell in the built level; written by the level builder, unused in play.
+    /// The box covering the cell at the start, for a level tool that records it. The level builder
+    /// leaves it null (boxes keep their own cells, Box::parentCells) and play never reads it.
     Box* box = nullptr;
     /// Row, counting along world z from 0.
     std::int32_t indexI = 0;

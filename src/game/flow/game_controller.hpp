@@ -48,8 +48,6 @@ public:
     // Read-only state for tests and tools.
     std::int32_t level() const { return _level; }
     std::int32_t tutorialStep() const { return _tutorialStep; }
-    /// The fewest moves kept for this level number, as of its completion (0 before).
-    std::int32_t fewestMoves() const { return _fewestMoves; }
     bool isLevelCompleted() const { return _isLevelCompleted; }
 
     /// Real-time pause between the last box completing and the success panel.

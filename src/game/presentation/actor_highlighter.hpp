@@ -35,7 +35,6 @@ public:
     engine::Vec3 RestPosition() const { return _initialPos; }
     bool IsBlinking() const { return _isBlinking; }
     float BlinkTimer() const { return _blinkTimer; }
-    float BlinkInterval() const { return _continuesBlinkInterval; }
     /// Leg 1 of the latest shake (empty before the first).
     const engine::TweenHandle& ShakeTween() const { return _shakeTween; }
 

@@ -12,10 +12,6 @@ void LightingAndEnvironmentSettings::SetFromBase() {
     Apply();
 }
 
-void LightingAndEnvironmentSettings::OnEdited() {
-    Apply();
-}
-
 void LightingAndEnvironmentSettings::Apply() {
     engine::Scene* own = gameObject() ? gameObject()->scene() : nullptr;
     engine::Runtime* rt = engine::Runtime::Current();

@@ -36,8 +36,6 @@ public:
 
     /// Copies the preset into the fields, then applies them.
     void SetFromBase();
-    /// After an edit: applies the fields if this component's scene is the active scene.
-    void OnEdited();
     /// Writes the eight values into `settings`, in the documented order.
     void ApplyTo(engine::RenderSettings& settings) const;
 

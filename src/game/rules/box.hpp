@@ -77,7 +77,6 @@ public:
     const std::vector<Cat*>& arrivedCats() const { return _arrivedCats; }
     std::int32_t arrivedCatCount() const { return _arrivedCatCount; }
     std::int32_t preProcessedCatCount() const { return _preProcessedCatCount; }
-    std::int32_t openRequests() const { return _animationCounter; }
 
 protected:
     void Awake() override;

@@ -15,7 +15,6 @@ class StandInAdvert {
 public:
     /// Starts an advert unless one is already showing; returns false when one is.
     bool Play(engine::Runtime& runtime, float seconds = kStandInAdvertSeconds);
-    bool isShowing() const { return showing_; }
 
 private:
     bool showing_ = false;

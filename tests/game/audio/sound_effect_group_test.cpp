@@ -108,7 +108,7 @@ TEST_F(SoundEffectGroupTest, EditingTheCatalogue) {
     EXPECT_TRUE(a->SoundEffects().empty());
     SoundEffectGroup* b = pack.AddNewEmptyGroup();
     b->AddNewEffect()->audioClip = testing_support::ToneClip(0.01, 8000, 1, "box_pop");
-    pack.OnValidate();
+    b->GenerateName();
     EXPECT_EQ(b->name, "box_pop");
     EXPECT_EQ(pack.Find("box_pop"), b);
     SoundEffectGroup stranger;

@@ -10,6 +10,8 @@
 #include "engine/debug_panel.hpp"
 #include "engine/game_object.hpp"
 #include "game/devtools/debug_utils.hpp"
+#include "game/flow/app_manager.hpp"
+#include "game/flow/level_controller.hpp"
 #include "support/runtime_fixture.hpp"
 
 namespace {
@@ -98,11 +100,37 @@ TEST_F(BenchTest, OverlappingOpenBoxSequences) {
     EXPECT_TRUE(tick->activeSelf());
 }
 
-TEST_F(BenchTest, DebugPanelStepsThroughLevelsWithoutAController) {
+TEST_F(BenchTest, DebugPanelPlaysTheNextAndThePreviousLevel) {
     game::RegisterDebugPanelActions();
     auto& panel = rt->Service<engine::DebugPanel>();
-    EXPECT_TRUE(panel.Has("PlayNext"));
-    EXPECT_TRUE(panel.Invoke("PlayPrev")) << "no level controller: nothing happens, nothing breaks";
+    EXPECT_TRUE(panel.Invoke("PlayNext")) << "no level controller: nothing happens, nothing breaks";
+    EXPECT_TRUE(panel.Invoke("PlayPrev"));
+    EXPECT_EQ(game::AppManager::Level(), 1);
+
+    rt->scenes().SetPathResolver([](const std::string&) -> std::optional<engine::SceneBuilder> {
+        return engine::SceneBuilder([](engine::Scene&, std::string&) { return true; });
+    });
+    rt->scenes().Register("Startup", "Startup", [](engine::Scene& s, std::string&) {
+        auto* levels = s.CreateObject("LevelController")->AddComponent<game::LevelController>();
+        for (int i = 1; i <= 3; ++i)
+            levels->levelConfigs.emplace_back("levels/level_" + std::to_string(i) + ".json");
+        return true;
+    });
+    ASSERT_TRUE(rt->scenes().LoadSceneNow("Startup"));
+    Frames(1);
+    ASSERT_EQ(rt->scenes().GetActiveScene()->path(), "levels/level_1.json");
+    struct Step {
+        const char* action;
+        int level;
+    };
+    for (const Step& step : {Step{"PlayNext", 2}, Step{"PlayPrev", 1}}) {
+        EXPECT_TRUE(panel.Invoke(step.action));
+        Frames(1);
+        EXPECT_EQ(game::AppManager::Level(), step.level) << step.action;
+        EXPECT_EQ(rt->scenes().GetActiveScene()->path(),
+                  "levels/level_" + std::to_string(step.level) + ".json")
+            << step.action;
+    }
 }
 
 }  // namespace

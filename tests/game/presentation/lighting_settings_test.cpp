@@ -29,18 +29,22 @@ TEST_F(LightingTest, SetFromBaseCopiesAndAppliesToTheActiveScene) {
     EXPECT_TRUE(scene.renderSettings().fog);
 
     lighting->useFog = false;
-    lighting->OnEdited();
+    lighting->ApplyTo(scene.renderSettings());
     EXPECT_FALSE(scene.renderSettings().fog);
     EXPECT_FLOAT_EQ(scene.renderSettings().fogDensity, 0.04f) << "fog values stay stored while fog is off";
 }
 
-TEST_F(LightingTest, EditsOfAnotherScenesComponentLeaveTheActiveSceneAlone) {
+TEST_F(LightingTest, APresetOnAnotherScenesComponentLeavesTheActiveSceneAlone) {
     engine::Scene& active = EmptyScene();
     engine::Scene other(rt.get(), "Other", "other");
+    game::SceneLightSettings preset;
+    preset.skyboxMaterial = "NightSky";
     auto* lighting = other.CreateObject("light")->AddComponent<game::LightingAndEnvironmentSettings>();
-    lighting->skyboxMaterial = "NightSky";
-    lighting->OnEdited();
+    lighting->baseSettings = &preset;
+    lighting->SetFromBase();
+    EXPECT_EQ(lighting->skyboxMaterial, "NightSky");
     EXPECT_EQ(active.renderSettings().skyboxMaterial, "");
+    EXPECT_EQ(other.renderSettings().skyboxMaterial, "") << "applied only while its scene is the active one";
 }
 
 }  // namespace

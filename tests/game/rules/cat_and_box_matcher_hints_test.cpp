@@ -51,6 +51,39 @@ TEST_F(HintTest, FiresOnTheFirstFramePastTheIdleTimeBoxOuterCatInner) {
     EXPECT_EQ(fired, 1);
 }
 
+TEST_F(HintTest, ALevelFileSetsItsOwnHintTimes) {
+    struct Case {
+        const char* name;
+        const char* hints;    ///< what the level file adds after its boxes
+        int firstFrame;       ///< the frame of 1/60 s on which the pair first blinks
+        int framesToTheNext;  ///< and the frames until it blinks again
+    };
+    const Case cases[] = {
+        {"the level's own", R"(, "hints": {"hintFrequency": 2, "continuesHintFrequencyForTheSamePair": 1})",
+         121, 60},
+        {"the defaults", "", 511, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeRuntime();
+        game::AppManager::SetLevel(2);
+        std::string level = kTwoHints;
+        level.insert(level.rfind('}'), c.hints);
+        Load(level);
+        std::vector<int> blinks;  // the frames on which the hinted box blinked
+        for (int frame = 1; frame <= 20 * 60 && blinks.size() < 2; ++frame) {
+            const int before = Blinks(boxes[0]->animator);
+            Frames(1);
+            if (Blinks(boxes[0]->animator) > before)
+                blinks.push_back(frame);
+        }
+        ASSERT_EQ(blinks.size(), 2u);
+        // A frame either way: the time is summed from steps of 1/60 s.
+        EXPECT_NEAR(blinks[0], c.firstFrame, 1);
+        EXPECT_NEAR(blinks[1] - blinks[0], c.framesToTheNext, 1);
+    }
+}
+
 TEST_F(HintTest, NeverOnLevelOneAndNotAfterTheLevelIsComplete) {
     Load(kTwoHints);  // a fresh install plays level 1
     int fired = 0;

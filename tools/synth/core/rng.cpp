@@ -1,4 +1,4 @@
-// SplitMix64: tiny, fast and fully specified, so the stream never depends on the standard library.
+// SplitMix64: tiny, fast and defined to the bit, so the stream never depends on the standard library.
 #include "synth/core/rng.hpp"
 
 namespace synth {

@@ -26,16 +26,20 @@ AudioSystem& InstallOpened(Runtime& runtime, std::unique_ptr<AudioDevice> device
 
 }  // namespace
 
-AudioSystem& InstallOpenALOutput(Runtime& runtime) {
+std::unique_ptr<AudioDevice> OpenOpenALOutput(std::string& error) {
+    return OpenALDevice::Open(error);
+}
+
+AudioSystem& InstallOpenALOutput(Runtime& runtime, const AudioOutputOpener& open) {
     std::string error;
-    std::unique_ptr<AudioDevice> device = OpenALDevice::Open(error);
+    std::unique_ptr<AudioDevice> device = open(error);
     return InstallOpened(runtime, std::move(device), error);
 }
 
-OpenALOutputOpening::OpenALOutputOpening() {
+OpenALOutputOpening::OpenALOutputOpening(AudioOutputOpener opener) {
     // The opening thread writes device_ and error_ only; they are read after the join.
-    auto open = [this] {
-        device_ = OpenALDevice::Open(error_);
+    auto open = [this, opener = std::move(opener)] {
+        device_ = opener(error_);
         ready_.store(true, std::memory_order_release);
     };
     if (!kWorkerThreadsAvailable) {

@@ -10,24 +10,32 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "engine/audio/audio_device.hpp"
+
 namespace engine {
 
-class AudioDevice;
 class AudioSystem;
 class Runtime;
 
+/// Opens an output device: null, with `error` set, when there is none.
+using AudioOutputOpener = std::function<std::unique_ptr<AudioDevice>(std::string& error)>;
+
+/// OpenAL's default output device (OpenALDevice::Open).
+std::unique_ptr<AudioDevice> OpenOpenALOutput(std::string& error);
+
 /// Puts the OpenAL output behind the runtime's audio, or a null device with one warning when none can
-/// be opened (the game then runs silently).
-AudioSystem& InstallOpenALOutput(Runtime& runtime);
+/// be opened (the game then runs silently). Tests may open another device in its place.
+AudioSystem& InstallOpenALOutput(Runtime& runtime, const AudioOutputOpener& open = OpenOpenALOutput);
 
 /// The OpenAL output being opened on a thread of its own (at once, where the platform has no threads).
 class OpenALOutputOpening {
 public:
-    OpenALOutputOpening();
+    explicit OpenALOutputOpening(AudioOutputOpener open = OpenOpenALOutput);
     /// Waits for the opening; a device never installed is closed.
     ~OpenALOutputOpening();
     OpenALOutputOpening(const OpenALOutputOpening&) = delete;

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
 #include <thread>
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/audio_system.hpp"
+#include "engine/audio/null_audio_device.hpp"
 #include "support/audio_files.hpp"
 #include "support/runtime_fixture.hpp"
 
@@ -18,7 +22,69 @@ using testing_support::ToneClip;
 
 namespace {
 
+/// A silent device that counts its closings.
+class WatchedDevice final : public engine::AudioDevice {
+public:
+    explicit WatchedDevice(int& closed) : closed_(closed) {}
+    ~WatchedDevice() override { ++closed_; }
+
+    std::string_view name() const override { return "watched"; }
+    engine::VoiceHandle CreateVoice() override { return inner_.CreateVoice(); }
+    void DestroyVoice(engine::VoiceHandle v) override { inner_.DestroyVoice(v); }
+    void SetParams(engine::VoiceHandle v, const engine::VoiceParams& p) override { inner_.SetParams(v, p); }
+    void Play(engine::VoiceHandle v, const std::shared_ptr<const engine::AudioClip>& c) override {
+        inner_.Play(v, c);
+    }
+    void PlayOneShot(engine::VoiceHandle v, const std::shared_ptr<const engine::AudioClip>& c,
+                     float scale) override {
+        inner_.PlayOneShot(v, c, scale);
+    }
+    void Pause(engine::VoiceHandle v) override { inner_.Pause(v); }
+    void Resume(engine::VoiceHandle v) override { inner_.Resume(v); }
+    void Stop(engine::VoiceHandle v) override { inner_.Stop(v); }
+    bool IsPlaying(engine::VoiceHandle v) const override { return inner_.IsPlaying(v); }
+    bool IsPaused(engine::VoiceHandle v) const override { return inner_.IsPaused(v); }
+    void Advance(double seconds) override { inner_.Advance(seconds); }
+    void SetSuspended(bool suspended) override { inner_.SetSuspended(suspended); }
+
+private:
+    int& closed_;
+    engine::NullAudioDevice inner_;
+};
+
 class OpenALOutputTest : public testing_support::RuntimeTest {};
+
+TEST_F(OpenALOutputTest, WithoutAnOutputDeviceTheGameRunsSilentlyWithOneWarning) {
+    const engine::AudioOutputOpener none = [](std::string& error) -> std::unique_ptr<engine::AudioDevice> {
+        error = "no output device";
+        return nullptr;
+    };
+    struct Case {
+        const char* name;
+        std::function<AudioSystem&(engine::Runtime&)> install;
+    };
+    const Case cases[] = {
+        {"installed at once",
+         [&](engine::Runtime& r) -> AudioSystem& { return engine::InstallOpenALOutput(r, none); }},
+        {"opened ahead",
+         [&](engine::Runtime& r) -> AudioSystem& {
+             engine::OpenALOutputOpening opening(none);
+             return opening.Install(r);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeRuntime();
+        AudioSystem& audio = c.install(*rt);
+        EXPECT_EQ(audio.device().name(), "null");
+        ASSERT_EQ(logs->lines().size(), 1u);
+        EXPECT_EQ(logs->lines()[0].text, "Audio: no output device; the game runs without sound.");
+        auto* s = EmptyScene().CreateObject("voice")->AddComponent<AudioSource>();
+        s->PlayOneShot(ToneClip(0.5));
+        Frames(1);
+        EXPECT_TRUE(s->isPlaying()) << "the game plays on, silently";
+    }
+}
 
 TEST_F(OpenALOutputTest, OpensOpenALOrWarnsOnceAndRunsSilently) {
     // Tests run with OpenAL's null driver; either way the game must start and play.
@@ -60,6 +126,22 @@ TEST_F(OpenALOutputTest, AnOutputOpenedAheadPlaysOnceInstalledAndOnlyOnce) {
 
 TEST_F(OpenALOutputTest, AnOutputNeverInstalledIsClosedWithItsOpening) {
     // A start-up that fails before the install (no window) must not leave the device or its thread.
+    int closed = 0;
+    const engine::AudioOutputOpener watched =
+        [&closed](std::string&) -> std::unique_ptr<engine::AudioDevice> {
+        return std::make_unique<WatchedDevice>(closed);
+    };
+    { engine::OpenALOutputOpening discarded(watched); }
+    EXPECT_EQ(closed, 1);
+    {
+        engine::OpenALOutputOpening installed(watched);
+        EXPECT_EQ(installed.Install(*rt).device().name(), "watched");
+    }
+    EXPECT_EQ(closed, 1) << "an installed output is the runtime's, open until the runtime ends";
+    rt.reset();
+    EXPECT_EQ(closed, 2);
+
+    MakeRuntime();
     { engine::OpenALOutputOpening discarded; }
     // The next opening gets the output again and plays on it.
     engine::OpenALOutputOpening again;
