@@ -175,6 +175,13 @@ PreferenceParse ParsePreferences(std::string_view input) {
     return result;
 }
 
+std::string FormatPreferences(const std::map<std::string, std::int32_t>& values) {
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& [k, v] : values)
+        doc[k] = v;
+    return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
 fs::path ResolvePreferenceTarget(const fs::path& path) {
     std::error_code ec;
     if (!fs::is_symlink(fs::symlink_status(path, ec)))

@@ -28,8 +28,12 @@ struct PreferenceParse {
 /// Parses the text of a preference file. Never throws.
 PreferenceParse ParsePreferences(std::string_view text);
 
-/// The preference file is tiny; anything bigger than this is not one.
-inline constexpr std::size_t kMaxPreferenceFileBytes = 64 * 1024;
+/// The text a preference file holds for `values`, as the store saves it.
+std::string FormatPreferences(const std::map<std::string, std::int32_t>& values);
+
+/// Anything bigger than this is not a preference file. A record is about 30 bytes and one is kept per
+/// level won, so this is far beyond any real progress; the store never saves more than it reads back.
+inline constexpr std::size_t kMaxPreferenceFileBytes = 4 * 1024 * 1024;
 
 /// Where the bytes behind `path` live: its final target when `path` is a link to a regular file (or to
 /// a file not made yet in an existing folder), otherwise `path` itself (a save then replaces the link,

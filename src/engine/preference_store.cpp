@@ -1,8 +1,6 @@
 // Loading with salvage, hand-over to the writer thread, and the durable write.
 #include "engine/preference_store.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/atomic_file_writer.hpp"
 #include "engine/bounded_file_reader.hpp"
 #include "engine/preference_file.hpp"
@@ -96,15 +94,23 @@ void PreferenceStore::Quarantine(const fs::path& path, const std::string& reason
 void PreferenceStore::Save() {
     if (!writer_)
         return;
-    nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [k, v] : values_)
-        doc[k] = v;
-    writer_->Hand(doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+    writer_->Hand(FormatPreferences(values_));
     if (writer_->mode() == SaveMode::Synchronous)
         ReportWrites();
 }
 
 void PreferenceStore::Write(const std::string& text) {
+    if (text.size() > kMaxPreferenceFileBytes) {
+        // The next start would refuse such a file and lose everything in it: the old one is worth more.
+        std::lock_guard lock(reportMutex_);
+        lastWriteOk_ = false;
+        reports_.push_back(
+            {LogLevel::Error, "Preferences: not saved: " + file_.string() + ": the values take " +
+                                  std::to_string(text.size()) + " bytes, more than the " +
+                                  std::to_string(kMaxPreferenceFileBytes) +
+                                  " bytes a preference file may hold; the previous file is kept."});
+        return;
+    }
     std::error_code ec;
     fs::create_directories(directory_, ec);
     std::shared_ptr<const std::function<void()>> afterSave;

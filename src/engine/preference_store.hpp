@@ -56,7 +56,8 @@ public:
     void DeleteAll() { values_.clear(); }
 
     /// Hands the current values to the writer (in synchronous mode: writes them now). A failed write is
-    /// logged as an error on the main thread (at the next frame or Flush) and leaves the previous file.
+    /// logged as an error on the main thread (at the next frame or Flush) and leaves the previous file;
+    /// so does a text over kMaxPreferenceFileBytes, which the next start could not read back.
     void Save();
     /// Waits until every save so far is on disk; false if the newest one could not be written.
     bool Flush();

@@ -433,6 +433,84 @@ TEST_F(PreferenceStoreTest, AFailureAtAnyStepOfASaveLeavesTheOldOrTheNewFileAndI
     }
 }
 
+TEST_F(PreferenceStoreTest, TheRecordsOfTwentyThousandLevelsWonAreSavedAndReadBack) {
+    TempDir dir;
+    std::map<std::string, std::int32_t> values{{"LevelKey_", 20001}};
+    for (int level = 1; level <= 20000; ++level)
+        values["FewestMovesKey_" + std::to_string(level)] = 100 + level % 900;
+    {
+        engine::PreferenceStore store(dir.path());
+        for (const auto& [key, value] : values)
+            store.SetInt(key, value);
+        store.Save();
+        ASSERT_TRUE(store.Flush());
+    }
+    engine::PreferenceStore again(dir.path());
+    EXPECT_FALSE(again.quarantined().has_value());
+    EXPECT_EQ(again.values(), values);
+}
+
+// Values whose saved text is exactly `bytes` long: keys of one length, each record the same size, and a
+// last key that takes up the difference.
+std::map<std::string, std::int32_t> ValuesTakingBytes(std::size_t bytes) {
+    const auto key = [](int n) {
+        const std::string number = std::to_string(1000000 + n);
+        return "FewestMovesKey_" + number + std::string(1000, 'x');
+    };
+    const std::size_t record = engine::FormatPreferences({{key(1), 7}, {key(2), 7}}).size() -
+                               engine::FormatPreferences({{key(1), 7}}).size();
+    std::map<std::string, std::int32_t> values;
+    for (std::size_t n = 1; n * record + 2 * record < bytes; ++n)
+        values[key(static_cast<int>(n))] = 7;
+    values["LevelKey_"] = 1;
+    const std::size_t shortBy = bytes - engine::FormatPreferences(values).size();
+    values.erase("LevelKey_");
+    values["LevelKey_" + std::string(shortBy, 'y')] = 1;
+    return values;
+}
+
+TEST_F(PreferenceStoreTest, TheStoreNeverSavesAFileTooBigToReadBack) {
+    struct Case {
+        std::size_t bytes;
+        bool saved;
+    };
+    const Case cases[] = {
+        {engine::kMaxPreferenceFileBytes - 1, true},
+        {engine::kMaxPreferenceFileBytes, true},
+        {engine::kMaxPreferenceFileBytes + 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bytes) + " bytes");
+        const TempDir& dir = NewFolder();
+        MakeRuntime(dir.path());
+        engine::PreferenceStore& store = rt->prefs();
+        store.SetInt("MoneySaveKey_", 5);
+        store.Save();
+        ASSERT_TRUE(store.Flush());
+        const std::string before = ReadFile(dir.path() / "prefs.json");
+
+        const auto values = ValuesTakingBytes(c.bytes);
+        ASSERT_EQ(engine::FormatPreferences(values).size(), c.bytes);
+        store.DeleteAll();
+        for (const auto& [key, value] : values)
+            store.SetInt(key, value);
+        store.Save();
+        EXPECT_EQ(store.Flush(), c.saved);
+        EXPECT_EQ(logs->Contains(engine::LogLevel::Error,
+                                 "more than the " + std::to_string(engine::kMaxPreferenceFileBytes) +
+                                     " bytes a preference file may hold"),
+                  !c.saved);
+        engine::PreferenceStore again(dir.path());
+        EXPECT_FALSE(again.quarantined().has_value());
+        if (c.saved) {
+            EXPECT_EQ(again.values(), values) << "read back whole";
+        } else {
+            EXPECT_EQ(ReadFile(dir.path() / "prefs.json"), before) << "the previous file is kept";
+            EXPECT_FALSE(fs::exists(dir.path() / "prefs.json.tmp"));
+        }
+    }
+}
+
 TEST_F(PreferenceStoreTest, AFolderInTheWayOfTheTempFileFailsTheSave) {
     TempDir dir;
     engine::PreferenceStore store(dir.path());
