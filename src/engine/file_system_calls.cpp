@@ -26,6 +26,9 @@ int FileSystemCalls::Close(int fd) {
 int FileSystemCalls::Rename(const char* from, const char* to) {
     return std::rename(from, to);
 }
+int FileSystemCalls::Link(const char* from, const char* to) {
+    return ::link(from, to);
+}
 
 FileSystemCalls& FileSystemCalls::System() {
     static FileSystemCalls calls;

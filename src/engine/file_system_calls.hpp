@@ -1,4 +1,5 @@
-// The few system calls a durable file write makes, behind one replaceable object. The game uses the
+// The few system calls a durable file write (and keeping a copy of a damaged file) makes, behind one
+// replaceable object. The game uses the
 // real calls; the crash tests put a layer in between that fails or stops the process at a chosen step,
 // so every step of a save can be proved safe to lose.
 #pragma once
@@ -18,6 +19,7 @@ public:
     virtual int Fsync(int fd);
     virtual int Close(int fd);
     virtual int Rename(const char* from, const char* to);
+    virtual int Link(const char* from, const char* to);
 
     /// The operating system's calls, unchanged.
     static FileSystemCalls& System();

@@ -17,9 +17,17 @@ std::string PreferenceStore::FolderProblem(const fs::path& directory) {
 }
 
 PreferenceStore::PreferenceStore(fs::path directory, SaveMode mode)
-    : directory_(std::move(directory)), file_(directory_ / kFileName) {
+    : PreferenceStore(std::move(directory), mode, nullptr) {}
+
+PreferenceStore::PreferenceStore(fs::path directory, SaveMode mode, std::shared_ptr<FileSystemCalls> calls)
+    : directory_(std::move(directory)), file_(directory_ / kFileName), calls_(std::move(calls)) {
     writer_ = std::make_unique<SnapshotWriter>([this](const std::string& text) { Write(text); }, mode);
     Load();
+}
+
+FileSystemCalls& PreferenceStore::Calls() {
+    std::lock_guard lock(hooksMutex_);
+    return calls_ ? *calls_ : FileSystemCalls::System();
 }
 
 PreferenceStore::~PreferenceStore() {
@@ -76,15 +84,22 @@ void PreferenceStore::Load() {
 
 void PreferenceStore::Quarantine(const fs::path& path, const std::string& reason, bool keptValues) {
     std::string error;
-    const fs::path aside = SetAside(path, error);
-    std::string where = aside.empty() ? " (it could not be moved aside: " + error + ")"
-                                      : "; the original was moved to " + aside.string();
+    // Kept values are saved over the original, which stays until that save is on disk: moved aside first,
+    // a save failing on a full disk would leave no file at all, and the next start fresh. A hard link
+    // needs no room; where there are none, the original is moved as for a file with nothing to keep.
+    fs::path aside = keptValues ? LinkAside(path, Calls(), error) : fs::path();
+    std::string where = "; a copy of the original was kept as " + aside.string();
+    if (aside.empty()) {
+        aside = SetAside(path, error);
+        where = aside.empty() ? " (it could not be moved aside: " + error + ")"
+                              : "; the original was moved to " + aside.string();
+    }
     if (!aside.empty())
         quarantined_ = aside;
     if (keptValues) {
         log::Warning("Preferences: " + file_.string() + " was damaged because " + reason + where + "; kept " +
                      std::to_string(values_.size()) + " valid values.");
-        Save();  // the kept values must not live only in memory now that the file is gone
+        Save();  // the kept values must not live only in memory, nor the damaged file stay
     } else {
         log::Warning("Preferences: " + file_.string() + " was ignored because " + reason + where +
                      "; starting with default settings.");

@@ -8,10 +8,12 @@
 //
 // A damaged file keeps every value that is still valid: a value of the wrong type or out of range is
 // dropped with a warning naming its key, a file that breaks off or goes wrong halfway keeps the members
-// whole before the fault, the original file is set aside under a name that never replaces an earlier
-// copy, and what was kept is saved again at once. A path that is not a regular file, or a file too big
-// to be one, is set aside the same way. A prefs.json that is a link to a regular file is read and
-// saved through: the new file replaces the link's target, in the target's folder, and the link stays.
+// whole before the fault, a copy of the original is kept under a name that never replaces an earlier
+// one, and what was kept is saved again at once over the original, which stays in place until then (a
+// save that fails on a full disk leaves the damaged file to be repaired at the next start). A path that
+// is not a regular file, or a file too big to be one, is moved aside under such a name. A prefs.json that is
+// a link to a regular file is read and saved through: the new file replaces the link's target, in the
+// target's folder, and the link stays.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +40,8 @@ public:
     PreferenceStore() = default;
     /// A store kept in `directory`/prefs.json; the directory is created on the first save if needed.
     explicit PreferenceStore(std::filesystem::path directory, SaveMode mode = SnapshotWriter::kDefaultMode);
+    /// The same, with the system calls of the load and the writes injected from the start (tests).
+    PreferenceStore(std::filesystem::path directory, SaveMode mode, std::shared_ptr<FileSystemCalls> calls);
     /// Waits for the last save.
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
@@ -85,7 +89,7 @@ public:
     const std::map<std::string, std::int32_t>& values() const { return values_; }
     /// The file backing the store; empty for an in-memory store.
     const std::filesystem::path& file() const { return file_; }
-    /// Where a damaged file was moved on load, if that happened.
+    /// Where a copy of a damaged file was kept (or the file moved) on load, if that happened.
     const std::optional<std::filesystem::path>& quarantined() const { return quarantined_; }
     /// Keys whose damaged values were dropped on load.
     const std::vector<std::string>& droppedOnLoad() const { return dropped_; }
@@ -94,6 +98,7 @@ public:
 private:
     void Load();
     void Quarantine(const std::filesystem::path& path, const std::string& reason, bool keptValues);
+    FileSystemCalls& Calls();             ///< the injected calls, or the system's
     void Write(const std::string& text);  ///< on the writer thread
 
     std::filesystem::path directory_;

@@ -308,6 +308,46 @@ TEST_F(PreferenceStoreTest, SetAsideCopiesNeverReplaceEarlierOnes) {
     EXPECT_EQ(kept, std::vector<std::string>(std::begin(damaged), std::end(damaged)));
 }
 
+TEST_F(PreferenceStoreTest, ADamagedFileStaysInPlaceUntilItsRepairIsOnDisk) {
+    struct Case {
+        const char* name;
+        bool diskFull;
+        int linkError;          // 0: hard links work
+        bool damagedFileStays;  // after the first start
+    };
+    const Case cases[] = {
+        {"full disk", true, 0, true},
+        {"room on the disk", false, 0, false},
+        {"no hard links: the original is moved, as before", false, EPERM, false},
+    };
+    const std::string damaged = R"({"LevelKey_": 7, "Haptic": "x"})";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeRuntime();  // a fresh log
+        const TempDir& dir = NewFolder();
+        const fs::path file = dir.path() / "prefs.json";
+        WriteFile(file, damaged);
+        {
+            auto calls = std::make_shared<testing_support::ConstrainedFileSystem>(c.diskFull, c.linkError);
+            engine::PreferenceStore store(dir.path(), Mode::Background, calls);
+            EXPECT_EQ(store.GetInt("LevelKey_"), 7);
+            EXPECT_EQ(store.Flush(), !c.diskFull);
+            EXPECT_EQ(logs->Contains(engine::LogLevel::Error, "No space left on device"), c.diskFull);
+            ASSERT_TRUE(store.quarantined().has_value());
+            EXPECT_EQ(ReadFile(*store.quarantined()), damaged);
+        }
+        EXPECT_EQ(ReadFile(file) == damaged, c.damagedFileStays);
+        engine::PreferenceStore again(dir.path());
+        EXPECT_EQ(again.GetInt("LevelKey_"), 7) << "the kept values are read again";
+        EXPECT_EQ(again.quarantined().has_value(), c.damagedFileStays) << "and repaired again";
+        ASSERT_TRUE(again.Flush());
+        EXPECT_EQ(engine::PreferenceStore(dir.path()).values(),
+                  (std::map<std::string, std::int32_t>{{"LevelKey_", 7}}));
+        for (const auto& copy : SetAsideCopies(dir.path()))
+            EXPECT_EQ(ReadFile(copy), damaged);
+    }
+}
+
 TEST_F(PreferenceStoreTest, ThingsThatAreNotFilesAreSetAsideWithoutHangingOrReading) {
     struct Case {
         const char* name;
