@@ -50,7 +50,7 @@ void PreferenceStore::SetInt(const std::string& key, std::int32_t value) {
 void PreferenceStore::Load() {
     // Reads and set-asides go where the player's bytes are: through a link to its target.
     const fs::path target = ResolvePreferenceTarget(file_);
-    const BoundedFileRead read = ReadBoundedFile(target, kMaxPreferenceFileBytes);
+    const BoundedFileRead read = ReadBoundedFile(target, kMaxPreferenceFileBytes, Calls());
     std::error_code ec;
     if (read.status == BoundedFileRead::Status::Missing && target == file_ &&
         fs::is_symlink(fs::symlink_status(file_, ec))) {
@@ -60,6 +60,15 @@ void PreferenceStore::Load() {
     }
     if (read.status == BoundedFileRead::Status::Missing)
         return;
+    if (read.status == BoundedFileRead::Status::Unreadable) {
+        // Not damaged: the progress in it may be whole, only this run cannot read it (a file left by a
+        // run with sudo, a failing disk). A save now would put the defaults in its place.
+        savesHeldBack_ = true;
+        log::Warning(
+            "Preferences: " + target.string() + " " + read.error +
+            "; it is left as it is, and progress is not saved this run so that it is not overwritten.");
+        return;
+    }
     if (read.status == BoundedFileRead::Status::Refused) {
         Quarantine(target, "it " + read.error, false);
         return;
@@ -107,7 +116,7 @@ void PreferenceStore::Quarantine(const fs::path& path, const std::string& reason
 }
 
 void PreferenceStore::Save() {
-    if (!writer_)
+    if (!writer_ || savesHeldBack_)
         return;
     writer_->Hand(FormatPreferences(values_));
     if (writer_->mode() == SaveMode::Synchronous)
@@ -158,7 +167,7 @@ bool PreferenceStore::Flush() {
     writer_->Wait();
     ReportWrites();
     std::lock_guard lock(reportMutex_);
-    return lastWriteOk_;
+    return lastWriteOk_ && !savesHeldBack_;
 }
 
 void PreferenceStore::ReportWrites() {

@@ -11,7 +11,9 @@
 // whole before the fault, a copy of the original is kept under a name that never replaces an earlier
 // one, and what was kept is saved again at once over the original, which stays in place until then (a
 // save that fails on a full disk leaves the damaged file to be repaired at the next start). A path that
-// is not a regular file, or a file too big to be one, is moved aside under such a name. A prefs.json that is
+// is not a regular file, or a file too big to be one, is moved aside under such a name. A file that is
+// there but cannot be opened or read (no permission, a disk fault) is not damaged: it is left alone, with
+// a warning, and nothing is saved over it this run. A prefs.json that is
 // a link to a regular file is read and saved through: the new file replaces the link's target, in the
 // target's folder, and the link stays.
 #pragma once
@@ -63,7 +65,8 @@ public:
     /// logged as an error on the main thread (at the next frame or Flush) and leaves the previous file;
     /// so does a text over kMaxPreferenceFileBytes, which the next start could not read back.
     void Save();
-    /// Waits until every save so far is on disk; false if the newest one could not be written.
+    /// Waits until every save so far is on disk; false if the newest one could not be written (or saves
+    /// are held back).
     bool Flush();
     /// Starts the writer's thread ahead of the first save (SnapshotWriter::StartThread).
     void StartWriter() {
@@ -91,6 +94,9 @@ public:
     const std::filesystem::path& file() const { return file_; }
     /// Where a copy of a damaged file was kept (or the file moved) on load, if that happened.
     const std::optional<std::filesystem::path>& quarantined() const { return quarantined_; }
+    /// True when the file was there but could not be read: Save() then does nothing, so that this run
+    /// never replaces it.
+    bool savesHeldBack() const { return savesHeldBack_; }
     /// Keys whose damaged values were dropped on load.
     const std::vector<std::string>& droppedOnLoad() const { return dropped_; }
     SaveMode saveMode() const { return writer_ ? writer_->mode() : SaveMode::Synchronous; }
@@ -106,6 +112,7 @@ private:
     std::map<std::string, std::int32_t> values_;
     std::optional<std::filesystem::path> quarantined_;
     std::vector<std::string> dropped_;
+    bool savesHeldBack_ = false;
     // Set on the main thread and used by the writer thread, which may already be writing when they are
     // set: each write takes its own copy under the lock.
     std::mutex hooksMutex_;

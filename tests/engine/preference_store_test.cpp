@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -345,6 +347,66 @@ TEST_F(PreferenceStoreTest, ADamagedFileStaysInPlaceUntilItsRepairIsOnDisk) {
                   (std::map<std::string, std::int32_t>{{"LevelKey_", 7}}));
         for (const auto& copy : SetAsideCopies(dir.path()))
             EXPECT_EQ(ReadFile(copy), damaged);
+    }
+}
+
+// Fails the reading of prefs.json at the open or at the first read; writes go through.
+class UnreadableFile : public engine::FileSystemCalls {
+public:
+    UnreadableFile(int openError, int readError) : openError_(openError), readError_(readError) {}
+    int Open(const char* path, int flags, mode_t mode) override {
+        if (openError_ != 0 && (flags & O_ACCMODE) == O_RDONLY && fs::path(path).filename() == "prefs.json") {
+            errno = openError_;
+            return -1;
+        }
+        return FileSystemCalls::Open(path, flags, mode);
+    }
+    ssize_t Read(int fd, void* data, std::size_t size) override {
+        if (readError_ == 0)
+            return FileSystemCalls::Read(fd, data, size);
+        errno = readError_;
+        return -1;
+    }
+
+private:
+    int openError_, readError_;
+};
+
+TEST_F(PreferenceStoreTest, AFileThatCannotBeOpenedOrReadIsLeftAloneAndNeverSavedOver) {
+    struct Case {
+        const char* name;
+        int openError, readError;
+    };
+    const Case cases[] = {
+        {"no permission (left by a run with sudo)", EACCES, 0},
+        {"a disk fault at the open", EIO, 0},
+        {"a disk fault at the read", 0, EIO},
+    };
+    const std::string progress = R"({"LevelKey_": 40})";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeRuntime();  // a fresh log
+        const TempDir& dir = NewFolder();
+        const fs::path file = dir.path() / "prefs.json";
+        WriteFile(file, progress);
+        {
+            engine::PreferenceStore store(dir.path(), Mode::Background,
+                                          std::make_shared<UnreadableFile>(c.openError, c.readError));
+            EXPECT_TRUE(store.values().empty());
+            EXPECT_TRUE(store.savesHeldBack());
+            EXPECT_FALSE(store.quarantined().has_value());
+            const std::string reason = std::strerror(c.openError != 0 ? c.openError : c.readError);
+            EXPECT_TRUE(logs->Contains(engine::LogLevel::Warning, file.string() + " cannot be "))
+                << "names the file";
+            EXPECT_TRUE(logs->Contains(engine::LogLevel::Warning, reason));
+            EXPECT_TRUE(logs->Contains(engine::LogLevel::Warning, "progress is not saved this run"));
+            store.SetInt("LevelKey_", 1);
+            store.Save();
+            EXPECT_FALSE(store.Flush());
+        }
+        EXPECT_EQ(ReadFile(file), progress) << "never saved over, not even at the end";
+        EXPECT_TRUE(SetAsideCopies(dir.path()).empty());
+        EXPECT_EQ(engine::PreferenceStore(dir.path()).GetInt("LevelKey_"), 40) << "a run that can read it";
     }
 }
 

@@ -22,6 +22,9 @@ public:
     int Open(const char* path, int flags, mode_t mode) override {
         return Step() ? FileSystemCalls::Open(path, flags, mode) : -1;
     }
+    ssize_t Read(int fd, void* data, std::size_t size) override {
+        return Step() ? FileSystemCalls::Read(fd, data, size) : -1;
+    }
     ssize_t Write(int fd, const void* data, std::size_t size) override {
         const bool pass = Step();
         if (!pass && fault_ == Fault::ShortWrite && size > 1)
