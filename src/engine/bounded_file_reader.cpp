@@ -29,11 +29,17 @@ const char* KindOf(mode_t mode) {
     return "not a plain file";
 }
 
-BoundedFileRead Refuse(std::string reason) {
+BoundedFileRead Refuse(std::string reason,
+                       BoundedFileRead::Status status = BoundedFileRead::Status::Refused) {
     BoundedFileRead r;
-    r.status = BoundedFileRead::Status::Refused;
+    r.status = status;
     r.error = std::move(reason);
     return r;
+}
+
+// A fault of the system, not of the file: what is in it may be fine.
+BoundedFileRead Unreadable(const char* what, int error) {
+    return Refuse(std::string(what) + ": " + std::strerror(error), BoundedFileRead::Status::Unreadable);
 }
 
 /// Closes the descriptor on every way out.
@@ -63,20 +69,21 @@ std::string CheckDataFile(const std::filesystem::path& file, std::size_t maxByte
     return {};
 }
 
-BoundedFileRead ReadBoundedFile(const std::filesystem::path& file, std::size_t maxBytes) {
-    Descriptor in{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+BoundedFileRead ReadBoundedFile(const std::filesystem::path& file, std::size_t maxBytes,
+                                FileSystemCalls& calls) {
+    Descriptor in{calls.Open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0)};
     if (in.fd < 0) {
-        if (errno == ENOENT) {
-            BoundedFileRead r;
-            r.status = BoundedFileRead::Status::Missing;
-            r.error = std::string("cannot be opened: ") + std::strerror(ENOENT);
-            return r;
-        }
-        return Refuse(std::string("cannot be opened: ") + std::strerror(errno));
+        if (errno == ENOENT)
+            return Refuse(std::string("cannot be opened: ") + std::strerror(ENOENT),
+                          BoundedFileRead::Status::Missing);
+        // A loop of links is the path's own fault, as a folder there would be.
+        if (errno == ELOOP)
+            return Refuse(std::string("cannot be opened: ") + std::strerror(ELOOP));
+        return Unreadable("cannot be opened", errno);
     }
     struct stat info {};
     if (::fstat(in.fd, &info) != 0)
-        return Refuse(std::string("cannot be examined: ") + std::strerror(errno));
+        return Unreadable("cannot be examined", errno);
     if (!S_ISREG(info.st_mode))
         return Refuse(std::string("is ") + KindOf(info.st_mode) + ", not a regular file");
     if (static_cast<unsigned long long>(info.st_size) > maxBytes)
@@ -95,11 +102,11 @@ BoundedFileRead ReadBoundedFile(const std::filesystem::path& file, std::size_t m
                               " bytes allowed while being read");
             r.text.resize(std::min(maxBytes + 1, r.text.size() * 2 + 4096));
         }
-        const ssize_t n = ::read(in.fd, r.text.data() + got, r.text.size() - got);
+        const ssize_t n = calls.Read(in.fd, r.text.data() + got, r.text.size() - got);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return Refuse(std::string("cannot be read: ") + std::strerror(errno));
+            return Unreadable("cannot be read", errno);
         }
         if (n == 0)
             break;

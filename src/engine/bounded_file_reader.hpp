@@ -7,14 +7,17 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/file_system_calls.hpp"
+
 namespace engine {
 
 /// The outcome of ReadBoundedFile.
 struct BoundedFileRead {
     enum class Status {
-        Read,     ///< `text` holds the whole file
-        Missing,  ///< nothing at the path (a first start, not a fault)
-        Refused,  ///< not readable, not a regular file, or over the limit; `error` says which
+        Read,        ///< `text` holds the whole file
+        Missing,     ///< nothing at the path (a first start, not a fault)
+        Refused,     ///< not a regular file, or over the limit; `error` says which
+        Unreadable,  ///< there, but it could not be opened or read (no permission, a disk fault)
     };
     Status status = Status::Refused;
     std::string text;
@@ -29,7 +32,9 @@ struct BoundedFileRead {
 std::string CheckDataFile(const std::filesystem::path& file, std::size_t maxBytes);
 
 /// Reads `file` when it is a regular file (symbolic links are followed) of at most `maxBytes` bytes.
-/// Never blocks on a FIFO and never reads more than `maxBytes` + 1 bytes.
-BoundedFileRead ReadBoundedFile(const std::filesystem::path& file, std::size_t maxBytes);
+/// Never blocks on a FIFO and never reads more than `maxBytes` + 1 bytes. The opening and reading go
+/// through `calls`, which tests replace to fail.
+BoundedFileRead ReadBoundedFile(const std::filesystem::path& file, std::size_t maxBytes,
+                                FileSystemCalls& calls = FileSystemCalls::System());
 
 }  // namespace engine

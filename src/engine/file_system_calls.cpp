@@ -14,6 +14,9 @@ int FileSystemCalls::Unlink(const char* path) {
 int FileSystemCalls::Open(const char* path, int flags, mode_t mode) {
     return ::open(path, flags, mode);
 }
+ssize_t FileSystemCalls::Read(int fd, void* data, std::size_t size) {
+    return ::read(fd, data, size);
+}
 ssize_t FileSystemCalls::Write(int fd, const void* data, std::size_t size) {
     return ::write(fd, data, size);
 }
@@ -25,6 +28,9 @@ int FileSystemCalls::Close(int fd) {
 }
 int FileSystemCalls::Rename(const char* from, const char* to) {
     return std::rename(from, to);
+}
+int FileSystemCalls::Link(const char* from, const char* to) {
+    return ::link(from, to);
 }
 
 FileSystemCalls& FileSystemCalls::System() {

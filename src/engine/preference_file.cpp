@@ -175,6 +175,13 @@ PreferenceParse ParsePreferences(std::string_view input) {
     return result;
 }
 
+std::string FormatPreferences(const std::map<std::string, std::int32_t>& values) {
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& [k, v] : values)
+        doc[k] = v;
+    return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
 fs::path ResolvePreferenceTarget(const fs::path& path) {
     std::error_code ec;
     if (!fs::is_symlink(fs::symlink_status(path, ec)))
@@ -223,9 +230,10 @@ int RenameNoReplace(const fs::path& from, const fs::path& to) {
     return std::rename(from.c_str(), to.c_str());
 }
 
-}  // namespace
-
-fs::path SetAside(const fs::path& path, std::string& error) {
+// Calls `place(name)` with path.damaged-<time>[-n] until one is free (it fails with EEXIST on a taken
+// name, and returns 0 or -1 with errno); returns the name taken.
+template <class Place>
+fs::path FirstFreeName(const fs::path& path, Place place, std::string& error) {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm utc{};
     gmtime_r(&now, &utc);
@@ -234,7 +242,7 @@ fs::path SetAside(const fs::path& path, std::string& error) {
     for (int n = 1; n <= 1000; ++n) {
         fs::path aside = path;
         aside += std::string(".damaged-") + stamp + (n == 1 ? "" : "-" + std::to_string(n));
-        if (RenameNoReplace(path, aside) == 0)
+        if (place(aside) == 0)
             return aside;
         if (errno != EEXIST) {
             error = std::strerror(errno);
@@ -243,6 +251,19 @@ fs::path SetAside(const fs::path& path, std::string& error) {
     }
     error = "every name for a copy is taken";
     return {};
+}
+
+}  // namespace
+
+fs::path SetAside(const fs::path& path, std::string& error) {
+    return FirstFreeName(
+        path, [&](const fs::path& aside) { return RenameNoReplace(path, aside); }, error);
+}
+
+fs::path LinkAside(const fs::path& path, FileSystemCalls& calls, std::string& error) {
+    // link() never replaces an existing name.
+    return FirstFreeName(
+        path, [&](const fs::path& aside) { return calls.Link(path.c_str(), aside.c_str()); }, error);
 }
 
 }  // namespace engine

@@ -1,8 +1,6 @@
 // Loading with salvage, hand-over to the writer thread, and the durable write.
 #include "engine/preference_store.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/atomic_file_writer.hpp"
 #include "engine/bounded_file_reader.hpp"
 #include "engine/preference_file.hpp"
@@ -19,9 +17,17 @@ std::string PreferenceStore::FolderProblem(const fs::path& directory) {
 }
 
 PreferenceStore::PreferenceStore(fs::path directory, SaveMode mode)
-    : directory_(std::move(directory)), file_(directory_ / kFileName) {
+    : PreferenceStore(std::move(directory), mode, nullptr) {}
+
+PreferenceStore::PreferenceStore(fs::path directory, SaveMode mode, std::shared_ptr<FileSystemCalls> calls)
+    : directory_(std::move(directory)), file_(directory_ / kFileName), calls_(std::move(calls)) {
     writer_ = std::make_unique<SnapshotWriter>([this](const std::string& text) { Write(text); }, mode);
     Load();
+}
+
+FileSystemCalls& PreferenceStore::Calls() {
+    std::lock_guard lock(hooksMutex_);
+    return calls_ ? *calls_ : FileSystemCalls::System();
 }
 
 PreferenceStore::~PreferenceStore() {
@@ -44,7 +50,7 @@ void PreferenceStore::SetInt(const std::string& key, std::int32_t value) {
 void PreferenceStore::Load() {
     // Reads and set-asides go where the player's bytes are: through a link to its target.
     const fs::path target = ResolvePreferenceTarget(file_);
-    const BoundedFileRead read = ReadBoundedFile(target, kMaxPreferenceFileBytes);
+    const BoundedFileRead read = ReadBoundedFile(target, kMaxPreferenceFileBytes, Calls());
     std::error_code ec;
     if (read.status == BoundedFileRead::Status::Missing && target == file_ &&
         fs::is_symlink(fs::symlink_status(file_, ec))) {
@@ -54,6 +60,15 @@ void PreferenceStore::Load() {
     }
     if (read.status == BoundedFileRead::Status::Missing)
         return;
+    if (read.status == BoundedFileRead::Status::Unreadable) {
+        // Not damaged: the progress in it may be whole, only this run cannot read it (a file left by a
+        // run with sudo, a failing disk). A save now would put the defaults in its place.
+        savesHeldBack_ = true;
+        log::Warning(
+            "Preferences: " + target.string() + " " + read.error +
+            "; it is left as it is, and progress is not saved this run so that it is not overwritten.");
+        return;
+    }
     if (read.status == BoundedFileRead::Status::Refused) {
         Quarantine(target, "it " + read.error, false);
         return;
@@ -78,15 +93,22 @@ void PreferenceStore::Load() {
 
 void PreferenceStore::Quarantine(const fs::path& path, const std::string& reason, bool keptValues) {
     std::string error;
-    const fs::path aside = SetAside(path, error);
-    std::string where = aside.empty() ? " (it could not be moved aside: " + error + ")"
-                                      : "; the original was moved to " + aside.string();
+    // Kept values are saved over the original, which stays until that save is on disk: moved aside first,
+    // a save failing on a full disk would leave no file at all, and the next start fresh. A hard link
+    // needs no room; where there are none, the original is moved as for a file with nothing to keep.
+    fs::path aside = keptValues ? LinkAside(path, Calls(), error) : fs::path();
+    std::string where = "; a copy of the original was kept as " + aside.string();
+    if (aside.empty()) {
+        aside = SetAside(path, error);
+        where = aside.empty() ? " (it could not be moved aside: " + error + ")"
+                              : "; the original was moved to " + aside.string();
+    }
     if (!aside.empty())
         quarantined_ = aside;
     if (keptValues) {
         log::Warning("Preferences: " + file_.string() + " was damaged because " + reason + where + "; kept " +
                      std::to_string(values_.size()) + " valid values.");
-        Save();  // the kept values must not live only in memory now that the file is gone
+        Save();  // the kept values must not live only in memory, nor the damaged file stay
     } else {
         log::Warning("Preferences: " + file_.string() + " was ignored because " + reason + where +
                      "; starting with default settings.");
@@ -94,17 +116,25 @@ void PreferenceStore::Quarantine(const fs::path& path, const std::string& reason
 }
 
 void PreferenceStore::Save() {
-    if (!writer_)
+    if (!writer_ || savesHeldBack_)
         return;
-    nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [k, v] : values_)
-        doc[k] = v;
-    writer_->Hand(doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+    writer_->Hand(FormatPreferences(values_));
     if (writer_->mode() == SaveMode::Synchronous)
         ReportWrites();
 }
 
 void PreferenceStore::Write(const std::string& text) {
+    if (text.size() > kMaxPreferenceFileBytes) {
+        // The next start would refuse such a file and lose everything in it: the old one is worth more.
+        std::lock_guard lock(reportMutex_);
+        lastWriteOk_ = false;
+        reports_.push_back(
+            {LogLevel::Error, "Preferences: not saved: " + file_.string() + ": the values take " +
+                                  std::to_string(text.size()) + " bytes, more than the " +
+                                  std::to_string(kMaxPreferenceFileBytes) +
+                                  " bytes a preference file may hold; the previous file is kept."});
+        return;
+    }
     std::error_code ec;
     fs::create_directories(directory_, ec);
     std::shared_ptr<const std::function<void()>> afterSave;
@@ -137,7 +167,7 @@ bool PreferenceStore::Flush() {
     writer_->Wait();
     ReportWrites();
     std::lock_guard lock(reportMutex_);
-    return lastWriteOk_;
+    return lastWriteOk_ && !savesHeldBack_;
 }
 
 void PreferenceStore::ReportWrites() {

@@ -8,10 +8,14 @@
 //
 // A damaged file keeps every value that is still valid: a value of the wrong type or out of range is
 // dropped with a warning naming its key, a file that breaks off or goes wrong halfway keeps the members
-// whole before the fault, the original file is set aside under a name that never replaces an earlier
-// copy, and what was kept is saved again at once. A path that is not a regular file, or a file too big
-// to be one, is set aside the same way. A prefs.json that is a link to a regular file is read and
-// saved through: the new file replaces the link's target, in the target's folder, and the link stays.
+// whole before the fault, a copy of the original is kept under a name that never replaces an earlier
+// one, and what was kept is saved again at once over the original, which stays in place until then (a
+// save that fails on a full disk leaves the damaged file to be repaired at the next start). A path that
+// is not a regular file, or a file too big to be one, is moved aside under such a name. A file that is
+// there but cannot be opened or read (no permission, a disk fault) is not damaged: it is left alone, with
+// a warning, and nothing is saved over it this run. A prefs.json that is
+// a link to a regular file is read and saved through: the new file replaces the link's target, in the
+// target's folder, and the link stays.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +42,8 @@ public:
     PreferenceStore() = default;
     /// A store kept in `directory`/prefs.json; the directory is created on the first save if needed.
     explicit PreferenceStore(std::filesystem::path directory, SaveMode mode = SnapshotWriter::kDefaultMode);
+    /// The same, with the system calls of the load and the writes injected from the start (tests).
+    PreferenceStore(std::filesystem::path directory, SaveMode mode, std::shared_ptr<FileSystemCalls> calls);
     /// Waits for the last save.
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
@@ -56,9 +62,11 @@ public:
     void DeleteAll() { values_.clear(); }
 
     /// Hands the current values to the writer (in synchronous mode: writes them now). A failed write is
-    /// logged as an error on the main thread (at the next frame or Flush) and leaves the previous file.
+    /// logged as an error on the main thread (at the next frame or Flush) and leaves the previous file;
+    /// so does a text over kMaxPreferenceFileBytes, which the next start could not read back.
     void Save();
-    /// Waits until every save so far is on disk; false if the newest one could not be written.
+    /// Waits until every save so far is on disk; false if the newest one could not be written (or saves
+    /// are held back).
     bool Flush();
     /// Starts the writer's thread ahead of the first save (SnapshotWriter::StartThread).
     void StartWriter() {
@@ -84,8 +92,11 @@ public:
     const std::map<std::string, std::int32_t>& values() const { return values_; }
     /// The file backing the store; empty for an in-memory store.
     const std::filesystem::path& file() const { return file_; }
-    /// Where a damaged file was moved on load, if that happened.
+    /// Where a copy of a damaged file was kept (or the file moved) on load, if that happened.
     const std::optional<std::filesystem::path>& quarantined() const { return quarantined_; }
+    /// True when the file was there but could not be read: Save() then does nothing, so that this run
+    /// never replaces it.
+    bool savesHeldBack() const { return savesHeldBack_; }
     /// Keys whose damaged values were dropped on load.
     const std::vector<std::string>& droppedOnLoad() const { return dropped_; }
     SaveMode saveMode() const { return writer_ ? writer_->mode() : SaveMode::Synchronous; }
@@ -93,6 +104,7 @@ public:
 private:
     void Load();
     void Quarantine(const std::filesystem::path& path, const std::string& reason, bool keptValues);
+    FileSystemCalls& Calls();             ///< the injected calls, or the system's
     void Write(const std::string& text);  ///< on the writer thread
 
     std::filesystem::path directory_;
@@ -100,6 +112,7 @@ private:
     std::map<std::string, std::int32_t> values_;
     std::optional<std::filesystem::path> quarantined_;
     std::vector<std::string> dropped_;
+    bool savesHeldBack_ = false;
     // Set on the main thread and used by the writer thread, which may already be writing when they are
     // set: each write takes its own copy under the lock.
     std::mutex hooksMutex_;

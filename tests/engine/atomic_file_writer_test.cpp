@@ -1,11 +1,13 @@
 // The atomic file writer: the new bytes replace the file whole, a leftover or planted temp file is
-// removed without being followed, a link at the target keeps pointing at the new content, and a failed
-// write leaves the old file as it was.
+// removed without being followed, a link at the target keeps pointing at the new content, a FIFO or a
+// folder is never replaced, and a failed write leaves the old file as it was.
 #include "engine/atomic_file_writer.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "support/temp_dir.hpp"
@@ -61,20 +63,60 @@ TEST(AtomicFileWriterTest, LinkedTargetIsUpdatedAndTheLinkKept) {
     EXPECT_EQ(ReadText(dir / "prefs.json"), "new");
 }
 
-TEST(AtomicFileWriterTest, FailureNamesTheFileAndKeepsTheOldOne) {
+TEST(AtomicFileWriterTest, AFailureNamesTheFileItConcerns) {
     testing_support::TempDir dir;
     const std::string missingFolder = WriteFileAtomically(dir / "no" / "such" / "a.json", "x");
     EXPECT_NE(missingFolder.find((dir / "no" / "such" / "a.json.tmp").string()), std::string::npos)
         << missingFolder;
     EXPECT_NE(missingFolder.find("cannot be created"), std::string::npos) << missingFolder;
+}
 
-    // A folder in the way of the rename: the write fails and the folder is untouched.
-    fs::create_directory(dir / "taken");
-    std::ofstream(dir / "taken" / "inside") << "x";
-    const std::string intoFolder = WriteFileAtomically(dir / "taken", "y");
-    EXPECT_NE(intoFolder.find("cannot be replaced"), std::string::npos) << intoFolder;
-    EXPECT_TRUE(fs::is_directory(dir / "taken"));
-    EXPECT_FALSE(fs::exists(dir / "taken.tmp"));
+TEST(AtomicFileWriterTest, OnlyARegularFileOrNothingIsReplaced) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& dir)> plant;  // makes what stands at dir/out
+        const char* refusal;                             // a part of the error; empty: written
+    };
+    const Case cases[] = {
+        {"fifo", [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "out").c_str(), 0600), 0); }, "is a FIFO"},
+        {"link to a fifo",
+         [](const fs::path& d) {
+             ASSERT_EQ(::mkfifo((d / "fifo").c_str(), 0600), 0);
+             fs::create_symlink("fifo", d / "out");
+         },
+         "fifo: is a FIFO, not a regular file; not replaced"},
+        {"folder",
+         [](const fs::path& d) {
+             fs::create_directory(d / "out");
+             std::ofstream(d / "out" / "inside") << "x";
+         },
+         "is a folder, not a regular file; not replaced"},
+        {"regular file", [](const fs::path& d) { std::ofstream(d / "out") << "old"; }, ""},
+        {"nothing", [](const fs::path&) {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir dir;
+        c.plant(dir.path());
+        const auto before = fs::symlink_status(dir / "out").type();
+        const std::string error = WriteFileAtomically(dir / "out", "new");
+        if (*c.refusal == '\0') {
+            EXPECT_EQ(error, "");
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "out")));
+            EXPECT_EQ(ReadText(dir / "out"), "new");
+        } else {
+            EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+            EXPECT_EQ(fs::symlink_status(dir / "out").type(), before) << "left as it was";
+            if (fs::exists(dir / "fifo")) {
+                EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir / "fifo")));
+            }
+            if (fs::is_directory(dir / "out")) {
+                EXPECT_EQ(ReadText(dir / "out" / "inside"), "x");
+            }
+        }
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "out.tmp")));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "fifo.tmp")));
+    }
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // The bounded file reader: whole regular files are read, everything else is refused with a reason and
-// without blocking (a FIFO with no writer, /dev/zero) or reading past the limit.
+// without blocking (a FIFO with no writer, /dev/zero) or reading past the limit, and a file that cannot
+// be opened or read is told apart from one that is wrong.
 #include "engine/bounded_file_reader.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <unistd.h>
+#include <cerrno>
 #include <fstream>
 #include <functional>
 
@@ -92,18 +93,54 @@ const RefusedCase kRefusedCases[] = {
          return d / "zero.json";
      },
      "is a character device"},
-    {"Unreadable",
+    {"LinkLoop",
      [](const fs::path& d) {
-         WriteText(d / "locked.json", "{}");
-         fs::permissions(d / "locked.json", fs::perms::none);
-         // Root reads anything; then the case has nothing to refuse, so use a folder path instead.
-         return ::geteuid() == 0 ? d / "locked.json" / "x" : d / "locked.json";
+         fs::create_symlink("loop.json", d / "loop.json");
+         return d / "loop.json";
      },
      "cannot be opened"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, BoundedFileRefusedTest, testing::ValuesIn(kRefusedCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A file that is there but cannot be opened or read is no fault of the file: the caller may keep it.
+TEST(BoundedFileReaderTest, AnOpenOrReadErrorIsUnreadableNotRefused) {
+    class Failing : public engine::FileSystemCalls {
+    public:
+        Failing(int openError, int readError) : openError_(openError), readError_(readError) {}
+        int Open(const char* path, int flags, mode_t mode) override {
+            errno = openError_;
+            return openError_ != 0 ? -1 : FileSystemCalls::Open(path, flags, mode);
+        }
+        ssize_t Read(int fd, void* data, std::size_t size) override {
+            errno = readError_;
+            return readError_ != 0 ? -1 : FileSystemCalls::Read(fd, data, size);
+        }
+
+    private:
+        int openError_, readError_;
+    };
+    struct Case {
+        int openError, readError;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {EACCES, 0, "cannot be opened: Permission denied"},
+        {EIO, 0, "cannot be opened: Input/output error"},
+        {0, EIO, "cannot be read: Input/output error"},
+    };
+    testing_support::TempDir dir;
+    WriteText(dir / "f.json", "{}");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        Failing calls(c.openError, c.readError);
+        const auto r = ReadBoundedFile(dir / "f.json", 64, calls);
+        EXPECT_EQ(r.status, BoundedFileRead::Status::Unreadable);
+        EXPECT_EQ(r.error, c.reason);
+        EXPECT_TRUE(r.text.empty());
+    }
+}
 
 }  // namespace
 

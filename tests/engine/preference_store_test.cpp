@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -308,6 +310,106 @@ TEST_F(PreferenceStoreTest, SetAsideCopiesNeverReplaceEarlierOnes) {
     EXPECT_EQ(kept, std::vector<std::string>(std::begin(damaged), std::end(damaged)));
 }
 
+TEST_F(PreferenceStoreTest, ADamagedFileStaysInPlaceUntilItsRepairIsOnDisk) {
+    struct Case {
+        const char* name;
+        bool diskFull;
+        int linkError;          // 0: hard links work
+        bool damagedFileStays;  // after the first start
+    };
+    const Case cases[] = {
+        {"full disk", true, 0, true},
+        {"room on the disk", false, 0, false},
+        {"no hard links: the original is moved, as before", false, EPERM, false},
+    };
+    const std::string damaged = R"({"LevelKey_": 7, "Haptic": "x"})";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeRuntime();  // a fresh log
+        const TempDir& dir = NewFolder();
+        const fs::path file = dir.path() / "prefs.json";
+        WriteFile(file, damaged);
+        {
+            auto calls = std::make_shared<testing_support::ConstrainedFileSystem>(c.diskFull, c.linkError);
+            engine::PreferenceStore store(dir.path(), Mode::Background, calls);
+            EXPECT_EQ(store.GetInt("LevelKey_"), 7);
+            EXPECT_EQ(store.Flush(), !c.diskFull);
+            EXPECT_EQ(logs->Contains(engine::LogLevel::Error, "No space left on device"), c.diskFull);
+            ASSERT_TRUE(store.quarantined().has_value());
+            EXPECT_EQ(ReadFile(*store.quarantined()), damaged);
+        }
+        EXPECT_EQ(ReadFile(file) == damaged, c.damagedFileStays);
+        engine::PreferenceStore again(dir.path());
+        EXPECT_EQ(again.GetInt("LevelKey_"), 7) << "the kept values are read again";
+        EXPECT_EQ(again.quarantined().has_value(), c.damagedFileStays) << "and repaired again";
+        ASSERT_TRUE(again.Flush());
+        EXPECT_EQ(engine::PreferenceStore(dir.path()).values(),
+                  (std::map<std::string, std::int32_t>{{"LevelKey_", 7}}));
+        for (const auto& copy : SetAsideCopies(dir.path()))
+            EXPECT_EQ(ReadFile(copy), damaged);
+    }
+}
+
+// Fails the reading of prefs.json at the open or at the first read; writes go through.
+class UnreadableFile : public engine::FileSystemCalls {
+public:
+    UnreadableFile(int openError, int readError) : openError_(openError), readError_(readError) {}
+    int Open(const char* path, int flags, mode_t mode) override {
+        if (openError_ != 0 && (flags & O_ACCMODE) == O_RDONLY && fs::path(path).filename() == "prefs.json") {
+            errno = openError_;
+            return -1;
+        }
+        return FileSystemCalls::Open(path, flags, mode);
+    }
+    ssize_t Read(int fd, void* data, std::size_t size) override {
+        if (readError_ == 0)
+            return FileSystemCalls::Read(fd, data, size);
+        errno = readError_;
+        return -1;
+    }
+
+private:
+    int openError_, readError_;
+};
+
+TEST_F(PreferenceStoreTest, AFileThatCannotBeOpenedOrReadIsLeftAloneAndNeverSavedOver) {
+    struct Case {
+        const char* name;
+        int openError, readError;
+    };
+    const Case cases[] = {
+        {"no permission (left by a run with sudo)", EACCES, 0},
+        {"a disk fault at the open", EIO, 0},
+        {"a disk fault at the read", 0, EIO},
+    };
+    const std::string progress = R"({"LevelKey_": 40})";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeRuntime();  // a fresh log
+        const TempDir& dir = NewFolder();
+        const fs::path file = dir.path() / "prefs.json";
+        WriteFile(file, progress);
+        {
+            engine::PreferenceStore store(dir.path(), Mode::Background,
+                                          std::make_shared<UnreadableFile>(c.openError, c.readError));
+            EXPECT_TRUE(store.values().empty());
+            EXPECT_TRUE(store.savesHeldBack());
+            EXPECT_FALSE(store.quarantined().has_value());
+            const std::string reason = std::strerror(c.openError != 0 ? c.openError : c.readError);
+            EXPECT_TRUE(logs->Contains(engine::LogLevel::Warning, file.string() + " cannot be "))
+                << "names the file";
+            EXPECT_TRUE(logs->Contains(engine::LogLevel::Warning, reason));
+            EXPECT_TRUE(logs->Contains(engine::LogLevel::Warning, "progress is not saved this run"));
+            store.SetInt("LevelKey_", 1);
+            store.Save();
+            EXPECT_FALSE(store.Flush());
+        }
+        EXPECT_EQ(ReadFile(file), progress) << "never saved over, not even at the end";
+        EXPECT_TRUE(SetAsideCopies(dir.path()).empty());
+        EXPECT_EQ(engine::PreferenceStore(dir.path()).GetInt("LevelKey_"), 40) << "a run that can read it";
+    }
+}
+
 TEST_F(PreferenceStoreTest, ThingsThatAreNotFilesAreSetAsideWithoutHangingOrReading) {
     struct Case {
         const char* name;
@@ -430,6 +532,84 @@ TEST_F(PreferenceStoreTest, AFailureAtAnyStepOfASaveLeavesTheOldOrTheNewFileAndI
         EXPECT_FALSE(again.quarantined().has_value()) << "the file always parses";
         EXPECT_EQ(again.GetInt("LevelKey_"), c.newFile ? 9 : 3);
         EXPECT_FALSE(fs::exists(dir.path() / "prefs.json.tmp"));
+    }
+}
+
+TEST_F(PreferenceStoreTest, TheRecordsOfTwentyThousandLevelsWonAreSavedAndReadBack) {
+    TempDir dir;
+    std::map<std::string, std::int32_t> values{{"LevelKey_", 20001}};
+    for (int level = 1; level <= 20000; ++level)
+        values["FewestMovesKey_" + std::to_string(level)] = 100 + level % 900;
+    {
+        engine::PreferenceStore store(dir.path());
+        for (const auto& [key, value] : values)
+            store.SetInt(key, value);
+        store.Save();
+        ASSERT_TRUE(store.Flush());
+    }
+    engine::PreferenceStore again(dir.path());
+    EXPECT_FALSE(again.quarantined().has_value());
+    EXPECT_EQ(again.values(), values);
+}
+
+// Values whose saved text is exactly `bytes` long: keys of one length, each record the same size, and a
+// last key that takes up the difference.
+std::map<std::string, std::int32_t> ValuesTakingBytes(std::size_t bytes) {
+    const auto key = [](int n) {
+        const std::string number = std::to_string(1000000 + n);
+        return "FewestMovesKey_" + number + std::string(1000, 'x');
+    };
+    const std::size_t record = engine::FormatPreferences({{key(1), 7}, {key(2), 7}}).size() -
+                               engine::FormatPreferences({{key(1), 7}}).size();
+    std::map<std::string, std::int32_t> values;
+    for (std::size_t n = 1; n * record + 2 * record < bytes; ++n)
+        values[key(static_cast<int>(n))] = 7;
+    values["LevelKey_"] = 1;
+    const std::size_t shortBy = bytes - engine::FormatPreferences(values).size();
+    values.erase("LevelKey_");
+    values["LevelKey_" + std::string(shortBy, 'y')] = 1;
+    return values;
+}
+
+TEST_F(PreferenceStoreTest, TheStoreNeverSavesAFileTooBigToReadBack) {
+    struct Case {
+        std::size_t bytes;
+        bool saved;
+    };
+    const Case cases[] = {
+        {engine::kMaxPreferenceFileBytes - 1, true},
+        {engine::kMaxPreferenceFileBytes, true},
+        {engine::kMaxPreferenceFileBytes + 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bytes) + " bytes");
+        const TempDir& dir = NewFolder();
+        MakeRuntime(dir.path());
+        engine::PreferenceStore& store = rt->prefs();
+        store.SetInt("MoneySaveKey_", 5);
+        store.Save();
+        ASSERT_TRUE(store.Flush());
+        const std::string before = ReadFile(dir.path() / "prefs.json");
+
+        const auto values = ValuesTakingBytes(c.bytes);
+        ASSERT_EQ(engine::FormatPreferences(values).size(), c.bytes);
+        store.DeleteAll();
+        for (const auto& [key, value] : values)
+            store.SetInt(key, value);
+        store.Save();
+        EXPECT_EQ(store.Flush(), c.saved);
+        EXPECT_EQ(logs->Contains(engine::LogLevel::Error,
+                                 "more than the " + std::to_string(engine::kMaxPreferenceFileBytes) +
+                                     " bytes a preference file may hold"),
+                  !c.saved);
+        engine::PreferenceStore again(dir.path());
+        EXPECT_FALSE(again.quarantined().has_value());
+        if (c.saved) {
+            EXPECT_EQ(again.values(), values) << "read back whole";
+        } else {
+            EXPECT_EQ(ReadFile(dir.path() / "prefs.json"), before) << "the previous file is kept";
+            EXPECT_FALSE(fs::exists(dir.path() / "prefs.json.tmp"));
+        }
     }
 }
 

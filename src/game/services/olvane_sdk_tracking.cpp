@@ -1,8 +1,12 @@
 // Reports as JSON lines.
 #include "game/services/olvane_sdk_tracking.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <chrono>
-#include <fstream>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "engine/log.hpp"
@@ -21,6 +25,24 @@ void Send(std::string call, std::vector<std::string> args) {
     r.args = std::move(args);
     r.time = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     rt->Service<TrackingSink>().Write(r);
+}
+
+// O_NONBLOCK: a FIFO at the path would otherwise stop the main thread in open() until some reader
+// came; O_NOFOLLOW: a link there is refused rather than written through.
+constexpr int kOpenFlags = O_WRONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+
+// What stands at `file` when it is there and not a regular file, or empty.
+std::string NotAFile(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0 || S_ISREG(info.st_mode))
+        return {};
+    if (S_ISDIR(info.st_mode))
+        return "it is a folder";
+    if (S_ISFIFO(info.st_mode))
+        return "it is a FIFO";
+    if (S_ISLNK(info.st_mode))
+        return "it is a link";
+    return "it is not a regular file";
 }
 
 }  // namespace
@@ -49,7 +71,38 @@ void TrackingSink::StartAfreshWhenFull() {
         engine::log::Warning("Analytics: cannot move " + file_.string() + " to " + older.string() + " (" +
                              ec.message() + "); the full file starts afresh instead.");
     }
-    std::ofstream(file_, std::ios::trunc | std::ios::binary);
+    const int fd = Calls().Open(file_.c_str(), kOpenFlags | O_TRUNC, 0644);
+    if (fd >= 0)
+        Calls().Close(fd);
+}
+
+std::string TrackingSink::Append(const std::string& line) {
+    engine::FileSystemCalls& calls = Calls();
+    const int fd = calls.Open(file_.c_str(), kOpenFlags | O_APPEND, 0644);
+    if (fd < 0) {
+        const int error = errno;
+        const std::string kind = NotAFile(file_);
+        return kind.empty() ? std::strerror(error) : kind;
+    }
+    std::string problem;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        problem = std::strerror(errno);
+    else if (!S_ISREG(info.st_mode))
+        problem = S_ISFIFO(info.st_mode) ? "it is a FIFO" : "it is not a regular file";
+    // Unbuffered: a full disk shows at the write itself, not at a flush after the check.
+    for (std::size_t done = 0; problem.empty() && done < line.size();) {
+        const ssize_t n = calls.Write(fd, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            problem = std::strerror(n < 0 ? errno : ENOSPC);
+        else
+            done += static_cast<std::size_t>(n);
+    }
+    if (calls.Close(fd) != 0 && problem.empty())
+        problem = std::strerror(errno);
+    return problem;
 }
 
 std::string TrackingSink::ToJsonLine(const Report& report) {
@@ -66,12 +119,11 @@ void TrackingSink::Write(const Report& report) {
         if (file_.has_parent_path())
             std::filesystem::create_directories(file_.parent_path(), ec);
         StartAfreshWhenFull();
-        std::ofstream out(file_, std::ios::app | std::ios::binary);
-        if (out)
-            out << ToJsonLine(report) << '\n';
-        if (!out && !failureLogged_) {
+        const std::string problem = Append(ToJsonLine(report) + '\n');
+        if (!problem.empty() && !failureLogged_) {
             failureLogged_ = true;
-            engine::log::Warning("Analytics: cannot write " + file_.string() + "; reports are not kept.");
+            engine::log::Warning("Analytics: cannot write " + file_.string() + " (" + problem +
+                                 "); reports are not kept.");
         }
     }
     reported.Invoke(report);

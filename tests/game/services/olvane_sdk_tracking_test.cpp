@@ -1,16 +1,24 @@
-// Reports become JSON lines in the analytics file, which stays within its size; a write failure is
-// logged once and play goes on.
+// Reports become JSON lines in the analytics file, which stays within its size; only a regular file is
+// written, nothing at the path can block the game, and a write failure is logged once and play goes on.
 #include "game/services/olvane_sdk_tracking.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
+#include "support/faulty_file_system.hpp"
 #include "support/runtime_fixture.hpp"
 
 namespace {
 
+namespace fs = std::filesystem;
 namespace sdk = game::OlvaneSDK;
 
 class TrackingTest : public testing_support::RuntimeTest {};
@@ -83,19 +91,76 @@ TEST_F(TrackingTest, AFullFileThatCannotBeSetAsideIsEmptiedAndSaysSoOnce) {
     EXPECT_EQ(warnings, 1);
 }
 
-TEST_F(TrackingTest, AWriteFailureIsLoggedOnceAndReportsStillReachListeners) {
-    const testing_support::TempDir& dir = NewFolder();
-    std::filesystem::create_directory(dir.path() / "events.jsonl");  // a folder where the file should be
-    rt->Service<sdk::TrackingSink>().SetFile(dir.path() / "events.jsonl");
+int Warnings(const engine::CaptureLogSink& logs, const std::string& part) {
+    int n = 0;
+    for (const auto& l : logs.lines())
+        n += l.level == engine::LogLevel::Warning && l.text.find(part) != std::string::npos;
+    return n;
+}
+
+TEST_F(TrackingTest, OnlyARegularFileIsWrittenAndNothingElseHoldsTheGameUp) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& file)> plant;
+        const char* warning;  // a part of the one warning; empty: written
+    };
+    int reader = -1;  // the read end of the FIFO that has one
+    const Case cases[] = {
+        // A blocking open() would wait here for a reader that never comes.
+        {"fifo without a reader", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+         "(it is a FIFO)"},
+        {"fifo with a reader",
+         [&](const fs::path& f) {
+             ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0);
+             reader = ::open(f.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+             ASSERT_GE(reader, 0);
+         },
+         "(it is a FIFO)"},
+        {"folder", [](const fs::path& f) { fs::create_directory(f); }, "(it is a folder)"},
+        {"regular file", [](const fs::path& f) { std::ofstream(f) << "{\"call\": \"before\"}\n"; }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeRuntime();  // a fresh log
+        const fs::path file = NewFolder().path() / "analytics.jsonl";
+        c.plant(file);
+        const auto type = fs::symlink_status(file).type();
+        rt->Service<sdk::TrackingSink>().SetFile(file);
+        int seen = 0;
+        rt->Service<sdk::TrackingSink>().reported.Subscribe([&](const sdk::Report&) { ++seen; });
+        for (int level = 1; level <= 3; ++level)
+            sdk::Tracking::TrackLevelStart(level, "", "");
+        EXPECT_EQ(seen, 3) << "every report reaches the listeners";
+        EXPECT_EQ(fs::symlink_status(file).type(), type);
+        if (*c.warning == '\0') {
+            EXPECT_EQ(ReadLines(file).size(), 4u);
+            EXPECT_EQ(Warnings(*logs, "Analytics"), 0);
+        } else {
+            EXPECT_EQ(Warnings(*logs, "Analytics: cannot write " + file.string() + " " + c.warning), 1);
+            EXPECT_EQ(Warnings(*logs, "Analytics"), 1) << "once";
+        }
+        if (reader >= 0) {
+            char byte;
+            EXPECT_EQ(::read(reader, &byte, 1), 0) << "nothing went into the FIFO";
+            ::close(reader);
+            reader = -1;
+        }
+    }
+}
+
+TEST_F(TrackingTest, AFullDiskIsToldOnceAndReportsStillReachListeners) {
+    const fs::path file = NewFolder().path() / "analytics.jsonl";
+    sdk::TrackingSink& sink = rt->Service<sdk::TrackingSink>();
+    sink.SetFile(file);
+    sink.SetFileSystemCalls(std::make_shared<testing_support::ConstrainedFileSystem>(true));
     int seen = 0;
-    rt->Service<sdk::TrackingSink>().reported.Subscribe([&](const sdk::Report&) { ++seen; });
+    sink.reported.Subscribe([&](const sdk::Report&) { ++seen; });
     for (int i = 0; i < 3; ++i)
         sdk::Tracking::TrackLevelFail(i, "", "");
     EXPECT_EQ(seen, 3);
-    int warnings = 0;
-    for (const auto& l : logs->lines())
-        warnings += l.text.find("Analytics: cannot write") != std::string::npos;
-    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(
+        Warnings(*logs, "Analytics: cannot write " + file.string() + " (" + std::strerror(ENOSPC) + ")"), 1);
+    EXPECT_EQ(Warnings(*logs, "Analytics"), 1) << "once";
 }
 
 }  // namespace
