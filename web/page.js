@@ -29,34 +29,86 @@
     return text;
   }
 
+  // One sentence, ending in one full stop: a message that ends in its own stop gets no second one.
+  function sentence(text) {
+    text = String(text).trim();
+    return /[.!?…]$/.test(text) ? text : text + '.';
+  }
+
   // Every distinct problem is listed, the first one on top: a later failure is often caused by it.
+  // A problem that stops the game offers Reload (the installed app has no reload control of its own);
+  // a notice the game plays on after has OK. A kind of notice the player has dismissed with OK is not
+  // shown again until the page is loaded anew: a storage that fails once usually fails at every save.
   var shown = [];
-  function showProblem(text) {
+  var kindsShown = [];
+  var kindsDismissed = [];
+  var wantsReload = false;    // something listed asks for a reload
+  var allDismissable = true;  // everything listed lets the game go on
+  var stopped = false;        // the game cannot go on
+  var okButton = document.getElementById('problem-close');
+  var reloadButton = document.getElementById('problem-reload');
+  function list(text, how) {
     var line = readable(String(text));
     window.catnapProblems = (window.catnapProblems || []).concat([String(text)]);
+    if (how.kind && kindsDismissed.indexOf(how.kind) >= 0)
+      return;
     if (shown.indexOf(line) >= 0)
       return;
     shown.push(line);
+    if (how.kind && kindsShown.indexOf(how.kind) < 0)
+      kindsShown.push(how.kind);
+    wantsReload = wantsReload || !!how.reload;
+    allDismissable = allDismissable && !!how.dismissable;
     var p = document.createElement('p');
     p.textContent = line;
     p.style.margin = '0 0 0.4em';
     problemText.appendChild(p);
+    reloadButton.hidden = !wantsReload;
+    okButton.hidden = !allDismissable;
     problemBox.hidden = false;
-    showStatus('');
+    // A problem that stops the game replaces the loading progress for good; the game loads on under
+    // a notice.
+    if (!how.dismissable) {
+      stopped = true;
+      showStatus('');
+    }
   }
-  document.getElementById('problem-close').addEventListener('click', function () {
+  /** A problem that stops the game: only a reload helps. */
+  function showProblem(text) {
+    list(text, {reload: true});
+  }
+  /** A notice of `kind` the game plays on after (the browser's storage failing). */
+  function showNotice(kind, text) {
+    list(text, {kind: kind, dismissable: true});
+  }
+  okButton.addEventListener('click', function () {
     problemBox.hidden = true;
     problemText.textContent = '';
     shown = [];
+    kindsDismissed = kindsDismissed.concat(kindsShown);
+    kindsShown = [];
+    wantsReload = false;
+    allDismissable = true;
+  });
+  reloadButton.addEventListener('click', function () {
+    location.reload();
   });
 
   window.addEventListener('error', function (e) {
     var what = e.message || (e.error && e.error.message) || 'an unknown error';
-    showProblem('Catnap stopped: ' + what + '. Reload the page to try again.');
+    // An error of a script from another site (a browser extension, say: the page's own scripts are
+    // all from this one) comes as "Script error." alone, without its reason. It need not have stopped
+    // the game, so the box lets the player go on too, and once dismissed such errors stay quiet.
+    if (/^(Uncaught )?Script error\.?$/i.test(what)) {
+      list('Something went wrong in a script that is not part of Catnap (perhaps a browser extension). ' +
+           'If the game stops answering, reload the page.', {kind: 'other-script', reload: true, dismissable: true});
+      return;
+    }
+    showProblem(sentence('Catnap stopped: ' + what) + ' Reload the page to try again.');
   });
   window.addEventListener('unhandledrejection', function (e) {
-    showProblem('Catnap stopped: ' + (e.reason && e.reason.message ? e.reason.message : e.reason) +
-                '. Reload the page to try again.');
+    var what = e.reason && e.reason.message ? e.reason.message : e.reason;
+    showProblem(sentence('Catnap stopped: ' + (what || 'an unknown error')) + ' Reload the page to try again.');
   });
 
   // Loading progress, over both downloads the first frame waits for: the program (catnap.wasm) and its
@@ -76,8 +128,7 @@
     d.loaded = loaded;
     d.total = d.total || total || 0;
     d.done = d.done || done;
-    // A problem box replaces the progress for good.
-    if (starting || !problemBox.hidden)
+    if (starting || stopped)
       return;
     if (downloads['catnap.wasm'].done && downloads['catnap.data'].done) {
       showStatus('Starting Catnap…');
@@ -132,7 +183,7 @@
       var text = String(reason && reason.message ? reason.message : reason);
       if (reason instanceof TypeError && !/catnap\.wasm/.test(text))
         text = 'catnap.wasm: ' + text;
-      showProblem('Catnap could not start: ' + text + '. Reload the page to try again.');
+      showProblem(sentence('Catnap could not start: ' + text) + ' Reload the page to try again.');
     });
     return {};  // the loader waits for receiveInstance
   }
@@ -160,9 +211,10 @@
       }
     },
     onAbort: function (what) {
-      showProblem('Catnap could not start: ' + what + '. Reload the page to try again.');
+      showProblem(sentence('Catnap could not start: ' + (what || 'it stopped')) + ' Reload the page to try again.');
     },
     catnapShowProblem: showProblem,
+    catnapShowNotice: showNotice,
     instantiateWasm: canCount ? instantiateCounted : undefined,
     // Called by the program's frame loop around every frame.
     preMainLoop: function () { window.catnapTimes.frameStart = performance.now(); },
@@ -185,7 +237,7 @@
     var script = document.createElement('script');
     script.src = 'catnap.js';
     script.onerror = function () {
-      showProblem('The game could not be downloaded (catnap.js). Check the connection and reload.');
+      showProblem('The game could not be downloaded (catnap.js). Check the connection and reload the page.');
     };
     document.body.appendChild(script);
   }

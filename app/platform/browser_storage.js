@@ -1,29 +1,78 @@
 // Runs inside the page's program before main(). It mounts the player's data folder on IndexedDB and
 // reads it back before the game starts, mirrors it back after each save (the game calls
 // Module.catnapMirrorData), and lets Web Audio start with the first touch, click or key, since browsers
-// keep sound suspended until the player has done something.
+// keep sound suspended until the player has done something. A browser that keeps no IndexedDB for the
+// page gets the folder in memory only, and the player is told once.
 
 Module.catnapDataMirrors = 0;  // finished copies to IndexedDB, for the page's tests
+Module.catnapDataKept = true;  // whether the data folder lives on IndexedDB (false: in memory only)
 
 (function () {
   var dataDir = '/data';
   var running = false;
   var again = false;
+  var kCopyTimeoutMs = 10000;
 
+  // Storage problems let the game play on: the page shows them as a notice the player can dismiss,
+  // and once dismissed it does not come back at the next save.
   function problem(text) {
-    if (Module.catnapShowProblem)
+    if (Module.catnapShowNotice)
+      Module.catnapShowNotice('storage', text);
+    else if (Module.catnapShowProblem)
       Module.catnapShowProblem(text);
+  }
+
+  // Whether IndexedDB can be opened here, asked once before the folder is mounted. Some browsers have
+  // none (locked-down and some private modes), some refuse to open it (site storage blocked): mounted
+  // on it anyway, the first left the game unable to start and the second failed every copy with a
+  // message. The opening is the file system's own, which keeps the connection for its copies. An
+  // opening that never answers counts as refused after a while, so the game still starts.
+  function probeStorage(done) {
+    var answered = false;
+    var watchdog = null;
+    function answer(usable) {
+      if (answered)
+        return;
+      answered = true;
+      clearTimeout(watchdog);
+      done(usable);
+    }
+    var idb = null;
+    try {
+      idb = typeof indexedDB !== 'undefined' ? indexedDB : null;
+    } catch (e) {
+      // Some browsers throw at the mere name when site storage is blocked.
+    }
+    if (!idb)
+      return answer(false);
+    watchdog = setTimeout(function () { answer(false); }, kCopyTimeoutMs);
+    try {
+      // A refused opening answers with neither an error nor a database (emscripten loses the error).
+      IDBFS.getDB(dataDir, function (err, db) { answer(!err && !!db); });
+    } catch (e) {
+      answer(false);
+    }
   }
 
   function loadDataFolder() {
     FS.mkdir(dataDir);
-    FS.mount(IDBFS, {}, dataDir);
     addRunDependency('catnap-data');
-    FS.syncfs(true, function (err) {
-      if (err)
-        problem('Saved progress could not be read from this browser\'s storage (' + err +
-                '); the game starts fresh.');
-      removeRunDependency('catnap-data');
+    probeStorage(function (usable) {
+      if (!usable) {
+        Module.catnapDataKept = false;
+        FS.mount(MEMFS, {}, dataDir);
+        problem('This browser is not keeping Catnap\'s progress: you can play, but your levels are lost ' +
+                'when the page closes.');
+        removeRunDependency('catnap-data');
+        return;
+      }
+      FS.mount(IDBFS, {}, dataDir);
+      FS.syncfs(true, function (err) {
+        if (err)
+          problem('Saved progress could not be read from this browser\'s storage (' + err +
+                  '); the game starts fresh.');
+        removeRunDependency('catnap-data');
+      });
     });
   }
 
@@ -32,7 +81,6 @@ Module.catnapDataMirrors = 0;  // finished copies to IndexedDB, for the page's t
   // calls back): a copy not done after a while counts as failed, so the player hears of it and the
   // next save tries again instead of waiting for ever. A late answer of that copy is ignored.
   var copies = 0;
-  var kCopyTimeoutMs = 10000;
   function copyDone(copy, err) {
     if (copy !== copies || !running)
       return;
@@ -46,6 +94,8 @@ Module.catnapDataMirrors = 0;  // finished copies to IndexedDB, for the page's t
     }
   }
   Module.catnapMirrorData = function () {
+    if (!Module.catnapDataKept)
+      return;  // the folder is in memory only; the player has been told
     if (running) {
       again = true;
       return;

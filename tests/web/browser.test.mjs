@@ -1,9 +1,11 @@
 // The web build in a real browser: Debian's chromium, headless, on a phone-sized touch screen, with the
 // page served from 127.0.0.1 by the test. It plays the first level by touch, reloads, goes offline,
-// damages the stored preferences and breaks downloads, and checks what a player would see each time.
+// damages the stored preferences, takes IndexedDB away and breaks downloads, and checks what a player
+// would see each time.
 // Needs build-web/dist (scripts/build-web); CATNAP_WEB_DIST names another folder.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
+import {createServer} from 'node:http';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 
@@ -15,12 +17,27 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const dist = process.env.CATNAP_WEB_DIST || path.join(here, '..', '..', 'build-web', 'dist');
 
 let server;
+// Another site: a page to leave the game for, and a script that throws (its error reaches the game's
+// page without its reason, as any script of another site's does).
+let otherSite;
 before(async () => {
   // Compressed, as most hosts send a build.
   server = await startStaticServer({root: dist, compress: true});
+  const other = createServer((req, res) => {
+    if (req.url === '/throw.js') {
+      res.writeHead(200, {'Content-Type': 'text/javascript'}).end('throw new Error("from another site");');
+      return;
+    }
+    res.writeHead(200, {'Content-Type': 'text/html; charset=utf-8'})
+        .end('<!doctype html><title>Another site</title><p>Another site</p>');
+  });
+  await new Promise((resolve) => other.listen(0, '127.0.0.1', resolve));
+  // The game is served from 127.0.0.1: "localhost" is another origin.
+  otherSite = {url: `http://localhost:${other.address().port}/`, close: () => new Promise((r) => other.close(r))};
 });
 after(async () => {
   await server?.close();
+  await otherSite?.close();
 });
 
 // A page on a phone-sized screen that records every console error and uncaught exception, and every
@@ -58,6 +75,28 @@ async function mirrorsDone(page) {
 // Waits until every save so far has reached IndexedDB.
 async function waitForMirror(page, after) {
   await page.waitForFunction((n) => Module.catnapDataMirrors > n, {timeout: 10000}, after);
+}
+
+// The page's problem box as the player sees it: whether it shows, its words and which buttons it has.
+async function problemBox(page) {
+  return page.evaluate(() => {
+    const showing = (id) => !!document.getElementById(id) && !document.getElementById(id).hidden;
+    return {
+      shown: showing('problem'),
+      text: document.getElementById('problem-text').innerText.trim(),
+      ok: showing('problem-close'),
+      reload: showing('problem-reload'),
+    };
+  });
+}
+
+// A finger tap on one of the page's own elements (not the game's canvas).
+async function tapElement(page, id) {
+  const at = await page.evaluate((name) => {
+    const r = document.getElementById(name).getBoundingClientRect();
+    return {x: r.x + r.width / 2, y: r.y + r.height / 2};
+  }, id);
+  await page.touchscreen.tap(at.x, at.y);
 }
 
 async function playTutorialByTouch(page, cdp) {
@@ -195,6 +234,7 @@ test('the game in a browser: first frame, the tutorial by touch, reload, offline
       assert.deepEqual(errors, []);
     });
 
+
     await t.test('offline, a reload still starts the game from the service worker', async () => {
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 20000});
       await page.setOfflineMode(true);
@@ -265,7 +305,7 @@ test('a second copy of the game waits, saying why, until the first is closed, an
   }
 });
 
-test('a copy to the browser\'s storage that never finishes is told, and the next save still lands', {timeout: 120000}, async () => {
+test('a copy to the browser\'s storage that never finishes is told once, and the next save still lands', {timeout: 120000}, async () => {
   const {browser, close} = await launchBrowser();
   try {
     const {page} = await openPage(browser);
@@ -274,6 +314,7 @@ test('a copy to the browser\'s storage that never finishes is told, and the next
     await page.evaluate(() => {
       const transaction = IDBDatabase.prototype.transaction;
       let abortNext = true;
+      window.abortNextCopy = () => { abortNext = true; };
       IDBDatabase.prototype.transaction = function (names, mode) {
         const t = transaction.apply(this, arguments);
         if (mode === 'readwrite' && abortNext) {
@@ -285,12 +326,27 @@ test('a copy to the browser\'s storage that never finishes is told, and the next
       Module.FS.writeFile('/data/lost.txt', 'one');
       Module.catnapMirrorData();
     });
+    const lost = /could not be kept in this browser's storage \(the copy did not finish\)/;
     await page.waitForFunction(() => !document.getElementById('problem').hidden &&
                                    /could not be kept/.test(document.getElementById('problem-text').textContent),
                                {timeout: 20000});
+    let box = await problemBox(page);
+    assert.match(box.text, lost);
+    assert.deepEqual([box.ok, box.reload], [true, false], 'the game plays on: OK, no reload asked for');
+    // Dismissed, the same trouble at a later save is not shown again.
+    await tapElement(page, 'problem-close');
+    assert.equal((await problemBox(page)).shown, false);
+    await page.evaluate(() => {
+      window.abortNextCopy();
+      Module.FS.writeFile('/data/lost-again.txt', 'two');
+      Module.catnapMirrorData();
+    });
+    await page.waitForFunction((pattern) => window.catnapProblems.filter((p) => new RegExp(pattern).test(p)).length === 2,
+                               {timeout: 20000}, lost.source);
+    assert.equal((await problemBox(page)).shown, false, 'the second failed copy is not shown');
     const mirrors = await mirrorsDone(page);
     await page.evaluate(() => {
-      Module.FS.writeFile('/data/kept.txt', 'two');
+      Module.FS.writeFile('/data/kept.txt', 'three');
       Module.catnapMirrorData();
     });
     await waitForMirror(page, mirrors);
@@ -303,6 +359,114 @@ test('a copy to the browser\'s storage that never finishes is told, and the next
       };
     }));
     assert.ok(stored.includes('/data/kept.txt'), `the next save reached IndexedDB (${stored})`);
+  } finally {
+    await close();
+  }
+});
+
+test('a browser that keeps no IndexedDB for the page plays with its progress in memory, saying so once', {timeout: 240000}, async (t) => {
+  const modes = {
+    // As some locked-down and private modes give.
+    'without IndexedDB': () => {
+      Object.defineProperty(window, 'indexedDB', {value: undefined, configurable: true});
+    },
+    // As a browser that blocks the site's storage answers: every opening fails.
+    'with IndexedDB refusing to open': () => {
+      const refusing = {
+        open() {
+          const request = {error: new DOMException('Access to storage is not allowed.', 'UnknownError')};
+          setTimeout(() => request.onerror && request.onerror({target: request, preventDefault() {}}), 0);
+          return request;
+        },
+        deleteDatabase() { return {}; },
+      };
+      Object.defineProperty(window, 'indexedDB', {value: refusing, configurable: true});
+    },
+  };
+  const {browser, close} = await launchBrowser();
+  try {
+    for (const [mode, takeAway] of Object.entries(modes)) {
+      await t.test(mode, async () => {
+        const {page, cdp} = await openPage(browser);
+        try {
+          await page.evaluateOnNewDocument(takeAway);
+          await loadGame(page);
+          assert.ok(await canvasColours(page) > 50, 'the scene is drawn');
+          await page.waitForFunction(() => !document.getElementById('problem').hidden, {timeout: 10000});
+          const box = await problemBox(page);
+          assert.match(box.text, /^This browser is not keeping Catnap's progress: you can play, but your levels are lost when the page closes\.$/);
+          assert.doesNotMatch(box.text, /TypeError|IDBFS|undefined/);
+          assert.deepEqual([box.ok, box.reload], [true, false], 'the game plays on: OK, no reload asked for');
+          await tapElement(page, 'problem-close');
+          // The whole first level by touch, with its saves, and the next one loaded.
+          const screen = await playTutorialByTouch(page, cdp);
+          assert.equal(screen.level, 2);
+          await tap(cdp, page, screen.controls.SuccessCloseButton);
+          await waitForScreen(page, 'level 2', (s) => s.scene === 'levels/level_002.json');
+          await waitFrames(page, 30);
+          assert.equal((await problemBox(page)).shown, false, 'no box came back');
+          assert.deepEqual(await page.evaluate(() => window.catnapProblems), [box.text],
+                           'the notice is the only problem the page was told of');
+        } finally {
+          await page.close();
+        }
+      });
+    }
+  } finally {
+    await close();
+  }
+});
+
+test('a problem that stops the game offers a reload, and the reload starts it', {timeout: 120000}, async () => {
+  const {browser, close} = await launchBrowser();
+  server.failing.add('catnap.wasm');
+  try {
+    const {page} = await openPage(browser);
+    await page.goto(server.url, {waitUntil: 'load'});
+    await page.waitForFunction(() => !document.getElementById('problem').hidden, {timeout: 20000});
+    const box = await problemBox(page);
+    assert.match(box.text, /catnap\.wasm/);
+    assert.deepEqual([box.reload, box.ok], [true, false], 'Reload, and no OK that would leave a blank page');
+    server.failing.delete('catnap.wasm');
+    await Promise.all([page.waitForNavigation({waitUntil: 'load'}), tapElement(page, 'problem-reload')]);
+    await waitForFrames(page, 5);
+    assert.equal((await problemBox(page)).shown, false);
+  } finally {
+    server.failing.delete('catnap.wasm');
+    await close();
+  }
+});
+
+test('errors are told in plain words with one full stop', {timeout: 120000}, async () => {
+  const {browser, close} = await launchBrowser();
+  try {
+    const {page} = await openPage(browser);
+    await loadGame(page);
+    // A script of another site that fails: the page learns only "Script error.".
+    await page.evaluate((url) => {
+      const script = document.createElement('script');
+      script.src = url + 'throw.js';
+      document.body.appendChild(script);
+    }, otherSite.url);
+    await page.waitForFunction(() => !document.getElementById('problem').hidden, {timeout: 10000});
+    let box = await problemBox(page);
+    assert.equal(box.text, 'Something went wrong in a script that is not part of Catnap (perhaps a browser extension). ' +
+                           'If the game stops answering, reload the page.');
+    assert.deepEqual([box.reload, box.ok], [true, true], 'it may not have stopped the game: both');
+    await tapElement(page, 'problem-close');
+    await waitFrames(page, 5);
+    // An error in a script of the game's own page (the test's evaluations count as another site's),
+    // whose message ends in a full stop of its own.
+    await page.evaluate(() => {
+      const script = document.createElement('script');
+      script.textContent = 'setTimeout(() => { throw new Error("the test broke it."); }, 0);';
+      document.body.appendChild(script);
+    });
+    await page.waitForFunction(() => !document.getElementById('problem').hidden, {timeout: 10000});
+    box = await problemBox(page);
+    assert.equal(box.text, 'Catnap stopped: Uncaught Error: the test broke it. Reload the page to try again.');
+    assert.doesNotMatch(box.text, /\.\./);
+    assert.deepEqual([box.reload, box.ok], [true, false]);
   } finally {
     await close();
   }
@@ -466,6 +630,9 @@ test('a failed download shows a readable message, not a blank canvas', {timeout:
           screen: window.innerWidth,
         }));
         assert.match(text, words);
+        assert.doesNotMatch(text, /\.\./, 'one full stop');
+        const box = await problemBox(page);
+        assert.deepEqual([box.reload, box.ok], [true, false], 'the game cannot go on: Reload, not OK');
         // A box placed from the middle of the screen shrinks to half of it unless told otherwise.
         assert.ok(width > 0.8 * screen, `the message uses the screen's width: ${width} of ${screen} px`);
       } finally {
