@@ -267,15 +267,46 @@
   // back to the browser's storage, so two open at once (two tabs, or the installed app beside a tab)
   // would undo each other's levels. A second copy says why it waits and starts once the first is
   // closed. The lock goes with the page, so a reload takes it over.
+  //
+  // A page left for another one is not always closed: the browser may keep it, frozen, for its back
+  // button (the back/forward cache), and it would hold the lock there, so a copy waiting in another
+  // tab would never start. Such a page starts a last copy of the progress to the browser's storage
+  // and lets the lock go (or stops waiting for it); brought back, it loads anew, so that it waits
+  // its turn and reads the progress the other copy has kept since.
+  var releaseLock = null;
+  var stopWaiting = null;
+  window.addEventListener('pagehide', function (e) {
+    if (!e.persisted)
+      return;
+    if (releaseLock) {
+      if (window.Module && Module.catnapMirrorData)
+        Module.catnapMirrorData();
+      releaseLock();
+      releaseLock = null;
+    } else if (stopWaiting) {
+      stopWaiting.abort();
+      stopWaiting = null;
+    }
+  });
+  window.addEventListener('pageshow', function (e) {
+    if (e.persisted)
+      location.reload();
+  });
   if (navigator.locks && typeof navigator.locks.request === 'function') {
     var waiting = setTimeout(function () {
       showStatus('Catnap is open in another tab or window. It starts here once that one is closed.');
     }, 1500);
-    navigator.locks.request('catnap-game', function () {
+    stopWaiting = typeof AbortController === 'function' ? new AbortController() : null;
+    navigator.locks.request('catnap-game', stopWaiting ? {signal: stopWaiting.signal} : {}, function () {
       clearTimeout(waiting);
+      stopWaiting = null;
       showStatus('Loading Catnap…');
       loadGame();
-      return new Promise(function () {});  // held for the page's life
+      // Held for the page's life, or until the page is put away for the back button.
+      return new Promise(function (resolve) { releaseLock = resolve; });
+    }).catch(function (err) {
+      if (!err || err.name !== 'AbortError')
+        throw err;  // anything but the wait given up as the page was put away
     });
   } else {
     loadGame();

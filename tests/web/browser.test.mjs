@@ -1,7 +1,7 @@
 // The web build in a real browser: Debian's chromium, headless, on a phone-sized touch screen, with the
 // page served from 127.0.0.1 by the test. It plays the first level by touch, reloads, goes offline,
-// damages the stored preferences, takes IndexedDB away and breaks downloads, and checks what a player
-// would see each time.
+// damages the stored preferences, takes IndexedDB away, breaks downloads, leaves the page for another
+// site and comes back, and checks what a player would see each time.
 // Needs build-web/dist (scripts/build-web); CATNAP_WEB_DIST names another folder.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
@@ -97,6 +97,22 @@ async function tapElement(page, id) {
     return {x: r.x + r.width / 2, y: r.y + r.height / 2};
   }, id);
   await page.touchscreen.tap(at.x, at.y);
+}
+
+// What `check()` gives on `page`, once it holds, across the page's own reloads (an evaluation that
+// meets a reload is tried again).
+async function waitOnPage(page, what, check, timeout = 30000) {
+  const start = Date.now();
+  let last;
+  while (Date.now() - start < timeout) {
+    try {
+      last = await page.evaluate(check);
+      if (last)
+        return last;
+    } catch {}
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`timed out waiting for ${what}`);
 }
 
 async function playTutorialByTouch(page, cdp) {
@@ -412,6 +428,44 @@ test('a browser that keeps no IndexedDB for the page plays with its progress in 
         }
       });
     }
+  } finally {
+    await close();
+  }
+});
+
+test('a page put away for the back button lets a waiting copy start, and comes back waiting its turn', {timeout: 180000}, async () => {
+  const {browser, close} = await launchBrowser();
+  try {
+    const first = await openPage(browser);
+    await loadGame(first.page);
+    const before = await mirrorsDone(first.page);
+    const won = await playTutorialByTouch(first.page, first.cdp);
+    assert.equal(won.level, 2);
+    await waitForMirror(first.page, before);
+    const second = await openPage(browser);
+    await second.page.goto(server.url, {waitUntil: 'load'});
+    await second.page.waitForFunction(
+        () => /open in another tab or window/.test(document.getElementById('status').textContent), {timeout: 10000});
+    assert.equal(await second.page.evaluate(() => typeof Module.ccall), 'undefined', 'the second copy waits');
+    // The player leaves the game in the first tab for another site, without closing it: the browser
+    // keeps the page for its back button.
+    await first.page.bringToFront();
+    await first.page.goto(otherSite.url, {waitUntil: 'load'});
+    await second.page.bringToFront();
+    await waitForFrames(second.page, 5);
+    const screen = await waitForScreen(second.page, 'the waiting copy started', (s) => s.scene !== '');
+    assert.equal(screen.level, 2, 'it starts at the level the first one kept');
+    assert.deepEqual(second.errors, []);
+    // Back in the first tab, the game there does not go on from where it was: it waits.
+    await first.page.bringToFront();
+    await first.page.goBack();
+    await waitOnPage(first.page, 'the first tab waiting',
+                     () => /open in another tab or window/.test(document.getElementById('status')?.textContent));
+    assert.equal(await first.page.evaluate(() => typeof Module.ccall), 'undefined', 'the old game is not running');
+    // Once the second is closed, it starts, at the stored level.
+    await second.page.close();
+    await waitForFrames(first.page, 5);
+    assert.equal((await waitForScreen(first.page, 'the first tab started', (s) => s.scene !== '')).level, 2);
   } finally {
     await close();
   }
