@@ -94,6 +94,8 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args, AppOptions& 
         ->transform(WholeNumber(1, 100000))
         ->excludes(shotOpt)
         ->type_name("N");
+    bool noDebugPanel = false;
+    cli.add_flag("--no-debug-panel", noDebugPanel, "F1 does not open the debug options panel");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
@@ -132,6 +134,7 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args, AppOptions& 
     if (!assets.empty())
         parsed.assetsDir = assets;
     parsed.screenshot = screenshot;
+    parsed.debugPanel = !noDebugPanel;
     options = std::move(parsed);
     return {};
 }

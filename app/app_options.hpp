@@ -38,6 +38,9 @@ struct AppOptions {
     int frames = 1;
     /// With a window: quit after this many frames (0: run until closed); start-up timing uses it.
     int quitAfterFrames = 0;
+    /// F1 opens the debug options panel; off with --no-debug-panel (the browser's page passes it
+    /// unless its address asks for the panel).
+    bool debugPanel = true;
 
     bool headless() const { return !screenshot.empty(); }
 };

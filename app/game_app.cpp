@@ -221,7 +221,9 @@ bool GameApp::Open() {
     scene_ = std::make_unique<SceneRenderer>(renderer_, *text_);
     ui_ = std::make_unique<UiRenderer>(renderer_, *text_);
     overlay_ = std::make_unique<OverlayRenderer>(renderer_, *text_);
-    debug_ = std::make_unique<DebugOverlay>();
+    // A developer's tool: its rows skip levels for good, so a player's build leaves it out.
+    if (options_.debugPanel)
+        debug_ = std::make_unique<DebugOverlay>();
     StartRuntime(dataDir);
     return true;
 }
@@ -267,13 +269,14 @@ void GameApp::HandleKey(const SDL_Event& e) {
     if (e.type == SDL_KEYDOWN && !e.key.repeat) {
         switch (e.key.keysym.sym) {
             case SDLK_F1:
-                debug_->Toggle();
+                if (debug_)
+                    debug_->Toggle();
                 return;
             case SDLK_F11:
                 ToggleFullscreen();
                 return;
             case SDLK_ESCAPE:
-                if (debug_->open()) {
+                if (debug_ && debug_->open()) {
                     debug_->Close();
                     return;
                 }
@@ -317,7 +320,7 @@ bool GameApp::HandleEvents() {
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_FINGERDOWN:
-                if (debug_->open()) {
+                if (debug_ && debug_->open()) {
                     // Taps on the open panel belong to it (a touch's synthetic mouse copy is skipped).
                     if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID)
                         debug_->Click(*runtime_,
@@ -418,14 +421,16 @@ void GameApp::Frame(float dt, bool present) {
 void GameApp::Draw() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    scene_->showNavigationBoxes = debug_->showNavigationBoxes;
+    scene_->showNavigationBoxes = debug_ && debug_->showNavigationBoxes;
     scene_->Draw(*runtime_, pixelW_, pixelH_);
     ui_->Draw(*runtime_, pixelW_, pixelH_, lastDt_);
     const engine::Rect safe = runtime_->Service<engine::Screen>().safeArea();
     overlay_->DrawNotices(*messages_, pixelW_, pixelH_, float(pixelH_) - safe.yMax());
-    DrawList list;
-    debug_->Draw(*runtime_, renderer_, list, *text_, pixelW_, pixelH_);
-    list.Flush(renderer_);
+    if (debug_) {
+        DrawList list;
+        debug_->Draw(*runtime_, renderer_, list, *text_, pixelW_, pixelH_);
+        list.Flush(renderer_);
+    }
     text_->EndFrame();
 }
 

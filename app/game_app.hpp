@@ -71,7 +71,8 @@ public:
     TextRenderer& textRenderer() { return *text_; }
     UiRenderer& uiRenderer() { return *ui_; }
     const InputBridge& inputBridge() const { return bridge_; }
-    DebugOverlay& debugOverlay() { return *debug_; }
+    /// The F1 panel; none when the options leave it out (--no-debug-panel).
+    DebugOverlay* debugOverlay() { return debug_.get(); }
     /// The window is hidden or minimised (OutOfSightWatch): the game goes on, undrawn, at a few frames
     /// a second, with its sound held.
     bool outOfSight() const;

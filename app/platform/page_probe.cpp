@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/debug_overlay.hpp"
 #include "app/game_app.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/audio_system.hpp"
@@ -78,6 +79,19 @@ std::string DescribeScreen(GameApp& app) {
             if (voice->isPlaying())
                 out["music"].push_back(tag);
         }
+    }
+    // The F1 panel: null where the page left it out; its rows' middles while it is open.
+    if (DebugOverlay* debug = app.debugOverlay()) {
+        nlohmann::json rows = nlohmann::json::array();
+        if (debug->open()) {
+            for (const DebugOverlay::Row& row : debug->rows())
+                rows.push_back({{"label", row.label},
+                                {"x", (row.rect.x + row.rect.w * 0.5f) * toPageX},
+                                {"y", (row.rect.y + row.rect.h * 0.5f) * toPageY}});
+        }
+        out["debugPanel"] = {{"open", debug->open()}, {"rows", rows}};
+    } else {
+        out["debugPanel"] = nullptr;
     }
     out["reduceMotion"] = game::GameSettings::IsReduceMotionOn();
     out["prefs"] = nlohmann::json::object();

@@ -46,6 +46,13 @@ TEST(AppOptions, DefaultsArePortraitWindowAndBuildAssets) {
     EXPECT_FALSE(o.headless());
     EXPECT_EQ(o.assetsDir, app::DefaultAssetsDir());
     EXPECT_EQ(o.quitAfterFrames, 0);
+    EXPECT_TRUE(o.debugPanel) << "F1 opens the debug panel on the desktop";
+}
+
+TEST(AppOptions, NoDebugPanelLeavesItOut) {
+    AppOptions o;
+    ASSERT_EQ(ParseCommandLine({"--no-debug-panel"}, o).kind, ParseOutcome::Run);
+    EXPECT_FALSE(o.debugPanel);
 }
 
 TEST(AppOptions, HelpAndVersionExitWithSuccess) {

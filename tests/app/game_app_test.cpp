@@ -160,14 +160,38 @@ TEST_F(AppTest, DebugPanelTakesTapsAndRunsActions) {
     f1.key.keysym.sym = SDLK_F1;
     SDL_PushEvent(&f1);
     RunFrames(1);
-    ASSERT_TRUE(app_->debugOverlay().open());
-    ASSERT_FALSE(app_->debugOverlay().rows().empty());
-    const SDL_FRect r = app_->debugOverlay().rows().front().rect;
+    ASSERT_NE(app_->debugOverlay(), nullptr);
+    ASSERT_TRUE(app_->debugOverlay()->open());
+    ASSERT_FALSE(app_->debugOverlay()->rows().empty());
+    const SDL_FRect r = app_->debugOverlay()->rows().front().rect;
     PushClick(int(r.x + r.w / 2), int(r.y + r.h / 2));
     RunFrames(1);
     EXPECT_EQ(ran, 1);
     EXPECT_TRUE(fingers.empty()) << "a tap on the panel must not reach the board";
-    EXPECT_FALSE(app_->debugOverlay().open());
+    EXPECT_FALSE(app_->debugOverlay()->open());
+}
+
+TEST_F(AppTest, WithoutTheDebugPanelF1DoesNothingAndTapsReachTheBoard) {
+    app::AppOptions o;
+    o.debugPanel = false;
+    OpenApp(o);
+    int ran = 0;
+    app_->runtime().Service<engine::DebugPanel>().Add("PlayNext", [&] { ++ran; });
+    std::vector<engine::Vec2> fingers;
+    app_->runtime().input().onFingerDown.Subscribe(
+        [&](const engine::Finger& f) { fingers.push_back(f.screenPosition); });
+
+    SDL_Event f1{};
+    f1.type = SDL_KEYDOWN;
+    f1.key.keysym.sym = SDLK_F1;
+    SDL_PushEvent(&f1);
+    RunFrames(1);
+    EXPECT_EQ(app_->debugOverlay(), nullptr);
+    // Where the panel's first row would be, in the middle of the window.
+    PushClick(270, 400);
+    RunFrames(1);
+    EXPECT_EQ(ran, 0);
+    EXPECT_EQ(fingers.size(), 1u) << "the tap goes to the board";
 }
 
 }  // namespace

@@ -471,6 +471,44 @@ test('a page put away for the back button lets a waiting copy start, and comes b
   }
 });
 
+test('the F1 debug panel is there only for an address that asks for it', {timeout: 120000}, async () => {
+  const {browser, close} = await launchBrowser();
+  try {
+    const {page, cdp, errors} = await openPage(browser);
+    // With "?debug" F1 opens it: where its first row ("PlayNext", which skips a level) is.
+    await loadGame(page, server.url + '?debug');
+    await waitForScreen(page, 'the first level', (s) => s.level === 1 && s.cats.length > 0);
+    await page.keyboard.press('F1');
+    let screen = await waitForScreen(page, 'the panel open', (s) => s.debugPanel?.open && s.debugPanel.rows.length > 0, 5000);
+    const row = screen.debugPanel.rows[0];
+    assert.equal(row.label, 'PlayNext');
+    await page.keyboard.press('F1');
+    await waitForScreen(page, 'the panel closed', (s) => !s.debugPanel.open, 5000);
+    // The address players open: F1 does nothing, and a tap where that row was skips nothing.
+    await loadGame(page);
+    screen = await waitForScreen(page, 'the first level', (s) => s.level === 1 && s.cats.length > 0);
+    await page.keyboard.press('F1');
+    await waitFrames(page, 10);
+    assert.equal((await describe(page)).debugPanel, null, 'no debug panel');
+    await tap(cdp, page, row);
+    await waitFrames(page, 60);
+    screen = await describe(page);
+    assert.equal(screen.level, 1);
+    assert.equal(screen.scene, 'levels/level_001.json');
+    assert.notEqual(screen.prefs.LevelKey_, 2, 'no level skipped for good');
+    // The same tap with the panel open does skip (so the tap above was aimed where the row is).
+    await loadGame(page, server.url + '?debug');
+    await waitForScreen(page, 'the first level', (s) => s.level === 1 && s.cats.length > 0);
+    await page.keyboard.press('F1');
+    await waitForScreen(page, 'the panel open', (s) => s.debugPanel?.open && s.debugPanel.rows.length > 0, 5000);
+    await tap(cdp, page, row);
+    await waitForScreen(page, 'the level skipped', (s) => s.level === 2, 10000);
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
+
 test('a problem that stops the game offers a reload, and the reload starts it', {timeout: 120000}, async () => {
   const {browser, close} = await launchBrowser();
   server.failing.add('catnap.wasm');
