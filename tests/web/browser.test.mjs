@@ -250,6 +250,29 @@ test('the game in a browser: first frame, the tutorial by touch, reload, offline
       assert.deepEqual(errors, []);
     });
 
+    await t.test('the vibration switch, tapped alone, is off after a reload', async () => {
+      // Nothing else is changed before the reload, so only the switch's own save can have kept it.
+      let screen = await describe(page);
+      await tap(cdp, page, screen.controls.SettingsButton);
+      screen = await waitForScreen(page, 'the settings panel', (s) => s.controls.VibrationToggle);
+      assert.notEqual(screen.prefs.Haptic, 0, 'vibration is on before the tap');
+      const mirrors = await mirrorsDone(page);
+      await tap(cdp, page, screen.controls.VibrationToggle);
+      await waitForScreen(page, 'vibration stored off', (s) => s.prefs.Haptic === 0);
+      await waitForMirror(page, mirrors);
+      stored = (await describe(page)).prefs;
+      await page.reload({waitUntil: 'load'});
+      await waitForFrames(page, 5);
+      screen = await waitForScreen(page, 'the game after the reload', (s) => s.scene !== '');
+      assert.equal(screen.prefs.Haptic, 0, 'vibration stays off');
+      assert.deepEqual({...screen.prefs, PlayCountSaveKey_: undefined}, {...stored, PlayCountSaveKey_: undefined});
+      // A cat selected now does not vibrate the phone.
+      await page.evaluate(() => { window.catnapVibrations = []; });
+      await tap(cdp, page, screen.cats.find((c) => !c.locked));
+      await waitFrames(page, 10);
+      assert.deepEqual(await page.evaluate(() => window.catnapVibrations), [], 'no vibration with the switch off');
+      assert.deepEqual(errors, []);
+    });
 
     await t.test('offline, a reload still starts the game from the service worker', async () => {
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 20000});
