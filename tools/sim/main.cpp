@@ -4,19 +4,14 @@
 //   catnap-sim --autoplay --levels 5
 // A wrong option or script line exits with status 2; SIGTERM or SIGINT stops any run at its next frame,
 // with the preferences saved and a temporary data folder removed, and exits with 128 + the signal.
-#include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <limits>
 #include <sstream>
 
-#include "cli/finite_number.hpp"
-#include "cli/whole_number.hpp"
-#include "engine/preference_store.hpp"
-#include "sim/simulation.hpp"
+#include "sim/sim_command_line.hpp"
 
 namespace {
 
@@ -64,49 +59,14 @@ std::string StopMessage(int signal) {
 }  // namespace
 
 int Run(int argc, char** argv) {
-    CLI::App app{"Catnap headless runner: plays the game without a window and prints every event as JSON."};
-    sim::SimOptions options;
-    std::string dataDir, assetsDir = options.assetsDir.string(), script;
-    app.add_option("--data-dir", dataDir, "folder of the preference file (default: a temporary folder)")
-        ->check(CLI::Validator(engine::PreferenceStore::FolderProblem, "DIR"));
-    app.add_option("--assets", assetsDir, "the game's assets folder")
-        ->check(CLI::ExistingDirectory)
-        ->capture_default_str();
-    auto* level =
-        app.add_option("--level", options.levelFile, "play this level file directly after start-up");
-    app.add_option("--level-number", options.levelNumber, "store this level number before start-up")
-        ->transform(cli::WholeNumber(1, 1000000))
-        ->excludes(level);
-    app.add_option("--seed", options.seed, "the runtime's random seed")
-        ->transform(cli::WholeNumber(0, std::numeric_limits<std::uint64_t>::max()));
-    app.add_option("--script", script, "script file, or - for standard input (see docs/headless.md)");
-    app.add_option("--max-seconds", options.maxSeconds, "stop with a failure after this much game time")
-        ->check(CLI::Validator(
-            [](std::string& text) -> std::string {
-                double seconds = 0;
-                if (!cli::ParseFiniteNumber(text, seconds) || seconds <= 0 || seconds > sim::kMaxRunSeconds)
-                    return "must be a number of seconds above 0 and at most 10000000, not \"" + text + "\"";
-                return {};
-            },
-            "SECONDS", "seconds"))
-        ->capture_default_str();
-    bool autoplay = false;
-    int levels = 1;
-    app.add_flag("--autoplay", autoplay,
-                 "after the script, finish the level with the solver's moves as taps");
-    app.add_option("--levels", levels, "with --autoplay: levels to finish in a row")
-        ->transform(cli::WholeNumber(1, 1000000))
-        ->capture_default_str();
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        std::cerr << "catnap-sim: " << e.what() << "\nRun with --help for more information.\n";
-        return sim::kRunBadLine;
+    sim::CommandLine line;
+    const sim::CommandLineOutcome parsed =
+        sim::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), line);
+    if (parsed.kind != sim::CommandLineOutcome::Run) {
+        (parsed.kind == sim::CommandLineOutcome::UsageError ? std::cerr : std::cout) << parsed.message;
+        return parsed.exitCode();
     }
-    options.dataDir = dataDir;
-    options.assetsDir = assetsDir;
+    const std::string& script = line.script;
 
     std::vector<sim::ScriptCommand> commands;
     if (!script.empty()) {
@@ -132,7 +92,7 @@ int Run(int argc, char** argv) {
         return 128 + sim::Simulation::StopSignal();
     };
 
-    sim::Simulation simulation(options, std::cout);
+    sim::Simulation simulation(line.options, std::cout);
     std::string error;
     if (!simulation.Start(error)) {
         std::cerr << "catnap-sim: " << error << "\n";
@@ -146,8 +106,8 @@ int Run(int argc, char** argv) {
         std::cerr << "catnap-sim: " << (script == "-" ? "stdin" : script) << ": " << error << "\n";
         return status;
     }
-    if (autoplay)
-        status = simulation.Autoplay(levels, error);
+    if (line.autoplay)
+        status = simulation.Autoplay(line.levels, error);
     std::cout.flush();
     if (status == sim::kRunStopped)
         return stopped(error);

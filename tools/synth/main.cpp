@@ -46,6 +46,11 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--out") {
             out = argv[++i];
+            // An empty name would write every sound into the current folder.
+            if (out.empty()) {
+                std::cerr << "catnap-synth: --out: needs the name of a folder, not \"\"\n" << kUsage;
+                return 2;
+            }
         } else {
             std::cerr << "catnap-synth: unknown argument '" << arg << "'\n" << kUsage;
             return 2;
