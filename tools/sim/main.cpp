@@ -5,49 +5,15 @@
 // A wrong option or script line exits with status 2; SIGTERM or SIGINT stops any run at its next frame,
 // with the preferences saved and a temporary data folder removed, and exits with 128 + the signal.
 #include <csignal>
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "sim/sim_command_line.hpp"
+#include "sim/sim_script.hpp"
 
 namespace {
 
-constexpr std::uintmax_t kMaxScriptBytes = 16 * 1024 * 1024;
-
 extern "C" void OnStopSignal(int signal) {
     sim::Simulation::RequestStop(signal);
-}
-
-// Reads a script file, refusing what is not one (a folder, a pipe left open, a device, a huge file).
-bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::file_status st = fs::status(path, ec);
-    if (ec || !fs::exists(st)) {
-        error = path + ": no such file";
-        return false;
-    }
-    if (!fs::is_regular_file(st)) {
-        error =
-            path + (fs::is_directory(st) ? ": is a folder, not a script file" : ": is not a regular file");
-        return false;
-    }
-    if (fs::file_size(path, ec) > kMaxScriptBytes) {
-        error = path + ": is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be opened";
-        return false;
-    }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return true;
 }
 
 std::string StopMessage(int signal) {
@@ -71,11 +37,9 @@ int Run(int argc, char** argv) {
     std::vector<sim::ScriptCommand> commands;
     if (!script.empty()) {
         std::string text, error;
-        if (script == "-") {
-            std::stringstream in;
-            in << std::cin.rdbuf();
-            text = in.str();
-        } else if (!ReadScriptFile(script, text, error)) {
+        const bool read = script == "-" ? sim::ReadScriptStream(std::cin, "stdin", text, error)
+                                        : sim::ReadScriptFile(script, text, error);
+        if (!read) {
             std::cerr << "catnap-sim: --script " << error << "\n";
             return sim::kRunBadLine;
         }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The command-line programs as a script runs them, where what they were asked for cannot be done: an
-# empty folder name. Each says so on standard error and fails; none reports success with its work lost.
+# The command-line programs as a script runs them, where what they were asked for cannot be done:
+# standard input without end, an empty folder name. Each says so on standard error and fails; none
+# reports success with its work lost.
 #   report_failures.sh CATNAP_SIM CATNAP_LEVELS CATNAP_SYNTH CATNAP_ICON
 set -uo pipefail
 sim=$1 levels=$2 synth=$3 icon=$4
@@ -19,6 +20,13 @@ expect() {
     [ "$got" = "$want" ] || fail "$* exited $got, not $want: $(head -c 300 "$work/err")"
     [ -z "$fragment" ] || grep -qF -- "$fragment" "$work/err" || fail "$* did not say \"$fragment\": $(head -c 300 "$work/err")"
 }
+
+# Standard input without end is refused at the script limit, as a file over it is.
+"$sim" --script - </dev/zero >/dev/null 2>"$work/err"
+status=$?
+[ "$status" = 2 ] || fail "catnap-sim --script - < /dev/zero exited $status, not 2"
+grep -qF -- "--script stdin: is larger than 16777216 bytes" "$work/err" ||
+    fail "catnap-sim --script - < /dev/zero: $(head -c 300 "$work/err")"
 
 # An empty folder name is refused, and nothing is written into the current folder.
 mkdir "$work/here"
