@@ -59,7 +59,8 @@ public:
     Simulation(const Simulation&) = delete;
     Simulation& operator=(const Simulation&) = delete;
 
-    /// Makes the runtime, starts the game and loads the requested level. False with the reason on failure.
+    /// Makes the runtime, starts the game and loads the requested level. False with the reason on failure,
+    /// a level file that did not become the scene in play included.
     bool Start(std::string& error);
 
     /// Runs commands in order. A command that cannot be carried out stops the run: kRunBadLine with

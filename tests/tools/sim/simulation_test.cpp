@@ -338,4 +338,25 @@ TEST_F(SimulationTest, AutoplayFinishesEveryShippedLevel) {
         ASSERT_NE(e["name"], "Shuffle") << "the solver's moves never leave the board stuck: " << e;
 }
 
+// A level file is played by its path whatever its name ends in; the stored level playing instead, with
+// success, would pass a replay of the wrong level.
+TEST_F(SimulationTest, ALevelFileIsPlayedWhateverItsNameEndsIn) {
+    for (const char* name : {"two.json", "two.JSON", "two.txt", "two"}) {
+        SCOPED_TRACE(name);
+        options_.levelFile = (dir_ / name).string();
+        std::ofstream(options_.levelFile) << kTwoMoves;
+        std::string error;
+        ASSERT_EQ(Play("tap cat 0 0\ntap box 2 0\ntap cat 0 2\ntap box 2 2\nwait 3\nstate\n", &error),
+                  sim::kRunOk)
+            << error;
+        const std::string path = fs::absolute(options_.levelFile).lexically_normal().string();
+        EXPECT_EQ(Of("scene").back()["path"], path);
+        ASSERT_EQ(Of("state").size(), 1u);
+        EXPECT_EQ(Of("state")[0]["scene"], path);
+        EXPECT_EQ(Of("complete").size(), 1u) << "the file's two moves finish it";
+        for (const auto& e : Of("log"))
+            EXPECT_NE(e["level"], "error") << e;
+    }
+}
+
 }  // namespace
