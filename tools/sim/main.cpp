@@ -3,7 +3,8 @@
 //   echo "wait 2" | catnap-sim --script -
 //   catnap-sim --autoplay --levels 5
 // A wrong option or script line exits with status 2; SIGTERM or SIGINT stops any run at its next frame,
-// with the preferences saved and a temporary data folder removed, and exits with 128 + the signal.
+// with the preferences saved and a temporary data folder removed, and exits with 128 + the signal. A
+// last save of the preferences that failed exits with status 1.
 #include <csignal>
 #include <iostream>
 
@@ -22,8 +23,6 @@ std::string StopMessage(int signal) {
                                                             : "a signal");
 }
 
-}  // namespace
-
 int Run(int argc, char** argv) {
     sim::CommandLine line;
     const sim::CommandLineOutcome parsed =
@@ -33,17 +32,18 @@ int Run(int argc, char** argv) {
         return parsed.exitCode();
     }
     const std::string& script = line.script;
+    const std::string scriptName = script == "-" ? "stdin" : script;
 
     std::vector<sim::ScriptCommand> commands;
     if (!script.empty()) {
         std::string text, error;
-        const bool read = script == "-" ? sim::ReadScriptStream(std::cin, "stdin", text, error)
+        const bool read = script == "-" ? sim::ReadScriptStream(std::cin, scriptName, text, error)
                                         : sim::ReadScriptFile(script, text, error);
         if (!read) {
             std::cerr << "catnap-sim: --script " << error << "\n";
             return sim::kRunBadLine;
         }
-        if (!sim::ParseScript(text, script == "-" ? "stdin" : script, commands, error)) {
+        if (!sim::ParseScript(text, scriptName, commands, error)) {
             std::cerr << "catnap-sim: " << error << "\n";
             return sim::kRunBadLine;
         }
@@ -51,10 +51,6 @@ int Run(int argc, char** argv) {
 
     std::signal(SIGTERM, OnStopSignal);
     std::signal(SIGINT, OnStopSignal);
-    auto stopped = [](const std::string& error) {
-        std::cerr << "catnap-sim: " << StopMessage(sim::Simulation::StopSignal()) << " (" << error << ")\n";
-        return 128 + sim::Simulation::StopSignal();
-    };
 
     sim::Simulation simulation(line.options, std::cout);
     std::string error;
@@ -63,22 +59,31 @@ int Run(int argc, char** argv) {
         return sim::kRunFailed;
     }
     sim::RunStatus status = simulation.Run(commands, error);
-    if (status == sim::kRunStopped)
-        return stopped(error);
-    if (status != sim::kRunOk) {
-        std::cout.flush();
-        std::cerr << "catnap-sim: " << (script == "-" ? "stdin" : script) << ": " << error << "\n";
-        return status;
-    }
-    if (line.autoplay)
+    if (status == sim::kRunOk && line.autoplay)
         status = simulation.Autoplay(line.levels, error);
-    std::cout.flush();
-    if (status == sim::kRunStopped)
-        return stopped(error);
+    else if (status != sim::kRunOk && status != sim::kRunStopped)
+        error = scriptName + ": " + error;
+    // The last save is waited for here, while its log line can still reach the events.
+    std::string saveError;
+    const bool saved = simulation.SavePreferences(saveError);
+    std::cout.flush();  // the events come before what is said about them
+    if (status == sim::kRunStopped) {
+        std::cerr << "catnap-sim: " << StopMessage(sim::Simulation::StopSignal()) << " (" << error << ")\n";
+        if (!saved)
+            std::cerr << "catnap-sim: " << saveError << "\n";
+        return 128 + sim::Simulation::StopSignal();
+    }
     if (status != sim::kRunOk)
         std::cerr << "catnap-sim: " << error << "\n";
+    if (!saved) {
+        std::cerr << "catnap-sim: " << saveError << "\n";
+        if (status == sim::kRunOk)
+            status = sim::kRunFailed;
+    }
     return status;
 }
+
+}  // namespace
 
 // A fault no command expects (a full disk, no memory) ends the program with its message, not an abort.
 int main(int argc, char** argv) {

@@ -183,6 +183,17 @@ bool Simulation::Start(std::string& error) {
     return true;
 }
 
+bool Simulation::SavePreferences(std::string& error) {
+    if (!runtime_)
+        return true;
+    engine::PreferenceStore& prefs = runtime_->prefs();
+    if (prefs.Flush())
+        return true;
+    error = fmt::format("the preferences could not be saved to {} (the log events say why)",
+                        prefs.file().string());
+    return false;
+}
+
 void Simulation::StepFrame() {
     OnSceneLoaded();  // a scene loaded between frames
     ++frame_;         // events raised during the step belong to this frame

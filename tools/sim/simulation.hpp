@@ -63,6 +63,10 @@ public:
     /// a level file that did not become the scene in play included.
     bool Start(std::string& error);
 
+    /// Waits for the last save of the preferences; false with the reason when it could not be written
+    /// (a --data-dir that can never be made), so that a run that kept nothing does not end as a success.
+    bool SavePreferences(std::string& error);
+
     /// Runs commands in order. A command that cannot be carried out stops the run: kRunBadLine with
     /// "line N: fault" in `error`; running past maxSeconds gives kRunFailed, a stop kRunStopped.
     RunStatus Run(const std::vector<ScriptCommand>& commands, std::string& error);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The command-line programs as a script runs them, where what they were asked for cannot be done:
-# standard input without end, an empty folder name. Each says so on standard error and fails; none
-# reports success with its work lost.
+# The command-line programs as a script runs them, where what they were asked for cannot be done: a
+# data folder that can never be made, standard input without end, an empty folder name. Each says so
+# on standard error and fails; none reports success with its work lost.
 #   report_failures.sh CATNAP_SIM CATNAP_LEVELS CATNAP_SYNTH CATNAP_ICON
 set -uo pipefail
 sim=$1 levels=$2 synth=$3 icon=$4
@@ -18,8 +18,17 @@ expect() {
     "$@" >/dev/null 2>"$work/err" </dev/null
     local got=$?
     [ "$got" = "$want" ] || fail "$* exited $got, not $want: $(head -c 300 "$work/err")"
-    [ -z "$fragment" ] || grep -qF -- "$fragment" "$work/err" || fail "$* did not say \"$fragment\": $(head -c 300 "$work/err")"
+    [ -z "$fragment" ] || grep -qF -- "$fragment" "$work/err" ||
+        fail "$* did not say \"$fragment\": $(head -c 300 "$work/err")"
 }
+
+# A data folder that can never be made: every save fails, so the run does.
+touch "$work/afile"
+ln -s "$work/missing/deeper" "$work/dangling"
+saved="the preferences could not be saved to"
+expect 1 "$saved $work/afile/sub/prefs.json" -- "$sim" --data-dir "$work/afile/sub"
+expect 1 "$saved $work/dangling/prefs.json" -- "$sim" --data-dir "$work/dangling"
+expect 0 "" -- "$sim" --data-dir "$work/data"
 
 # Standard input without end is refused at the script limit, as a file over it is.
 "$sim" --script - </dev/zero >/dev/null 2>"$work/err"

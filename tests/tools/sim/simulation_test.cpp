@@ -359,4 +359,34 @@ TEST_F(SimulationTest, ALevelFileIsPlayedWhateverItsNameEndsIn) {
     }
 }
 
+// A data folder that can never be made: every save fails, and the run must not end as a success.
+TEST_F(SimulationTest, APreferenceSaveThatFailedIsTold) {
+    std::ofstream(dir_ / "afile") << "x";
+    fs::create_symlink(dir_ / "missing" / "deeper", dir_ / "dangling");
+    const struct {
+        fs::path dataDir;
+        bool saves;
+    } cases[] = {
+        {dir_ / "afile" / "sub", false},
+        {dir_ / "dangling", false},
+        {dir_ / "fresh" / "data", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dataDir);
+        options_.dataDir = c.dataDir;
+        std::ostringstream out;
+        sim::Simulation simulation(options_, out);
+        std::string error;
+        ASSERT_TRUE(simulation.Start(error)) << error;
+        ASSERT_EQ(simulation.Run(Parse("key Right\nframes 2\n"), error), sim::kRunOk) << error;
+        EXPECT_EQ(simulation.SavePreferences(error), c.saves);
+        if (c.saves) {
+            EXPECT_TRUE(fs::is_regular_file(c.dataDir / "prefs.json"));
+        } else {
+            EXPECT_EQ(error, "the preferences could not be saved to " + (c.dataDir / "prefs.json").string() +
+                                 " (the log events say why)");
+        }
+    }
+}
+
 }  // namespace
