@@ -6,6 +6,7 @@
 //   catnap-levels curve assets/levels/levels.json
 #include <iostream>
 
+#include "cli/standard_output.hpp"
 #include "levels/levels_command_line.hpp"
 
 namespace {
@@ -24,9 +25,10 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 // A fault no command expects (a full disk, no memory) ends the program with its message, not an abort.
+// A report that never reached standard output is no success either.
 int main(int argc, char** argv) {
     try {
-        return Run(argc, argv);
+        return cli::FinishStandardOutput("catnap-levels", Run(argc, argv));
     } catch (const std::exception& e) {
         std::cerr << "catnap-levels: " << e.what() << "\n";
         return 1;

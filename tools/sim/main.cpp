@@ -4,10 +4,11 @@
 //   catnap-sim --autoplay --levels 5
 // A wrong option or script line exits with status 2; SIGTERM or SIGINT stops any run at its next frame,
 // with the preferences saved and a temporary data folder removed, and exits with 128 + the signal. A
-// last save of the preferences that failed exits with status 1.
+// last save of the preferences that failed, or events that could not be written, exit with status 1.
 #include <csignal>
 #include <iostream>
 
+#include "cli/standard_output.hpp"
 #include "sim/sim_command_line.hpp"
 #include "sim/sim_script.hpp"
 
@@ -24,6 +25,10 @@ std::string StopMessage(int signal) {
 }
 
 int Run(int argc, char** argv) {
+    // A reader that goes away (`catnap-sim ... | head -1`) makes writes fail instead of killing the
+    // program, so the run stops as it does at a signal: the preferences saved, a temporary data folder
+    // removed.
+    std::signal(SIGPIPE, SIG_IGN);
     sim::CommandLine line;
     const sim::CommandLineOutcome parsed =
         sim::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), line);
@@ -88,7 +93,7 @@ int Run(int argc, char** argv) {
 // A fault no command expects (a full disk, no memory) ends the program with its message, not an abort.
 int main(int argc, char** argv) {
     try {
-        return Run(argc, argv);
+        return cli::FinishStandardOutput("catnap-sim", Run(argc, argv));
     } catch (const std::exception& e) {
         std::cerr << "catnap-sim: " << e.what() << "\n";
         return sim::kRunFailed;

@@ -194,6 +194,13 @@ bool Simulation::SavePreferences(std::string& error) {
     return false;
 }
 
+bool Simulation::EventsLost(std::string& error) const {
+    if (!events_.fail())
+        return false;
+    error = fmt::format("the events could not be written at frame {}", frame_);
+    return true;
+}
+
 void Simulation::StepFrame() {
     OnSceneLoaded();  // a scene loaded between frames
     ++frame_;         // events raised during the step belong to this frame
@@ -216,6 +223,8 @@ bool Simulation::Advance(std::string& error) {
         error = fmt::format("stopped by signal {} at frame {}", int(gStopSignal), frame_);
         return false;
     }
+    if (EventsLost(error))
+        return false;
     if (time() >= options_.maxSeconds) {
         error = fmt::format("the run passed --max-seconds {}", options_.maxSeconds);
         return false;
@@ -443,6 +452,10 @@ RunStatus Simulation::Run(const std::vector<ScriptCommand>& commands, std::strin
         if (StopSignal()) {
             error = fmt::format("line {}: stopped by signal {} at frame {}", c.line, StopSignal(), frame_);
             return kRunStopped;
+        }
+        if (std::string lost; EventsLost(lost)) {
+            error = fmt::format("line {}: {}", c.line, lost);
+            return kRunFailed;
         }
         if (time() >= options_.maxSeconds) {
             error = fmt::format("line {}: the run passed --max-seconds {}", c.line, options_.maxSeconds);

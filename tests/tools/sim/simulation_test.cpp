@@ -10,6 +10,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <streambuf>
 
 #include "support/temp_dir.hpp"
 
@@ -386,6 +387,45 @@ TEST_F(SimulationTest, APreferenceSaveThatFailedIsTold) {
             EXPECT_EQ(error, "the preferences could not be saved to " + (c.dataDir / "prefs.json").string() +
                                  " (the log events say why)");
         }
+    }
+}
+
+// Writes fail after `room` bytes, as standard output does on a full disk or once its reader has gone.
+class FailingAfter : public std::streambuf {
+public:
+    explicit FailingAfter(std::size_t room) : room_(room) {}
+
+protected:
+    int_type overflow(int_type c) override {
+        if (room_ == 0)
+            return traits_type::eof();
+        --room_;
+        return traits_type::not_eof(c);
+    }
+
+private:
+    std::size_t room_;
+};
+
+TEST_F(SimulationTest, EventsThatCannotBeWrittenStopTheRun) {
+    // Two levels of autoplay with every event written, for comparison.
+    std::string error;
+    ASSERT_EQ(Play("", &error, 2), sim::kRunOk) << error;
+    const long wholeRun = events_.back()["frame"].get<long>();
+
+    // Lost halfway through autoplay, and while start-up still writes (idle frames write nothing more).
+    const std::pair<const char*, std::size_t> cases[] = {{"", 4000}, {"frames 100000\n", 200}};
+    for (const auto& [script, room] : cases) {
+        SCOPED_TRACE(script);
+        FailingAfter full(room);
+        std::ostream lost(&full);
+        sim::Simulation simulation(options_, lost);
+        ASSERT_TRUE(simulation.Start(error)) << error;
+        const sim::RunStatus status =
+            *script ? simulation.Run(Parse(script), error) : simulation.Autoplay(2, error);
+        EXPECT_EQ(status, sim::kRunFailed);
+        EXPECT_NE(error.find("the events could not be written at frame"), std::string::npos) << error;
+        EXPECT_LT(simulation.frame(), wholeRun) << "the run stops once its events are lost";
     }
 }
 
