@@ -19,6 +19,14 @@ CLI::Validator WholeNumber(std::uint64_t min, std::uint64_t max) {
                           "N");
 }
 
+/// The check of an option that names a file or folder: an empty value is refused, not taken for "not
+/// given", which would quietly mean the player's own data folder or the build's assets.
+CLI::Validator PathGiven(const std::string& what) {
+    return CLI::Validator(
+        [what](std::string& text) { return text.empty() ? "needs the name of " + what + ", not \"\"" : ""; },
+        "");
+}
+
 bool ParseInt(const std::string& text, int& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
@@ -75,9 +83,11 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args, AppOptions& 
     cli.add_flag("--fullscreen", parsed.fullscreen,
                  "Start in full screen (as it also does when last closed in full screen)");
     cli.add_option("--data-dir", dataDir, "Folder for the preference file (default $XDG_DATA_HOME/catnap)")
+        ->check(PathGiven("a folder"))
         ->check(CLI::Validator(engine::PreferenceStore::FolderProblem, "DIR"))
         ->type_name("DIR");
     cli.add_option("--assets", assets, "Folder of the game data (default: this build's assets)")
+        ->check(PathGiven("a folder"))
         ->check(CLI::ExistingDirectory)
         ->type_name("DIR");
     cli.add_option("--safe-area", safeArea,
@@ -129,7 +139,7 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args, AppOptions& 
         return usage("--screenshot: needs the name of the PNG file to write");
     if (*levelOpt)
         parsed.levelNumber = level;
-    if (!dataDir.empty())
+    if (!dataDir.empty())  // only when not given: an empty value is refused above
         parsed.dataDir = dataDir;
     if (!assets.empty())
         parsed.assetsDir = assets;

@@ -11,7 +11,9 @@
 
 namespace app {
 
-/// Writes `image` (SDL_PIXELFORMAT_RGBA32) to `file`; false with `error` set when it cannot.
+/// Writes `image` (SDL_PIXELFORMAT_RGBA32) to `file`; false with `error` set when it cannot. On the
+/// desktop the file is replaced atomically (engine::WriteFileAtomically): a failed write leaves the
+/// previous picture as it was.
 bool WritePngFile(const std::filesystem::path& file, const SDL_Surface& image, std::string& error);
 
 }  // namespace app

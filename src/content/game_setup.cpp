@@ -58,7 +58,9 @@ void CreateEffects(engine::Scene& scene) {
     fxObject->AddComponent<TemplateKeeper>()->value = text;
 }
 
-bool IsLevelPath(const std::string& path) {
+bool IsLevelPath(const std::string& path, const GameSetupOptions& options) {
+    if (!options.extraLevelPath.empty() && path == options.extraLevelPath)
+        return true;
     return path.size() > 5 && path.compare(path.size() - 5, 5, ".json") == 0;
 }
 
@@ -198,7 +200,7 @@ void InstallGame(engine::Runtime& runtime, const GameSetupOptions& options) {
     auto prefetch = std::make_shared<LevelPrefetch>(options.levelReads);
     scenes.SetPathResolver([options, presets, snapshots,
                             prefetch](const std::string& path) -> std::optional<engine::SceneBuilder> {
-        if (!IsLevelPath(path))
+        if (!IsLevelPath(path, options))
             return std::nullopt;
         return engine::SceneBuilder(
             [options, path, presets, snapshots, prefetch](engine::Scene& s, std::string& error) {
@@ -206,7 +208,7 @@ void InstallGame(engine::Runtime& runtime, const GameSetupOptions& options) {
             });
     });
     scenes.SetPathPreparer([options, prefetch](const std::string& path) {
-        if (IsLevelPath(path))
+        if (IsLevelPath(path, options))
             prefetch->Prefetch(options.assetsDir / path);
     });
 }

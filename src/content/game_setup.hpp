@@ -23,6 +23,9 @@ struct GameSetupOptions {
     std::filesystem::path assetsDir = CATNAP_ASSETS_DIR;
     /// The level list, relative to the assets folder.
     std::string levelList = "levels/levels.json";
+    /// A level file loaded by this exact path whatever its name ends in (`catnap-sim --level` takes
+    /// any file); every other level path must end in ".json". Empty: none.
+    std::string extraLevelPath;
     /// The player's data folder; when set, reports are appended to analytics.jsonl there, and the level
     /// snapshot (level_snapshot.json) is kept there so a level survives quitting.
     std::filesystem::path dataDir;

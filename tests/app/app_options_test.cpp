@@ -96,6 +96,11 @@ TEST(AppOptions, WrongFlagsAreUsageErrors) {
         {{"--quit-after-frames", "2", "--screenshot", "a.png"}, "screenshot"},
         {{"--assets", "/no/such/folder/anywhere"}, "assets"},
         {{"--data-dir", "/dev/null"}, "data-dir"},
+        // An empty path is no path: taken for "not given", it meant the player's own data folder.
+        {{"--data-dir", ""}, "--data-dir: needs the name of a folder, not \"\""},
+        {{"--assets", ""}, "--assets: needs the name of a folder, not \"\""},
+        {{"--level-number", "0x3"}, "--level-number: must be a whole number from 1 to 1000000, not \"0x3\""},
+        {{"--window", "0x3x960"}, "--window"},
     };
     for (const auto& c : cases) {
         AppOptions o;

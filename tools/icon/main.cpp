@@ -11,6 +11,12 @@ int main(int argc, char** argv) {
         std::fputs("usage: catnap-icon --out DIR\n", stderr);
         return 2;
     }
+    // An empty name would write the icons into the current folder.
+    if (argv[2][0] == '\0') {
+        std::fputs("catnap-icon: --out: needs the name of a folder, not \"\"\nusage: catnap-icon --out DIR\n",
+                   stderr);
+        return 2;
+    }
     const std::filesystem::path dir = argv[2];
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);

@@ -102,7 +102,9 @@ bool ReadPlan(JsonDocument& doc, LevelPlan& out, std::string& error) {
         if (const auto version = root["version"].Int(); version && *version != 1)
             root["version"].Fault(
                 fmt::format("unsupported version {}; this build reads version 1", *version));
-        plan.loopedLevelStartIndex = root["loopedLevelStartIndex"].Int().value_or(plan.loopedLevelStartIndex);
+        const JsonField loopStart = root["loopedLevelStartIndex"];
+        const std::optional<int> loopStartRead = loopStart.Int();
+        plan.loopedLevelStartIndex = loopStartRead.value_or(plan.loopedLevelStartIndex);
         const auto levels = root["levels"].Items();
         if (root["levels"].IsArray() && levels.empty())
             root["levels"].Fault("must list at least one level");
@@ -110,6 +112,18 @@ bool ReadPlan(JsonDocument& doc, LevelPlan& out, std::string& error) {
             PlannedLevel level;
             ReadLevel(v, level);
             plan.levels.push_back(std::move(level));
+        }
+        // Checked now, against the plan's own levels: found only when the list is written, it would
+        // come after every level file had been made again and written over the old ones.
+        const int n = static_cast<int>(plan.levels.size());
+        const int start = plan.loopedLevelStartIndex;
+        if (n > 0 && (start < 0 || start >= n)) {
+            const std::string levelCount = fmt::format("{} level{}", n, n == 1 ? "" : "s");
+            if (loopStartRead)
+                loopStart.Fault(fmt::format("must lie in 0 to {} for {}, not {}", n - 1, levelCount, start));
+            else if (!loopStart.present())
+                loopStart.Fault(fmt::format("is {} when left out, which does not lie in 0 to {} for {}",
+                                            start, n - 1, levelCount));
         }
     }
     if (!doc.ok()) {

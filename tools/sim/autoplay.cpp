@@ -96,6 +96,8 @@ bool Simulation::PlayLevel(std::string& error) {
     // Every round sends at least one cat or counts a setback, so this bounds the rounds.
     const std::size_t maxRounds = original.cats.size() + kMaxReplans + 1;
     auto stopping = [&] {
+        if (std::string lost; EventsLost(lost))
+            return !fail(lost);
         return StopSignal() != 0 &&
                !fail(fmt::format("stopped by signal {} at frame {}", StopSignal(), frame()));
     };

@@ -3,8 +3,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <istream>
 #include <sstream>
 
 namespace sim {
@@ -109,7 +113,59 @@ std::string ParseWords(const std::vector<std::string>& w, ScriptCommand& c) {
     return fmt::format("unknown command \"{}\"", verb);
 }
 
+std::string TooLarge(const std::string& source, std::uintmax_t limit) {
+    return fmt::format("{}: is larger than {} bytes", source, limit);
+}
+
 }  // namespace
+
+bool ReadScriptStream(std::istream& in, const std::string& source, std::string& text, std::string& error,
+                      std::uintmax_t limit) {
+    std::string read;
+    char chunk[64 * 1024];
+    // One byte past the limit is enough to know the script is too large.
+    while (in && read.size() <= limit) {
+        const std::uintmax_t room = limit + 1 - read.size();
+        in.read(chunk, static_cast<std::streamsize>(std::min<std::uintmax_t>(sizeof chunk, room)));
+        read.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
+    if (read.size() > limit) {
+        error = TooLarge(source, limit);
+        return false;
+    }
+    if (in.bad()) {
+        error = source + ": cannot be read";
+        return false;
+    }
+    text = std::move(read);
+    return true;
+}
+
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error, std::uintmax_t limit) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (ec || !fs::exists(st)) {
+        error = path + ": no such file";
+        return false;
+    }
+    if (!fs::is_regular_file(st)) {
+        error =
+            path + (fs::is_directory(st) ? ": is a folder, not a script file" : ": is not a regular file");
+        return false;
+    }
+    if (fs::file_size(path, ec) > limit) {
+        error = TooLarge(path, limit);
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot be opened";
+        return false;
+    }
+    // Read with the same bound: the file may grow after its size was looked at.
+    return ReadScriptStream(in, path, text, error, limit);
+}
 
 bool ParseScript(std::string_view text, const std::string& source, std::vector<ScriptCommand>& out,
                  std::string& error) {

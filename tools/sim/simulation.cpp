@@ -149,8 +149,12 @@ bool Simulation::Start(std::string& error) {
     if (options_.levelNumber)
         game::AppManager::SetLevel(*options_.levelNumber);
     PollPreferences();
+    // The level file is loaded by its full path, whatever its name ends in.
+    const std::string levelPath =
+        options_.levelFile.empty() ? "" : fs::absolute(options_.levelFile).lexically_normal().string();
     content::GameSetupOptions setup;
     setup.assetsDir = options_.assetsDir;
+    setup.extraLevelPath = levelPath;
     setup.dataDir = dataDir_;  // the level snapshot lives beside the preferences, as in the game
     setup.provesSolvable = [](const content::LevelData& board) {
         return solver::Solve(board, {.analyseFirstMoves = false}).verdict == solver::Verdict::Solvable;
@@ -160,10 +164,40 @@ bool Simulation::Start(std::string& error) {
         return false;
     }
     StepFrame();  // the stored level loads at the end of this frame
-    if (!options_.levelFile.empty()) {
-        runtime_->scenes().LoadScene(fs::absolute(options_.levelFile).lexically_normal().string());
+    if (!levelPath.empty()) {
+        std::string why = "another scene became active";
+        const engine::ScopedConnection failed = runtime_->scenes().sceneLoadFailed.SubscribeScoped(
+            [&why, &levelPath](const std::string& path, const std::string& reason) {
+                if (path == levelPath)
+                    why = reason;
+            });
+        runtime_->scenes().LoadScene(levelPath);
         StepFrame();
+        // Whatever kept the file from loading, a run of the stored level instead is no success.
+        const engine::Scene* active = runtime_->scenes().GetActiveScene();
+        if (!active || active->path() != levelPath) {
+            error = fmt::format("--level {}: the level could not be loaded: {}", options_.levelFile, why);
+            return false;
+        }
     }
+    return true;
+}
+
+bool Simulation::SavePreferences(std::string& error) {
+    if (!runtime_)
+        return true;
+    engine::PreferenceStore& prefs = runtime_->prefs();
+    if (prefs.Flush())
+        return true;
+    error = fmt::format("the preferences could not be saved to {} (the log events say why)",
+                        prefs.file().string());
+    return false;
+}
+
+bool Simulation::EventsLost(std::string& error) const {
+    if (!events_.fail())
+        return false;
+    error = fmt::format("the events could not be written at frame {}", frame_);
     return true;
 }
 
@@ -189,6 +223,8 @@ bool Simulation::Advance(std::string& error) {
         error = fmt::format("stopped by signal {} at frame {}", int(gStopSignal), frame_);
         return false;
     }
+    if (EventsLost(error))
+        return false;
     if (time() >= options_.maxSeconds) {
         error = fmt::format("the run passed --max-seconds {}", options_.maxSeconds);
         return false;
@@ -416,6 +452,10 @@ RunStatus Simulation::Run(const std::vector<ScriptCommand>& commands, std::strin
         if (StopSignal()) {
             error = fmt::format("line {}: stopped by signal {} at frame {}", c.line, StopSignal(), frame_);
             return kRunStopped;
+        }
+        if (std::string lost; EventsLost(lost)) {
+            error = fmt::format("line {}: {}", c.line, lost);
+            return kRunFailed;
         }
         if (time() >= options_.maxSeconds) {
             error = fmt::format("line {}: the run passed --max-seconds {}", c.line, options_.maxSeconds);

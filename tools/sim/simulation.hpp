@@ -59,17 +59,24 @@ public:
     Simulation(const Simulation&) = delete;
     Simulation& operator=(const Simulation&) = delete;
 
-    /// Makes the runtime, starts the game and loads the requested level. False with the reason on failure.
+    /// Makes the runtime, starts the game and loads the requested level. False with the reason on failure,
+    /// a level file that did not become the scene in play included.
     bool Start(std::string& error);
 
+    /// Waits for the last save of the preferences; false with the reason when it could not be written
+    /// (a --data-dir that can never be made), so that a run that kept nothing does not end as a success.
+    bool SavePreferences(std::string& error);
+
     /// Runs commands in order. A command that cannot be carried out stops the run: kRunBadLine with
-    /// "line N: fault" in `error`; running past maxSeconds gives kRunFailed, a stop kRunStopped.
+    /// "line N: fault" in `error`; running past maxSeconds or losing the events gives kRunFailed, a stop
+    /// kRunStopped.
     RunStatus Run(const std::vector<ScriptCommand>& commands, std::string& error);
 
     /// One frame of 1/60 s, then the per-frame polls (preferences).
     void StepFrame();
-    /// One frame unless the run must end: false with the reason once --max-seconds has passed or a
-    /// stop was asked for. Every loop of the runner goes through this.
+    /// One frame unless the run must end: false with the reason once --max-seconds has passed, a stop
+    /// was asked for or the events can no longer be written (standard output full, or its reader gone).
+    /// Every loop of the runner goes through this.
     bool Advance(std::string& error);
     /// Frames until `seconds` of game time have passed (at least one when seconds > 0).
     bool StepSeconds(double seconds, std::string& error);
@@ -117,6 +124,9 @@ private:
 
     RunStatus RunOne(const ScriptCommand& command, std::string& fault);
     void Tap(engine::Vec2 screenPoint);
+    /// True, with the reason, once a write of the events has failed: nothing the run does is seen any
+    /// more, so it stops.
+    bool EventsLost(std::string& error) const;
     /// Taps the cat or box on a cell; the fault when there is none.
     bool TapActor(const ScriptCommand& command, std::string& fault);
     bool ClickControl(const std::string& name);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/standard_output.hpp"
 #include "synth/output/game_audio.hpp"
 
 namespace {
@@ -22,9 +23,7 @@ bool ParseSeed(std::string_view text, std::uint64_t& seed) {
     return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     std::uint64_t seed = synth::kDefaultSeed;
     std::filesystem::path out = "assets/audio";
     for (int i = 1; i < argc; ++i) {
@@ -46,6 +45,11 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--out") {
             out = argv[++i];
+            // An empty name would write every sound into the current folder.
+            if (out.empty()) {
+                std::cerr << "catnap-synth: --out: needs the name of a folder, not \"\"\n" << kUsage;
+                return 2;
+            }
         } else {
             std::cerr << "catnap-synth: unknown argument '" << arg << "'\n" << kUsage;
             return 2;
@@ -63,4 +67,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+// The table of what was written is the run's report: one that never arrived is no success.
+int main(int argc, char** argv) {
+    return cli::FinishStandardOutput("catnap-synth", Run(argc, argv));
 }

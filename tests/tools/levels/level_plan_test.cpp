@@ -42,7 +42,7 @@ TEST(LevelPlanTest, FaultsNameTheItem) {
 // A plan level keeps what the shipped levels were made with: 60 attempts unless it names a count, and
 // no budget of states over them unless it sets one, and none per attempt.
 TEST(LevelPlanTest, LevelsKeepTheirAttemptsWhateverTheGeneratorDefaults) {
-    const std::string text = R"({"version": 1, "levels": [
+    const std::string text = R"({"version": 1, "loopedLevelStartIndex": 0, "levels": [
         {"seed": 1}, {"seed": 2, "attempts": 300}, {"seed": 3, "stateBudget": 5000}]})";
     levels::LevelPlan plan;
     std::string error;
@@ -58,6 +58,36 @@ TEST(LevelPlanTest, LevelsKeepTheirAttemptsWhateverTheGeneratorDefaults) {
     EXPECT_EQ(settings->attempts, 60);
     EXPECT_EQ(settings->stateBudget, std::size_t{0});
     EXPECT_EQ(settings->attemptBudget, std::size_t{0});
+}
+
+// The loop start names one of the plan's own levels; found only when the list is written, it came after
+// every level file had been made again over the old ones.
+TEST(LevelPlanTest, TheLoopStartLiesAmongThePlansLevels) {
+    const std::string levels = R"("levels": [{"seed": 1}, {"seed": 2}, {"seed": 3}])";
+    const struct {
+        const char* loopStart;  // the field as written; empty: left out
+        const char* fault;      // empty: accepted
+    } cases[] = {
+        {"0", ""},
+        {"2", ""},
+        {"-1", "p: loopedLevelStartIndex: must lie in 0 to 2 for 3 levels, not -1"},
+        {"3", "p: loopedLevelStartIndex: must lie in 0 to 2 for 3 levels, not 3"},
+        {"", "p: loopedLevelStartIndex: is 8 when left out, which does not lie in 0 to 2 for 3 levels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.loopStart);
+        const std::string field =
+            *c.loopStart ? std::string(R"("loopedLevelStartIndex": )") + c.loopStart + ", " : "";
+        levels::LevelPlan plan;
+        std::string error;
+        const bool read =
+            levels::ParseLevelPlan(R"({"version": 1, )" + field + levels + "}", "p", plan, error);
+        EXPECT_EQ(read, !*c.fault) << error;
+        if (*c.fault)
+            EXPECT_EQ(error.rfind(c.fault, 0), 0u) << error;
+        else
+            EXPECT_EQ(plan.loopedLevelStartIndex, std::stoi(c.loopStart));
+    }
 }
 
 }  // namespace

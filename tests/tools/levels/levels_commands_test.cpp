@@ -242,4 +242,19 @@ TEST_F(LevelsCommandsTest, PlanBuildsNumberedLevelsWithTheirSettingsAndTheList) 
     EXPECT_EQ(list.levels.size(), 2u);
 }
 
+TEST_F(LevelsCommandsTest, APlanWhoseLoopStartIsOutsideItsLevelsWritesNothing) {
+    const fs::path levelsDir = dir_ / "levels";
+    fs::create_directories(levelsDir);
+    Write((levelsDir / "level_001.json").string(), "the old level");
+    Write(Path("plan.json"), R"({ "version": 1, "loopedLevelStartIndex": 1, "levels": [
+        { "seed": 4, "columns": 4, "rows": 5, "difficulty": "easy", "kinds": 1, "boxes": 1 } ] })");
+    EXPECT_EQ(levels::RunPlan(Path("plan.json"), levelsDir.string(), out_, err_), 1);
+    EXPECT_NE(err_.str().find("plan.json: loopedLevelStartIndex: must lie in 0 to 0 for 1 level, not 1"),
+              std::string::npos)
+        << err_.str();
+    EXPECT_EQ(Read((levelsDir / "level_001.json").string()), "the old level");
+    EXPECT_FALSE(fs::exists(levelsDir / "levels.json"));
+    EXPECT_EQ(out_.str(), "");
+}
+
 }  // namespace

@@ -3,8 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <istream>
+#include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
+
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -71,6 +78,59 @@ TEST(SimScriptTest, AWrongLineIsNamedWithItsFault) {
         EXPECT_FALSE(sim::ParseScript(c.script, "s", commands, error)) << c.script;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.script << "\n" << error;
     }
+}
+
+// A stream that never ends, as standard input from /dev/zero; counts what was taken from it.
+class EndlessZeros : public std::streambuf {
+public:
+    std::size_t handedOut = 0;
+
+protected:
+    int_type underflow() override {
+        std::memset(buffer_, 0, sizeof buffer_);
+        handedOut += sizeof buffer_;
+        setg(buffer_, buffer_, buffer_ + sizeof buffer_);
+        return traits_type::to_int_type(buffer_[0]);
+    }
+
+private:
+    char buffer_[4096];
+};
+
+TEST(SimScriptTest, StandardInputIsReadUpToTheScriptLimit) {
+    // Small limits keep the test quick; the program passes kMaxScriptBytes.
+    for (const std::size_t limit : {std::size_t{10}, std::size_t{100000}}) {
+        EndlessZeros zeros;
+        std::istream endless(&zeros);
+        std::string text = "untouched", error;
+        EXPECT_FALSE(sim::ReadScriptStream(endless, "stdin", text, error, limit));
+        EXPECT_EQ(error, "stdin: is larger than " + std::to_string(limit) + " bytes");
+        EXPECT_EQ(text, "untouched");
+        EXPECT_LE(zeros.handedOut, limit + 4097) << "reading stops just past the limit";
+    }
+    for (const std::string& script : {std::string(), std::string("wait 1\n"), std::string(100, '#')}) {
+        std::istringstream in(script);
+        std::string text, error;
+        EXPECT_TRUE(sim::ReadScriptStream(in, "stdin", text, error, 100)) << error;
+        EXPECT_EQ(text, script) << "a script of the limit's size or less is read whole";
+    }
+    std::istringstream over(std::string(101, '#'));
+    std::string text, error;
+    EXPECT_FALSE(sim::ReadScriptStream(over, "stdin", text, error, 100));
+    EXPECT_EQ(error, "stdin: is larger than 100 bytes");
+}
+
+TEST(SimScriptTest, AScriptFileIsReadWithTheSameLimit) {
+    testing_support::TempDir dir;
+    const std::string file = (dir / "s.txt").string();
+    std::ofstream(file) << "wait 1\nstate\n";
+    std::string text, error;
+    ASSERT_TRUE(sim::ReadScriptFile(file, text, error, 100)) << error;
+    EXPECT_EQ(text, "wait 1\nstate\n");
+    EXPECT_FALSE(sim::ReadScriptFile(file, text, error, 5));
+    EXPECT_EQ(error, file + ": is larger than 5 bytes");
+    EXPECT_FALSE(sim::ReadScriptFile(dir.path().string(), text, error));
+    EXPECT_EQ(error, dir.path().string() + ": is a folder, not a script file");
 }
 
 }  // namespace

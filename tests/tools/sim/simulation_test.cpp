@@ -10,6 +10,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <streambuf>
 
 #include "support/temp_dir.hpp"
 
@@ -336,6 +337,96 @@ TEST_F(SimulationTest, AutoplayFinishesEveryShippedLevel) {
     }
     for (const auto& e : Of("sound"))
         ASSERT_NE(e["name"], "Shuffle") << "the solver's moves never leave the board stuck: " << e;
+}
+
+// A level file is played by its path whatever its name ends in; the stored level playing instead, with
+// success, would pass a replay of the wrong level.
+TEST_F(SimulationTest, ALevelFileIsPlayedWhateverItsNameEndsIn) {
+    for (const char* name : {"two.json", "two.JSON", "two.txt", "two"}) {
+        SCOPED_TRACE(name);
+        options_.levelFile = (dir_ / name).string();
+        std::ofstream(options_.levelFile) << kTwoMoves;
+        std::string error;
+        ASSERT_EQ(Play("tap cat 0 0\ntap box 2 0\ntap cat 0 2\ntap box 2 2\nwait 3\nstate\n", &error),
+                  sim::kRunOk)
+            << error;
+        const std::string path = fs::absolute(options_.levelFile).lexically_normal().string();
+        EXPECT_EQ(Of("scene").back()["path"], path);
+        ASSERT_EQ(Of("state").size(), 1u);
+        EXPECT_EQ(Of("state")[0]["scene"], path);
+        EXPECT_EQ(Of("complete").size(), 1u) << "the file's two moves finish it";
+        for (const auto& e : Of("log"))
+            EXPECT_NE(e["level"], "error") << e;
+    }
+}
+
+// A data folder that can never be made: every save fails, and the run must not end as a success.
+TEST_F(SimulationTest, APreferenceSaveThatFailedIsTold) {
+    std::ofstream(dir_ / "afile") << "x";
+    fs::create_symlink(dir_ / "missing" / "deeper", dir_ / "dangling");
+    const struct {
+        fs::path dataDir;
+        bool saves;
+    } cases[] = {
+        {dir_ / "afile" / "sub", false},
+        {dir_ / "dangling", false},
+        {dir_ / "fresh" / "data", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dataDir);
+        options_.dataDir = c.dataDir;
+        std::ostringstream out;
+        sim::Simulation simulation(options_, out);
+        std::string error;
+        ASSERT_TRUE(simulation.Start(error)) << error;
+        ASSERT_EQ(simulation.Run(Parse("key Right\nframes 2\n"), error), sim::kRunOk) << error;
+        EXPECT_EQ(simulation.SavePreferences(error), c.saves);
+        if (c.saves) {
+            EXPECT_TRUE(fs::is_regular_file(c.dataDir / "prefs.json"));
+        } else {
+            EXPECT_EQ(error, "the preferences could not be saved to " + (c.dataDir / "prefs.json").string() +
+                                 " (the log events say why)");
+        }
+    }
+}
+
+// Writes fail after `room` bytes, as standard output does on a full disk or once its reader has gone.
+class FailingAfter : public std::streambuf {
+public:
+    explicit FailingAfter(std::size_t room) : room_(room) {}
+
+protected:
+    int_type overflow(int_type c) override {
+        if (room_ == 0)
+            return traits_type::eof();
+        --room_;
+        return traits_type::not_eof(c);
+    }
+
+private:
+    std::size_t room_;
+};
+
+TEST_F(SimulationTest, EventsThatCannotBeWrittenStopTheRun) {
+    // Two levels of autoplay with every event written, for comparison.
+    std::string error;
+    ASSERT_EQ(Play("", &error, 2), sim::kRunOk) << error;
+    const long wholeRun = events_.back()["frame"].get<long>();
+
+    // Lost halfway through autoplay, and while start-up still writes (idle frames write nothing more).
+    const std::pair<const char*, std::size_t> cases[] = {{"", 4000}, {"frames 100000\n", 200}};
+    for (const auto& [script, room] : cases) {
+        SCOPED_TRACE(script);
+        FailingAfter full(room);
+        std::ostream lost(&full);
+        sim::Simulation simulation(options_, lost);
+        ASSERT_TRUE(simulation.Start(error)) << error;
+        const sim::RunStatus status =
+            *script ? simulation.Run(Parse(script), error) : simulation.Autoplay(2, error);
+        EXPECT_EQ(status, sim::kRunFailed);
+        EXPECT_NE(error.find("the events could not be written at frame"), std::string::npos) << error;
+        EXPECT_LT(simulation.frame(), wholeRun) << "the run stops once its events are lost";
+    }
 }
 
 }  // namespace
