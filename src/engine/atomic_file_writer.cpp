@@ -2,10 +2,11 @@
 #include "engine/atomic_file_writer.hpp"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "engine/file_kind.hpp"
 
 namespace engine {
 
@@ -24,27 +25,6 @@ fs::path ResolveLinks(fs::path file) {
         file = target.is_absolute() ? target : file.parent_path() / target;
     }
     return file;
-}
-
-// What stands at `file` when it is neither missing nor a regular file: a rename would put a plain file
-// in place of a FIFO, a device (/dev/null, for a root user) or a link it could not follow.
-const char* NotAFile(const fs::path& file) {
-    struct stat info {};
-    if (::lstat(file.c_str(), &info) != 0 || S_ISREG(info.st_mode))
-        return nullptr;
-    if (S_ISDIR(info.st_mode))
-        return "a folder";
-    if (S_ISFIFO(info.st_mode))
-        return "a FIFO";
-    if (S_ISCHR(info.st_mode))
-        return "a character device";
-    if (S_ISBLK(info.st_mode))
-        return "a block device";
-    if (S_ISSOCK(info.st_mode))
-        return "a socket";
-    if (S_ISLNK(info.st_mode))
-        return "a link that cannot be followed";
-    return "not a plain file";
 }
 
 std::string Failure(const fs::path& file, const char* what, int error) {
@@ -70,7 +50,9 @@ int WriteAll(FileSystemCalls& calls, int fd, std::string_view bytes) {
 
 std::string WriteFileAtomically(const fs::path& requested, std::string_view bytes, FileSystemCalls& calls) {
     const fs::path file = ResolveLinks(requested);
-    if (const char* kind = NotAFile(file))
+    // A rename would put a plain file in place of a FIFO, a device (/dev/null, for a root user) or a
+    // link it could not follow.
+    if (const char* kind = NonRegularFileAt(file))
         return file.string() + ": is " + kind + ", not a regular file; not replaced";
     fs::path temp = file;
     temp += ".tmp";

@@ -11,23 +11,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/file_kind.hpp"
+
 namespace engine {
 
 namespace {
-
-const char* KindOf(mode_t mode) {
-    if (S_ISDIR(mode))
-        return "a folder";
-    if (S_ISFIFO(mode))
-        return "a FIFO";
-    if (S_ISCHR(mode))
-        return "a character device";
-    if (S_ISBLK(mode))
-        return "a block device";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    return "not a plain file";
-}
 
 BoundedFileRead Refuse(std::string reason,
                        BoundedFileRead::Status status = BoundedFileRead::Status::Refused) {
@@ -63,7 +51,7 @@ std::string CheckDataFile(const std::filesystem::path& file, std::size_t maxByte
     if (::stat(file.c_str(), &info) != 0)
         return std::string("cannot be opened: ") + std::strerror(errno);
     if (!S_ISREG(info.st_mode))
-        return std::string("is ") + KindOf(info.st_mode) + ", not a regular file";
+        return std::string("is ") + NonRegularFileKind(info.st_mode) + ", not a regular file";
     if (static_cast<unsigned long long>(info.st_size) > maxBytes)
         return TooLarge(info.st_size, maxBytes);
     return {};
@@ -85,7 +73,7 @@ BoundedFileRead ReadBoundedFile(const std::filesystem::path& file, std::size_t m
     if (::fstat(in.fd, &info) != 0)
         return Unreadable("cannot be examined", errno);
     if (!S_ISREG(info.st_mode))
-        return Refuse(std::string("is ") + KindOf(info.st_mode) + ", not a regular file");
+        return Refuse(std::string("is ") + NonRegularFileKind(info.st_mode) + ", not a regular file");
     if (static_cast<unsigned long long>(info.st_size) > maxBytes)
         return Refuse(TooLarge(info.st_size, maxBytes));
     // Reads of a regular file do not block; clearing the flag keeps it that way on every system.

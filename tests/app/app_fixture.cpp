@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "engine/debug_panel.hpp"
+
 namespace app_testing {
 
 void AppTest::OpenApp(app::AppOptions options) {
@@ -56,6 +58,20 @@ void AppTest::PushClick(int x, int y) {
     up.type = SDL_MOUSEBUTTONUP;
     up.button.state = SDL_RELEASED;
     SDL_PushEvent(&up);
+}
+
+void AppTest::PressKey(SDL_Keycode key) {
+    SDL_Event press{};
+    press.type = SDL_KEYDOWN;
+    press.key.keysym.sym = key;
+    SDL_PushEvent(&press);
+    RunFrames(1);
+}
+
+void AppTest::AddDebugActionAndWatchTaps(int& runs, std::vector<engine::Vec2>& taps) {
+    app_->runtime().Service<engine::DebugPanel>().Add("PlayNext", [&runs] { ++runs; });
+    app_->runtime().input().onFingerDown.Subscribe(
+        [&taps](const engine::Finger& f) { taps.push_back(f.screenPosition); });
 }
 
 int ColorDistance(SDL_Color a, SDL_Color b) {

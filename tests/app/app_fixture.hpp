@@ -26,6 +26,11 @@ protected:
     SDL_Color PixelAt(int x, int y);
     /// Pushes a left-button click at a window point (SDL coordinates, origin top-left).
     static void PushClick(int x, int y);
+    /// One press of `key`, and a frame to take it.
+    void PressKey(SDL_Keycode key);
+    /// Adds the debug panel action "PlayNext", counting its runs in `runs`, and records every finger
+    /// that reaches the game's input in `taps`.
+    void AddDebugActionAndWatchTaps(int& runs, std::vector<engine::Vec2>& taps);
 
     testing_support::TempDir dir_;
     std::unique_ptr<app::GameApp> app_;

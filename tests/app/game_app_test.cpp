@@ -150,16 +150,9 @@ TEST_F(AppTest, DamagedPreferenceFileIsShownOnScreen) {
 TEST_F(AppTest, DebugPanelTakesTapsAndRunsActions) {
     OpenApp();
     int ran = 0;
-    app_->runtime().Service<engine::DebugPanel>().Add("PlayNext", [&] { ++ran; });
     std::vector<engine::Vec2> fingers;
-    app_->runtime().input().onFingerDown.Subscribe(
-        [&](const engine::Finger& f) { fingers.push_back(f.screenPosition); });
-
-    SDL_Event f1{};
-    f1.type = SDL_KEYDOWN;
-    f1.key.keysym.sym = SDLK_F1;
-    SDL_PushEvent(&f1);
-    RunFrames(1);
+    AddDebugActionAndWatchTaps(ran, fingers);
+    PressKey(SDLK_F1);
     ASSERT_NE(app_->debugOverlay(), nullptr);
     ASSERT_TRUE(app_->debugOverlay()->open());
     ASSERT_FALSE(app_->debugOverlay()->rows().empty());
@@ -176,16 +169,9 @@ TEST_F(AppTest, WithoutTheDebugPanelF1DoesNothingAndTapsReachTheBoard) {
     o.debugPanel = false;
     OpenApp(o);
     int ran = 0;
-    app_->runtime().Service<engine::DebugPanel>().Add("PlayNext", [&] { ++ran; });
     std::vector<engine::Vec2> fingers;
-    app_->runtime().input().onFingerDown.Subscribe(
-        [&](const engine::Finger& f) { fingers.push_back(f.screenPosition); });
-
-    SDL_Event f1{};
-    f1.type = SDL_KEYDOWN;
-    f1.key.keysym.sym = SDLK_F1;
-    SDL_PushEvent(&f1);
-    RunFrames(1);
+    AddDebugActionAndWatchTaps(ran, fingers);
+    PressKey(SDLK_F1);
     EXPECT_EQ(app_->debugOverlay(), nullptr);
     // Where the panel's first row would be, in the middle of the window.
     PushClick(270, 400);

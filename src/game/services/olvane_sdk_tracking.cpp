@@ -9,6 +9,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "engine/file_kind.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 
@@ -30,20 +31,6 @@ void Send(std::string call, std::vector<std::string> args) {
 // O_NONBLOCK: a FIFO at the path would otherwise stop the main thread in open() until some reader
 // came; O_NOFOLLOW: a link there is refused rather than written through.
 constexpr int kOpenFlags = O_WRONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
-
-// What stands at `file` when it is there and not a regular file, or empty.
-std::string NotAFile(const std::filesystem::path& file) {
-    struct stat info {};
-    if (::lstat(file.c_str(), &info) != 0 || S_ISREG(info.st_mode))
-        return {};
-    if (S_ISDIR(info.st_mode))
-        return "it is a folder";
-    if (S_ISFIFO(info.st_mode))
-        return "it is a FIFO";
-    if (S_ISLNK(info.st_mode))
-        return "it is a link";
-    return "it is not a regular file";
-}
 
 }  // namespace
 
@@ -81,15 +68,15 @@ std::string TrackingSink::Append(const std::string& line) {
     const int fd = calls.Open(file_.c_str(), kOpenFlags | O_APPEND, 0644);
     if (fd < 0) {
         const int error = errno;
-        const std::string kind = NotAFile(file_);
-        return kind.empty() ? std::strerror(error) : kind;
+        const char* kind = engine::NonRegularFileAt(file_);
+        return kind ? std::string("it is ") + kind : std::strerror(error);
     }
     std::string problem;
     struct stat info {};
     if (::fstat(fd, &info) != 0)
         problem = std::strerror(errno);
     else if (!S_ISREG(info.st_mode))
-        problem = S_ISFIFO(info.st_mode) ? "it is a FIFO" : "it is not a regular file";
+        problem = std::string("it is ") + engine::NonRegularFileKind(info.st_mode);
     // Unbuffered: a full disk shows at the write itself, not at a flush after the check.
     for (std::size_t done = 0; problem.empty() && done < line.size();) {
         const ssize_t n = calls.Write(fd, line.data() + done, line.size() - done);
