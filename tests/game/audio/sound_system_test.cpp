@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_system.hpp"
-#include "engine/audio/openal/loopback_audio_device.hpp"
 #include "engine/audio/null_audio_device.hpp"
+#include "engine/audio/openal/loopback_audio_device.hpp"
 #include "game/audio/sound_system.hpp"
 #include "game/audio/ui_sound_player.hpp"
 #include "game/services/olvane_sdk_behaviour.hpp"

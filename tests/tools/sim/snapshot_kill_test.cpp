@@ -1,8 +1,8 @@
 // A level survives quitting: the headless runner plays one move of a shipped level and is killed (no
 // clean exit) once the snapshot is written; started again on the same data folder, the game shows the
 // board as it was left, and the restored board is still proven solvable, so no shuffle follows.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
