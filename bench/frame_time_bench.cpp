@@ -18,6 +18,7 @@
 #include <ctime>
 #include <filesystem>
 #include <ostream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -101,9 +102,14 @@ bool PlayAll(Mode mode, int levels, const fs::path& data, std::vector<Frame>& ou
     options.dataDir = data;
     options.prefsSaveMode = mode;
     options.maxSeconds = 1e6;
-    // The runner's event lines are not needed here; a stream without a buffer drops them. (A string
-    // stream would grow to tens of megabytes, and copying it as it grows would land in a frame.)
-    std::ostream events(nullptr);
+    // The runner's event lines are not needed here; a buffer that takes and forgets them drops them (a
+    // string stream would grow to tens of megabytes, and copying it as it grows would land in a frame;
+    // a stream without a buffer fails, and the runner stops on events it cannot write).
+    struct Discard : std::streambuf {
+        int overflow(int c) override { return traits_type::not_eof(c); }
+        std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+    } discard;
+    std::ostream events(&discard);
     sim::Simulation simulation(options, events);
     std::string error;
     if (!simulation.Start(error)) {

@@ -26,7 +26,7 @@ public:
 
 private:
     explicit InstanceLock(int fd) : fd_(fd) {}
-    int fd_ = -1;
+    [[maybe_unused]] int fd_ = -1;  // the locked file's descriptor; none in the browser
 };
 
 }  // namespace app

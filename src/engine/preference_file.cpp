@@ -241,7 +241,12 @@ fs::path FirstFreeName(const fs::path& path, Place place, std::string& error) {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
     for (int n = 1; n <= 1000; ++n) {
         fs::path aside = path;
-        aside += std::string(".damaged-") + stamp + (n == 1 ? "" : "-" + std::to_string(n));
+        aside += ".damaged-";
+        aside += stamp;
+        if (n > 1) {
+            aside += "-";
+            aside += std::to_string(n);
+        }
         if (place(aside) == 0)
             return aside;
         if (errno != EEXIST) {
