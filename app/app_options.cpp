@@ -106,6 +106,9 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args, AppOptions& 
         ->type_name("N");
     bool noDebugPanel = false;
     cli.add_flag("--no-debug-panel", noDebugPanel, "F1 does not open the debug options panel");
+    bool noDeveloperKeys = false;
+    cli.add_flag("--no-developer-keys", noDeveloperKeys,
+                 "The game's developer keys (R, X, the arrows, M, 1, 2, Space) do nothing");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
@@ -145,6 +148,7 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args, AppOptions& 
         parsed.assetsDir = assets;
     parsed.screenshot = screenshot;
     parsed.debugPanel = !noDebugPanel;
+    parsed.developerKeys = !noDeveloperKeys;
     options = std::move(parsed);
     return {};
 }

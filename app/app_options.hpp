@@ -41,6 +41,10 @@ struct AppOptions {
     /// F1 opens the debug options panel; off with --no-debug-panel (the browser's page passes it
     /// unless its address asks for the panel).
     bool debugPanel = true;
+    /// The game's developer keys (R, X, the arrows, M, 1, 2, Space) reach it; off with
+    /// --no-developer-keys (the browser's page passes it unless its address asks for debugging: Right
+    /// skips a level for good).
+    bool developerKeys = true;
 
     bool headless() const { return !screenshot.empty(); }
 };

@@ -285,6 +285,9 @@ void GameApp::HandleKey(const SDL_Event& e) {
                 break;
         }
     }
+    // Every key the game itself answers is a developer's; without them the game hears none.
+    if (!options_.developerKeys)
+        return;
     bridge_.Feed(e, runtime_->input(), fingersThisFrame_);
 }
 

@@ -197,9 +197,10 @@
   window.Module = {
     canvas: canvas,
     // The game reads the safe area's insets from #safe-area itself, afresh whenever the screen turns.
-    // The developer's F1 panel skips levels for good: it is there only for an address with "?debug".
+    // The developer's F1 panel and keys (Right) skip levels for good: they are there only for an address
+    // with "?debug".
     arguments: ['--window', Math.round(window.innerWidth) + 'x' + Math.round(window.innerHeight)]
-                   .concat(/[?&]debug(=|&|$)/.test(location.search) ? [] : ['--no-debug-panel']),
+                   .concat(/[?&]debug(=|&|$)/.test(location.search) ? [] : ['--no-debug-panel', '--no-developer-keys']),
     print: function (text) { console.log(text); },
     // The game writes its warnings and errors here; the game itself shows them once it draws.
     printErr: function (text) { console.warn(text); },

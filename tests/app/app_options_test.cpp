@@ -49,10 +49,14 @@ TEST(AppOptions, DefaultsArePortraitWindowAndBuildAssets) {
     EXPECT_TRUE(o.debugPanel) << "F1 opens the debug panel on the desktop";
 }
 
-TEST(AppOptions, NoDebugPanelLeavesItOut) {
+TEST(AppOptions, TheDebugPanelAndTheDeveloperKeysGoEachWithItsFlag) {
     AppOptions o;
     ASSERT_EQ(ParseCommandLine({"--no-debug-panel"}, o).kind, ParseOutcome::Run);
     EXPECT_FALSE(o.debugPanel);
+    EXPECT_TRUE(o.developerKeys) << "the keys go only with their own flag";
+    ASSERT_EQ(ParseCommandLine({"--no-developer-keys"}, o).kind, ParseOutcome::Run);
+    EXPECT_FALSE(o.developerKeys);
+    EXPECT_TRUE(o.debugPanel);
 }
 
 TEST(AppOptions, HelpAndVersionExitWithSuccess) {

@@ -12,6 +12,7 @@
 #include "engine/audio/audio_system.hpp"
 #include "engine/debug_panel.hpp"
 #include "engine/screen.hpp"
+#include "game/flow/app_manager.hpp"
 
 namespace app_testing {
 namespace {
@@ -82,6 +83,21 @@ TEST_F(AppTest, ASecondCopyOnTheSameDataFolderDoesNotStart) {
     EXPECT_FALSE(std::filesystem::exists(dir_.path() / "data" / "prefs.json")) << "nothing written";
     held.reset();
     OpenApp(o);  // the first copy has closed
+}
+
+TEST_F(AppTest, WithoutTheDeveloperKeysTheGameHearsNoKey) {
+    for (const bool keys : {true, false}) {
+        SCOPED_TRACE(keys ? "developer keys" : "no developer keys");
+        app::AppOptions o;
+        o.developerKeys = keys;
+        o.dataDir = dir_.path() / (keys ? "with" : "without");
+        OpenApp(o);
+        RunFrames(2);
+        PressKey(SDLK_RIGHT);  // the next level, stored for good
+        RunFrames(2);
+        EXPECT_EQ(game::AppManager::Level(), keys ? 2 : 1);
+        app_.reset();
+    }
 }
 
 TEST_F(AppTest, ScreenSizeIsTheRendererOutputInPixels) {

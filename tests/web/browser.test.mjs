@@ -519,6 +519,12 @@ test('the F1 debug panel is there only for an address that asks for it', {timeou
     assert.equal(screen.level, 1);
     assert.equal(screen.scene, 'levels/level_001.json');
     assert.notEqual(screen.prefs.LevelKey_, 2, 'no level skipped for good');
+    // Nor by the developer's key for the next level.
+    await page.keyboard.press('ArrowRight');
+    await waitFrames(page, 30);
+    screen = await describe(page);
+    assert.equal(screen.level, 1, 'Right skips no level');
+    assert.notEqual(screen.prefs.LevelKey_, 2);
     // The same tap with the panel open does skip (so the tap above was aimed where the row is).
     await loadGame(page, server.url + '?debug');
     await waitForScreen(page, 'the first level', (s) => s.level === 1 && s.cats.length > 0);
