@@ -15,9 +15,25 @@ namespace {
 bool Inside(const SDL_FRect& r, engine::Vec2 p) {
     return p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h;
 }
+
+/// The panel's size unit: 1 on the usual 540 x 960 window, larger on larger ones. It does not go below
+/// 1, so on a small phone the labels keep a readable size and shrink only where they would not fit.
+float Unit(int w, int h) {
+    return std::max(1.0f, std::min(w / 540.0f, h / 960.0f));
+}
+
+/// `px`, or the size at which `label` just fits `width`.
+float FittingSize(TextRenderer& text, const std::string& label, float px, float width) {
+    const int drawn = text.Measure(label, px, FontWeight::Bold).x;
+    return drawn > width && drawn > 0 ? px * width / float(drawn) : px;
+}
+
+std::string LabelOf(const DebugOverlay::Row& r) {
+    return r.isSwitch ? r.label + (r.on ? ": on" : ": off") : r.label;
+}
 }  // namespace
 
-void DebugOverlay::Layout(engine::Runtime& runtime, int w, int h) {
+void DebugOverlay::Layout(engine::Runtime& runtime, TextRenderer& text, int w, int h) {
     rows_.clear();
     for (const auto& action : runtime.Service<engine::DebugPanel>().Actions()) {
         const std::string name = action.name;
@@ -27,7 +43,7 @@ void DebugOverlay::Layout(engine::Runtime& runtime, int w, int h) {
     rows_.push_back({"Navigation grid boxes",
                      [this](engine::Runtime&) { showNavigationBoxes = !showNavigationBoxes; }, true,
                      showNavigationBoxes});
-    const float unit = std::max(1.0f, std::min(w / 540.0f, h / 960.0f));
+    const float unit = Unit(w, h);
     const float rowH = 64 * unit, pad = 18 * unit, titleH = 70 * unit;
     const float cardW = std::min(float(w) - 2 * pad, 460 * unit);
     const float cardH = titleH + rows_.size() * (rowH + pad * 0.5f) + pad;
@@ -35,6 +51,7 @@ void DebugOverlay::Layout(engine::Runtime& runtime, int w, int h) {
     float y = card_.y + titleH;
     for (Row& r : rows_) {
         r.rect = {card_.x + pad, y, cardW - 2 * pad, rowH};
+        r.textPx = FittingSize(text, LabelOf(r), 24 * unit, r.rect.w - 2 * pad);
         y += rowH + pad * 0.5f;
     }
 }
@@ -59,8 +76,8 @@ void DebugOverlay::Draw(engine::Runtime& runtime, SDL_Renderer* renderer, DrawLi
                         int w, int h) {
     if (!open_)
         return;
-    Layout(runtime, w, h);
-    const float unit = std::max(1.0f, std::min(w / 540.0f, h / 960.0f));
+    Layout(runtime, text, w, h);
+    const float unit = Unit(w, h);
     list.VerticalGradient({0, 0, float(w), float(h)}, {30, 30, 50, 120}, {30, 30, 50, 160});
     list.RoundedRect({card_.x, card_.y + 6 * unit, card_.w, card_.h}, 24 * unit, {0, 0, 0, 60});
     list.RoundedRect(card_, 24 * unit, palette::kPanel);
@@ -71,13 +88,11 @@ void DebugOverlay::Draw(engine::Runtime& runtime, SDL_Renderer* renderer, DrawLi
         list.RoundedRect(r.rect, 16 * unit, fill);
     }
     list.Flush(renderer);
-    text.Draw("Debug options", {card_.x + card_.w * 0.5f, card_.y + 38 * unit}, 30 * unit, palette::kInk,
-              FontWeight::Bold);
+    const std::string title = "Debug options";
+    text.Draw(title, {card_.x + card_.w * 0.5f, card_.y + 38 * unit},
+              FittingSize(text, title, 30 * unit, card_.w - 2 * 18 * unit), palette::kInk, FontWeight::Bold);
     for (const Row& r : rows_) {
-        std::string label = r.label;
-        if (r.isSwitch)
-            label += r.on ? ": on" : ": off";
-        text.Draw(label, {r.rect.x + r.rect.w * 0.5f, r.rect.y + r.rect.h * 0.5f}, 24 * unit,
+        text.Draw(LabelOf(r), {r.rect.x + r.rect.w * 0.5f, r.rect.y + r.rect.h * 0.5f}, r.textPx,
                   r.isSwitch ? palette::kInk : Rgba{255, 255, 255, 255}, FontWeight::Bold);
     }
     text.Draw("F1 or Esc closes", {card_.x + card_.w * 0.5f, card_.y + card_.h + 24 * unit}, 18 * unit,

@@ -43,11 +43,13 @@ public:
         bool isSwitch = false;
         bool on = false;
         SDL_FRect rect{};
+        /// The label's text size: the panel's own, or smaller where the label would not fit its row.
+        float textPx = 0;
     };
     /// The rows as last laid out (for tests).
     const std::vector<Row>& rows() const { return rows_; }
-    /// Builds the rows for the current actions and screen.
-    void Layout(engine::Runtime& runtime, int w, int h);
+    /// Builds the rows for the current actions and screen, sizing each label to fit its row.
+    void Layout(engine::Runtime& runtime, TextRenderer& text, int w, int h);
 
 private:
     bool open_ = false;

@@ -3,11 +3,14 @@
 
 #include <array>
 #include <fstream>
+#include <string>
+#include <utility>
 
 #include "app/debug_overlay.hpp"
 #include "app/platform/input_bridge.hpp"
 #include "app/platform/instance_lock.hpp"
 #include "app/render/palette.hpp"
+#include "app/render/text_renderer.hpp"
 #include "app_fixture.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/debug_panel.hpp"
@@ -178,6 +181,29 @@ TEST_F(AppTest, DebugPanelTakesTapsAndRunsActions) {
     EXPECT_EQ(ran, 1);
     EXPECT_TRUE(fingers.empty()) << "a tap on the panel must not reach the board";
     EXPECT_FALSE(app_->debugOverlay()->open());
+}
+
+TEST_F(AppTest, DebugPanelLabelsFitTheirRowsOnSmallWindows) {
+    for (const auto& [w, h] : {std::pair{320, 568}, std::pair{540, 960}, std::pair{1080, 1920}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        app::AppOptions o;
+        o.windowWidth = w;
+        o.windowHeight = h;
+        OpenApp(o);
+        PressKey(SDLK_F1);
+        ASSERT_NE(app_->debugOverlay(), nullptr);
+        RunFrames(1);
+        ASSERT_FALSE(app_->debugOverlay()->rows().empty());
+        for (const auto& row : app_->debugOverlay()->rows()) {
+            const std::string label = row.isSwitch ? row.label + (row.on ? ": on" : ": off") : row.label;
+            const SDL_Point size = app_->textRenderer().Measure(label, row.textPx, app::FontWeight::Bold);
+            EXPECT_LE(size.x, row.rect.w) << label;
+            EXPECT_GE(row.textPx, 12.0f) << label << ": still readable";
+            EXPECT_GE(row.rect.x, 0.0f);
+            EXPECT_LE(row.rect.x + row.rect.w, float(w));
+        }
+        app_.reset();
+    }
 }
 
 TEST_F(AppTest, WithoutTheDebugPanelF1DoesNothingAndTapsReachTheBoard) {
