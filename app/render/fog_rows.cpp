@@ -20,9 +20,12 @@ FogRows FogRows::Of(const engine::RenderSettings* settings, const View& view, in
     if (!settings || !settings->fog || settings->fogEndDistance <= settings->fogStartDistance || h <= 0)
         return f;
     const Rgba fog = Rgba::From(settings->fogColor);
+    // Sampled down the middle of the view, which a lens shift may put off the screen's middle: the
+    // board gets the fog it has when centred, moved with it.
+    const float column = float(w) * view.middleX();
     auto amount = [&](float y) {
         engine::Vec3 hit;
-        if (!view.GroundPoint({float(w) * 0.5f, y}, hit))
+        if (!view.GroundPoint({column, y}, hit))
             return 0.0f;
         const float d = glm::distance(hit, view.eye()) - settings->fogPushBack;
         return std::clamp(

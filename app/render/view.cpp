@@ -18,8 +18,8 @@ View View::FromCamera(const engine::Camera& camera, int w, int h) {
     v.w_ = std::max(1, w);
     v.h_ = std::max(1, h);
     v.view_ = camera.worldToCameraMatrix();
-    v.proj_ = glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), float(v.w_) / float(v.h_),
-                                    camera.nearClipPlane, camera.farClipPlane);
+    // The camera's own projection (lens shift included), so what is drawn is where taps land.
+    v.proj_ = camera.projectionMatrix(float(v.w_) / float(v.h_));
     v.eye_ = camera.transform()->position();
     return v;
 }

@@ -33,6 +33,9 @@ public:
     /// Camera-space direction of a world direction (for shading and facing).
     engine::Vec3 ToCamera(engine::Vec3 worldDir) const;
     engine::Vec3 eye() const { return eye_; }
+    /// Where the middle of the view lies across the screen, as a fraction of its width: 0.5 unless the
+    /// camera's lens is shifted.
+    float middleX() const { return (1.0f + proj_[2][0]) * 0.5f; }
     /// Where the ray through an SDL pixel meets the ground plane at `height`; false when it does not
     /// (above the horizon).
     bool GroundPoint(engine::Vec2 screen, engine::Vec3& hit, float height = 0.0f) const;

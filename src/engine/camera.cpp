@@ -43,7 +43,16 @@ Mat4 Camera::worldToCameraMatrix() const {
 }
 
 Mat4 Camera::projectionMatrix() const {
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+    return projectionMatrix(aspect());
+}
+
+Mat4 Camera::projectionMatrix(float targetAspect) const {
+    Mat4 m = glm::perspectiveLH_NO(glm::radians(fieldOfView), targetAspect, nearClipPlane, farClipPlane);
+    // Clip w is the depth, so adding the depth times the shift to clip x and y moves every point by the
+    // same part of the screen (normalised coordinates span 2 across it).
+    m[2][0] += 2.0f * lensShift.x;
+    m[2][1] += 2.0f * lensShift.y;
+    return m;
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
@@ -56,8 +65,9 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
 }
 
 Vec3 Camera::ViewDirection(Vec2 screen) const {
-    const float ndcX = 2.0f * screen.x / float(pixelWidth()) - 1.0f;
-    const float ndcY = 2.0f * screen.y / float(pixelHeight()) - 1.0f;
+    // Undo the lens shift first: what remains is the centred projection's picture.
+    const float ndcX = 2.0f * screen.x / float(pixelWidth()) - 1.0f - 2.0f * lensShift.x;
+    const float ndcY = 2.0f * screen.y / float(pixelHeight()) - 1.0f - 2.0f * lensShift.y;
     const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
     return {ndcX * tanHalf * aspect(), ndcY * tanHalf, 1.0f};
 }

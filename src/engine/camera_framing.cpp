@@ -23,13 +23,19 @@ float FrameGroundRectangle(Camera& camera, Vec3 centre, Vec2 size, const GroundF
     const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
     const float limit = std::clamp(1.0f - framing.margin, 0.05f, 1.0f);
     const float aspect = framing.aspect > 0 ? framing.aspect : camera.aspect();
+    // The viewport's share of the screen narrows the view it may fill on each axis; for the whole
+    // screen both shares are 1 and the sums below are those of a centred framing, bit for bit.
+    const Rect& viewport = framing.viewport;
+    const float spanX = aspect * viewport.width;
+    const float spanY = viewport.height;
 
     auto fits = [&](float distance) {
         for (const Vec3& c : corners) {
             const float depth = c.z + distance;
             if (depth <= camera.nearClipPlane)
                 return false;
-            if (std::abs(c.x) > depth * tanHalf * aspect * limit || std::abs(c.y) > depth * tanHalf * limit)
+            if (std::abs(c.x) > depth * tanHalf * spanX * limit ||
+                std::abs(c.y) > depth * tanHalf * spanY * limit)
                 return false;
         }
         return true;
@@ -45,6 +51,7 @@ float FrameGroundRectangle(Camera& camera, Vec3 centre, Vec2 size, const GroundF
         const float mid = 0.5f * (lo + hi);
         (fits(mid) ? hi : lo) = mid;
     }
+    camera.lensShift = viewport.center() - Vec2(0.5f, 0.5f);
     camera.transform()->SetRotation(rotation);
     camera.transform()->SetPosition(centre - forward * hi);
     return hi;
