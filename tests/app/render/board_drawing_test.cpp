@@ -1,7 +1,11 @@
-// A real level in the app: the board is drawn where the camera sees it, and a click on a cat through
-// SDL events selects it (its highlighter's frame shows).
+// A real level in the app: the board is drawn where the camera sees it, also through an off-centre
+// projection on a screen with cut-outs, and a click on a cat through SDL events selects it (its
+// highlighter's frame shows).
 #include "app/render/scene_renderer.hpp"
 #include "app_fixture.hpp"
+
+#include <optional>
+
 #include "engine/camera.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/button.hpp"
@@ -16,9 +20,10 @@ namespace {
 
 class BoardDrawingTest : public AppTest {
 protected:
-    void OpenLevel(int level) {
+    void OpenLevel(int level, std::optional<engine::Rect> safeArea = std::nullopt) {
         app::AppOptions o;
         o.levelNumber = level;
+        o.safeArea = safeArea;
         OpenApp(o);
         RunFrames(3);  // start-up scene, then the level scene comes to life
         // A level that brings something new opens with its card; the player taps it away first.
@@ -81,6 +86,29 @@ TEST_F(BoardDrawingTest, ClickOnACatSelectsIt) {
     PushClick(p.x, p.y);
     RunFrames(2);
     EXPECT_TRUE(cat->highlighter->selectionFrame->activeSelf());
+}
+
+// With cut-outs the board is framed into the safe area through a lens shift: it must be drawn with the
+// same shifted projection that the taps are cast through, or a click would land beside the cat.
+TEST_F(BoardDrawingTest, OffCentreTheCatIsDrawnAndClickedWhereTheCameraSeesIt) {
+    OpenLevel(5, engine::Rect{200, 300, 340, 660});
+    engine::Camera* cam = engine::Camera::main(app_->runtime());
+    ASSERT_NE(cam, nullptr);
+    ASSERT_GT(cam->lensShift.x, 0.1f) << "the safe area's middle lies right of the screen's";
+    ASSERT_GT(cam->lensShift.y, 0.1f) << "and above it";
+    game::Cat* cat = FirstFreeCat();
+    ASSERT_NE(cat, nullptr);
+    const SDL_Point p = OnScreen(cat->transform()->position() + engine::Vec3(0, 0.3f, 0));
+    const SDL_Color withCat = PixelAt(p.x, p.y);
+    cat->gameObject()->SetActive(false);
+    RunFrames(1);
+    EXPECT_GT(ColorDistance(withCat, PixelAt(p.x, p.y)), 60) << "the cat is drawn where the camera sees it";
+    cat->gameObject()->SetActive(true);
+    RunFrames(1);
+    EXPECT_FALSE(cat->highlighter->selectionFrame->activeSelf());
+    PushClick(p.x, p.y);
+    RunFrames(2);
+    EXPECT_TRUE(cat->highlighter->selectionFrame->activeSelf()) << "and a click there selects it";
 }
 
 TEST_F(BoardDrawingTest, ClickOnTheHudDoesNotReachTheBoard) {

@@ -6,6 +6,7 @@
 #include "engine/camera.hpp"
 #include "engine/game_object.hpp"
 #include "engine/physics/sphere_collider.hpp"
+#include "engine/screen.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
@@ -105,6 +106,64 @@ TEST_F(TouchHandlerTest, AHandlerThatLeavesLeavesNoListenerOnTheInput) {
     EXPECT_EQ(rt->input().onFingerDown.ListenerCount(), listening - 1);
     rt->input().QueueFingerDown({10, 10});
     Frames(1);  // nothing calls the destroyed handler
+}
+
+// On a phone with cut-outs the board is framed into the safe area through an off-centre projection; a
+// tap where a cat is drawn (through the camera's projection and view matrices, as the renderer draws
+// it) must cast its ray through that cat, and a tap on an empty cell must hit nothing. (No box is
+// tapped: with a cat selected that would send it off.)
+class OffCentreTouchTest : public testing_support::LevelFixture {
+protected:
+    void SetUp() override {
+        Load(R"({"version": 1, "board": {"columns": 4, "rows": 3}, "cells": ["....", "....", "...."],
+          "cats": [{"id": 1, "at": [0, 0]}, {"id": 1, "at": [1, 0]}, {"id": 1, "at": [2, 0]}, {"id": 1, "at": [3, 0]},
+                   {"id": 1, "at": [0, 1]}, {"id": 1, "at": [1, 1]}, {"id": 1, "at": [2, 1]}, {"id": 1, "at": [3, 1]}],
+          "boxes": [{"cells": [[3, 2]], "accepts": [{"id": 1, "count": 8}]}]})");
+        touch->onClickCat.Subscribe([this](game::Cat* c) { hitCats.push_back(c); });
+        touch->onClickBox.Subscribe([this](game::Box* b) { hitBoxes.push_back(b); });
+    }
+    engine::Vec2 Drawn(engine::Vec3 world) const {
+        const engine::Camera& cam = *touch->cam;
+        const engine::Vec4 clip = cam.projectionMatrix() * cam.worldToCameraMatrix() * engine::Vec4(world, 1);
+        const auto& screen = rt->Service<engine::Screen>();
+        return {(clip.x / clip.w + 1) * 0.5f * float(screen.width()),
+                (clip.y / clip.w + 1) * 0.5f * float(screen.height())};
+    }
+    std::vector<game::Cat*> hitCats;
+    std::vector<game::Box*> hitBoxes;
+};
+
+TEST_F(OffCentreTouchTest, ATapHitsTheCatDrawnUnderIt) {
+    struct Case {
+        int w, h;
+        engine::Rect safe;
+    } cases[] = {
+        {540, 960, {200, 300, 340, 660}},
+        {1280, 720, {0, 0, 900, 560}},
+        {390, 844, {0, 34, 390, 763}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        rt->Service<engine::Screen>().SetSize(c.w, c.h, c.safe);
+        Frames(1);
+        ASSERT_NE(touch->cam->lensShift, engine::Vec2(0, 0)) << "the view is off the screen's middle";
+        for (game::Cat* cat : cats) {
+            const engine::Vec2 at = Drawn(cat->transform()->position() + engine::Vec3(0, 0.3f, 0));
+            ASSERT_TRUE(c.safe.Contains(at)) << "drawn inside the safe area";
+            hitCats.clear();
+            rt->input().QueueFingerDown(at);
+            Frames(1);
+            ASSERT_EQ(hitCats.size(), 1u);
+            EXPECT_EQ(hitCats[0], cat);
+        }
+        hitCats.clear();
+        hitBoxes.clear();
+        for (int column = 0; column < 3; ++column) {
+            rt->input().QueueFingerDown(Drawn(Cell(column, 2)->transform()->position()));
+            Frames(1);
+        }
+        EXPECT_TRUE(hitCats.empty() && hitBoxes.empty()) << "the empty cells of the back row take nothing";
+    }
 }
 
 }  // namespace
