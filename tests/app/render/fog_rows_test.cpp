@@ -13,7 +13,12 @@
 
 #include "app/render/gradient_strip.hpp"
 #include "app/render/view.hpp"
+#include "engine/camera.hpp"
+#include "engine/camera_framing.hpp"
+#include "engine/game_object.hpp"
 #include "engine/render_settings.hpp"
+#include "engine/screen.hpp"
+#include "support/runtime_fixture.hpp"
 
 namespace {
 
@@ -91,6 +96,31 @@ TEST(FogRowsTest, ACameraPushedBackPushesTheFogBackAsFar) {
     EXPECT_EQ(a.fingerprint(), b.fingerprint()) << "the same alpha on every row";
     const engine::RenderSettings plain = UpperHalfFog();
     EXPECT_LT(a.RowAlpha(kSize / 4), app::FogRows::Of(&plain, BoardView(), kSize, kSize).RowAlpha(kSize / 4));
+}
+
+// A board framed into a safe area off the screen's middle is drawn through a shifted lens: the fog
+// moves with the picture, so every row has the strength the centred view gives the row as far away.
+class FogRowsCameraTest : public testing_support::RuntimeTest {};
+
+TEST_F(FogRowsCameraTest, ALensShiftMovesTheFogWithThePicture) {
+    rt->Service<engine::Screen>().SetSize(kSize, kSize);
+    engine::GameObject* o = EmptyScene().CreateObject("Main Camera");
+    auto* cam = o->AddComponent<engine::Camera>();
+    cam->fieldOfView = 40;
+    engine::FrameGroundRectangle(*cam, {0, 0, 0}, {6, 10});
+    const app::View centred = app::View::FromCamera(*cam, kSize, kSize);
+    engine::RenderSettings s;
+    s.fog = true;
+    s.fogStartDistance = GroundDistance(centred, kSize * 0.5f);
+    s.fogEndDistance = GroundDistance(centred, 0.0f);
+    const app::FogRows plain = app::FogRows::Of(&s, centred, kSize, kSize);
+    ASSERT_TRUE(plain.any());
+    cam->lensShift = {0.375f, -0.125f};  // 24 pixels right, 8 down
+    const app::View shifted = app::View::FromCamera(*cam, kSize, kSize);
+    EXPECT_EQ(shifted.middleX(), 0.875f);
+    const app::FogRows moved = app::FogRows::Of(&s, shifted, kSize, kSize);
+    for (int y = 0; y + 8 < kSize; y += 3)
+        EXPECT_NEAR(moved.AlphaAt(float(y) + 8.5f), plain.AlphaAt(float(y) + 0.5f), 2) << y;
 }
 
 /// What `draw` leaves on a software target.
