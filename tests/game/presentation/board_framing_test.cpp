@@ -187,6 +187,14 @@ TEST_F(BoardFramingTest, TheBoardFollowsTheSafeAreaWhenOnlyItChanges) {
     screen.SetSafeArea({0, 0, 844, 390});
     Frames(1);
     ExpectSameCamera(*cam, *unsafe);
+
+    // A safe area with nothing of it on the screen says nothing: the board takes the whole screen
+    // rather than a camera moved back without end.
+    for (const engine::Rect nothing : {engine::Rect{100, 0, 0, 390}, engine::Rect{900, 0, 100, 390}}) {
+        screen.SetSafeArea(nothing);
+        Frames(1);
+        ExpectSameCamera(*cam, *unsafe);
+    }
 }
 
 // No cut-outs, whether the safe area is unset or the whole screen: the camera is the centred framing of
