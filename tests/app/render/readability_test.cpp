@@ -1,7 +1,7 @@
 // Readability of shipped levels as a player sees them, measured on the pixels the app draws headless:
-// each kind's symbol shows on every cat, the kinds' colours stay apart under colour-vision-deficiency
-// simulations, badge counts are tall enough and badges never cover each other, the hint shows on every
-// cat, and a night preset darkens the board itself, not only the sky.
+// each kind's symbol shows on every cat and is big enough on every badge, the kinds' colours stay apart under
+// colour-vision-deficiency simulations, badge counts are tall enough and badges never cover each other, the
+// hint shows on every cat, and a night preset darkens the board itself, not only the sky.
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include "content/level_list.hpp"
 #include "content/lighting_presets.hpp"
 #include "engine/game_object.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/flow/game_settings.hpp"
 #include "game/presentation/box_ui.hpp"
@@ -255,6 +256,52 @@ void ReadabilityTest::MeasureSymbols(int level, int w, int h, int minPixels, std
             seen.insert(k.id);
         }
         app_.reset();
+    }
+}
+
+TEST_F(ReadabilityTest, EveryBadgesSymbolIsBigEnoughToTellTheKind) {
+    // The symbol is a badge's one cue besides the fur colour. On the boards where badges are smallest
+    // (the most cells, the most kinds) every badge's symbol covers an area that grows with the count's
+    // size: a shape a few pixels across reads as a dot, whatever its kind.
+    struct Size {
+        int w, h;
+    } sizes[] = {{540, 960}, {390, 844}, {320, 480}, {1080, 1920}};
+    const int levels[] = {LargestShippedLevel(), LargestShippedLevel(true)};
+    for (const Size& size : sizes) {
+        for (const int level : levels) {
+            SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h) + " level " +
+                         std::to_string(level));
+            OpenLevel(level, size.w, size.h);
+            Redraw();
+            const auto with = Capture();
+            app_->sceneRenderer().drawKindSymbols = false;
+            Redraw();
+            const auto without = Capture();
+            app_->sceneRenderer().drawKindSymbols = true;
+            const auto& badges = app_->sceneRenderer().badges();
+            int fewest = 1 << 30, faces = 0;
+            float countPx = 0;
+            for (const app::BadgeLayout& b : badges) {
+                if (!b.badge->_image || !b.badge->_image->IsActiveAndEnabled())
+                    continue;  // a tick
+                // The face's square, inside its own pill: cats behind the pill are hidden there.
+                const float reach = b.faceRadius * 1.1f;
+                const int x0 = int(std::max(b.face.x - reach, b.rect.x));
+                const int y0 = int(std::max(b.face.y - reach, b.rect.y));
+                const int x1 = int(std::min(b.face.x + reach, b.rect.x + b.rect.w));
+                const int y1 = int(std::min(b.face.y + reach, b.rect.y + b.rect.h));
+                fewest = std::min(fewest, Changed(with, without, {x0, y0, x1 - x0, y1 - y0}, 60));
+                countPx = b.countPx;
+                ++faces;
+            }
+            ASSERT_GT(faces, 0);
+            RecordProperty("badge_symbol_pixels_" + std::to_string(size.w) + "x" + std::to_string(size.h) +
+                               "_level_" + std::to_string(level),
+                           fewest);
+            EXPECT_GE(fewest, int(0.08f * countPx * countPx))
+                << "symbol pixels on the least visible badge, counts " << countPx << " px";
+            app_.reset();
+        }
     }
 }
 
