@@ -104,6 +104,17 @@ void PaintHintFrame(WorldPainter& w, Vec3 c, Vec2 size, float glow) {
 
 namespace {
 
+void PaintSelectionTile(WorldPainter& w, Vec3 c, Vec2 size, float radius, float alpha) {
+    if (!w.style.highContrast) {
+        w.GroundRoundedRect(c, size, radius, palette::kSelection.WithAlpha(alpha));
+        return;
+    }
+    // The pale tint alone is about as far from the grass as the checker's two greens are: solid, with
+    // a dark rim, it stands out by lightness whatever colours the player sees.
+    w.GroundRoundedRect(c, size, radius, palette::kSelection);
+    w.GroundRoundedRectOutline(c, size, radius, 0.07f, palette::kInk);
+}
+
 Rgba BoxColor(const game::Box& box) {
     return box.isBigBox ? Rgba{222, 176, 112, 255} : palette::kCardboard;
 }
@@ -140,8 +151,8 @@ void PaintBoxBack(WorldPainter& w, const game::Box& box, const BoxShape& s) {
     w.GroundShadow({c.x + 0.08f, c.y + 0.003f, c.z - 0.06f}, {hx * 1.25f, hz * 1.2f}, 1.0f);
     if (Selected(box.highlighter)) {
         const float pulse = 0.5f + 0.5f * std::sin(now * 8.0f);
-        w.GroundRoundedRect({c.x, c.y + 0.004f, c.z}, {s.size.x + 0.3f, s.size.z + 0.3f}, 0.2f,
-                            palette::kSelection.WithAlpha(0.55f + 0.3f * pulse));
+        PaintSelectionTile(w, {c.x, c.y + 0.004f, c.z}, {s.size.x + 0.3f, s.size.z + 0.3f}, 0.2f,
+                           0.55f + 0.3f * pulse);
     }
     if (const float glow = BlinkGlow(box.highlighter ? box.highlighter->blinkAnimator : box.animator);
         glow > 0) {
@@ -335,8 +346,8 @@ void PaintCatMarks(WorldPainter& w, const CatPose& p) {
         return;
     if (p.selected) {
         const float pulse = 0.5f + 0.5f * std::sin(p.now * 8.0f);
-        w.GroundRoundedRect({p.feet.x, (p.inBox ? p.feet.y : 0.0f) + 0.006f, p.feet.z}, {0.92f, 0.92f}, 0.3f,
-                            palette::kSelection.WithAlpha(0.5f + 0.35f * pulse));
+        PaintSelectionTile(w, {p.feet.x, (p.inBox ? p.feet.y : 0.0f) + 0.006f, p.feet.z}, {0.92f, 0.92f},
+                           0.3f, 0.5f + 0.35f * pulse);
     }
     // The hint: a bold two-tone ring on the floor around the cat.
     if (p.glow > 0) {

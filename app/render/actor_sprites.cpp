@@ -24,7 +24,10 @@ enum PieceKind : std::uint64_t { kShadow = 10, kTail, kPaws, kTorso, kTag, kBoxB
 
 SpriteKey StyleKey(PieceKind kind, const WorldPainter& w) {
     SpriteKey key(kind);
-    key.Add(w.style.kindSymbols).Add(w.style.reduceMotion).Add(w.style.largerBadges);
+    key.Add(w.style.kindSymbols)
+        .Add(w.style.reduceMotion)
+        .Add(w.style.largerBadges)
+        .Add(w.style.highContrast);
     return key;
 }
 

@@ -130,6 +130,9 @@ std::vector<BadgeLayout> LayOutBadges(const WorldPainter& w, const std::vector<g
             l.badge = b;
             l.depth = g.depth;
             l.faceRadius = faceR;
+            // The symbol is the badge's cue that is not colour: on a face shrunk to fit a crowded
+            // board it stays about as tall as the count beside it.
+            l.tagRadius = std::max(faceR * 0.95f * 0.46f, countPx * 0.45f);
             l.countPx = countPx;
             l.scale = ShowScale(*b, style.reduceMotion) * std::abs(b->transform()->lossyScale().y);
             const engine::TextLabel* label = b->_text;
@@ -234,7 +237,7 @@ void PaintBadgePill(DrawList& list, const BadgeLayout& l, const PaintStyle& styl
     if (b._image && b._image->IsActiveAndEnabled()) {
         const int id = CatIdFromSprite(b._image->sprite);
         PaintCatFace(list, id ? id : b.assignedCatID, face, l.faceRadius * 0.95f * s, false,
-                     style.kindSymbols);
+                     style.kindSymbols, l.tagRadius * s);
     }
     if (b._tick && b._tick->activeInHierarchy())
         PaintTick(list, face, l.faceRadius * 0.9f * s);

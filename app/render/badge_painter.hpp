@@ -2,7 +2,8 @@
 // has its kind) and the count still to come. Badges are laid out in screen space before they are drawn:
 // the count has a minimum size in screen pixels (it grows with the window, never shrinks with the
 // board), the pills of a box sit in a row on the box's top, and pills that would cover each other are
-// pushed apart. Only the face shrinks when a box is narrow; the number never does.
+// pushed apart. Only the face shrinks when a box is narrow; the number never does, and the kind's tag
+// on the face keeps a size that follows the number's, so its symbol still reads.
 #pragma once
 
 #include <SDL.h>
@@ -23,8 +24,9 @@ struct BadgeLayout {
     SDL_FRect rect{};   ///< the pill at full size (SDL pixels)
     engine::Vec2 face;  ///< centre of the face (or tick)
     float faceRadius = 0;
-    engine::Vec2 count;  ///< centre of the count text
-    float countPx = 0;   ///< font size of the count
+    float tagRadius = 0;  ///< the kind's tag on the face, never much smaller than the count's digits
+    engine::Vec2 count;   ///< centre of the count text
+    float countPx = 0;    ///< font size of the count
     bool showsCount = false;
     float scale = 1;    ///< the "Show"/"Hide" animation, 0 to 1
     engine::Vec2 tail;  ///< where the pill points: the top of its box

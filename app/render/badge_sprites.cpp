@@ -29,7 +29,7 @@ void DrawBadges(SpriteCache& cache, WorldPainter& w, SDL_Renderer* renderer, Tex
         const engine::Vec2 fraction = corner - glm::floor(corner);
         SpriteKey key(30);
         key.Add(l.rect.w).Add(l.rect.h).Add(l.face.x - l.rect.x).Add(l.face.y - l.rect.y).Add(l.faceRadius);
-        key.Add(fraction.x).Add(fraction.y).Add(picture).Add(face).Add(tick);
+        key.Add(l.tagRadius).Add(fraction.x).Add(fraction.y).Add(picture).Add(face).Add(tick);
         key.Add(w.style.kindSymbols).Add(w.style.uiUnit);
         cache.Draw(key.value(), corner, corner, list,
                    [&](DrawList& into) { PaintBadgePill(into, l, w.style); });

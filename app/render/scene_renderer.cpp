@@ -96,6 +96,7 @@ void SceneRenderer::Draw(engine::Runtime& runtime, int w, int h) {
     style_.kindSymbols = drawKindSymbols;
     style_.reduceMotion = game::GameSettings::IsReduceMotionOn();
     style_.largerBadges = game::GameSettings::IsLargerBadgesOn();
+    style_.highContrast = game::GameSettings::IsHighContrastOn();
     // The same unit in either orientation: a 960 x 540 window reads like a 540 x 960 one.
     style_.uiUnit = std::min(float(std::max(w, h)) / 960.0f, float(std::min(w, h)) / 540.0f);
 
@@ -240,7 +241,8 @@ void SceneRenderer::DrawBackground(WorldPainter& painter, const engine::RenderSe
     key.Add(view_.Fingerprint()).Add(w).Add(h);
     const SkyColors sky = SkyFor(settings);
     key.Add(sky.top).Add(sky.middle).Add(sky.bottom).Add(light);
-    key.Add(style_.kindSymbols).Add(style_.reduceMotion).Add(style_.largerBadges).Add(style_.uiUnit);
+    key.Add(style_.kindSymbols).Add(style_.reduceMotion).Add(style_.largerBadges).Add(style_.highContrast);
+    key.Add(style_.uiUnit);
     for (const game::GridCell* c : cells) {
         const engine::Vec3 p = c->transform()->position();
         key.Add(p.x).Add(p.y).Add(p.z).Add(c->indexI).Add(c->indexJ).Add(c->gameObject()->CompareTag("Rock"));

@@ -104,7 +104,8 @@ void PaintKindTag(DrawList& list, KindSymbol symbol, Vec2 c, float r, bool withS
         PaintSymbol(list, symbol, c, r * 0.66f, palette::kInk);
 }
 
-void PaintCatFace(DrawList& list, int catId, Vec2 c, float r, bool sleeping, bool withSymbol) {
+void PaintCatFace(DrawList& list, int catId, Vec2 c, float r, bool sleeping, bool withSymbol,
+                  float minTagRadius) {
     const CatKindStyle& k = KindStyle(catId);
     const Rgba outline = k.fur.Shade(0.72f);
     // Ears behind the head.
@@ -136,7 +137,9 @@ void PaintCatFace(DrawList& list, int catId, Vec2 c, float r, bool sleeping, boo
     list.Polyline(
         {{c.x - r * 0.5f, c.y + r * 0.62f}, {c.x, c.y + r * 0.74f}, {c.x + r * 0.5f, c.y + r * 0.62f}},
         std::max(1.0f, r * 0.1f), palette::kCollar);
-    PaintKindTag(list, k.symbol, {c.x + r * 0.4f, c.y + r * 0.66f}, r * 0.46f, withSymbol);
+    // A tag grown past its own size moves up onto the face, so it stays inside the badge's pill.
+    const float tagR = std::max(r * 0.46f, minTagRadius), grown = tagR - r * 0.46f;
+    PaintKindTag(list, k.symbol, {c.x + r * 0.4f, c.y + r * 0.66f - grown * 0.6f}, tagR, withSymbol);
 }
 
 void PaintTick(DrawList& list, Vec2 c, float r, float alpha) {

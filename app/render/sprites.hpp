@@ -15,9 +15,11 @@ void PaintSymbol(DrawList& list, KindSymbol symbol, engine::Vec2 c, float r, Rgb
 /// A round tag (light disc, dark rim) with the kind symbol in dark ink, radius `r`; without `symbol`
 /// the tag is drawn blank.
 void PaintKindTag(DrawList& list, KindSymbol symbol, engine::Vec2 c, float r, bool withSymbol = true);
-/// A round cat face of kind `catId` filling a circle of radius `r`; closed eyes when `sleeping`.
+/// A round cat face of kind `catId` filling a circle of radius `r`; closed eyes when `sleeping`. The
+/// kind's tag on the collar has a radius of at least `minTagRadius` (pixels): on a small face the
+/// symbol would otherwise be a blob.
 void PaintCatFace(DrawList& list, int catId, engine::Vec2 c, float r, bool sleeping = false,
-                  bool withSymbol = true);
+                  bool withSymbol = true, float minTagRadius = 0);
 /// A white tick on a green disc.
 void PaintTick(DrawList& list, engine::Vec2 c, float r, float alpha = 1.0f);
 /// A pointing hand whose fingertip is at `tip`.

@@ -16,6 +16,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text_label.hpp"
 #include "engine/ui/toggle.hpp"
+#include "game/flow/game_settings.hpp"
 
 namespace app {
 
@@ -110,12 +111,24 @@ void UiRenderer::DrawObject(engine::GameObject* o, float alpha) {
                 float& k = knobs_.try_emplace(toggle, toggle->isOn() ? 1.0f : 0.0f).first->second;
                 const float target = toggle->isOn() ? 1.0f : 0.0f;
                 k += std::clamp(target - k, -dt_ * 8.0f, dt_ * 8.0f);
-                const Rgba off{205, 200, 192, color.a};
+                // With high contrast the off track is dark enough for the light knob to stand out on it
+                // and on the card (4.6 to 1 each, against 1.6).
+                const Rgba off = highContrast_ ? Rgba{120, 112, 106, color.a} : Rgba{205, 200, 192, color.a};
                 list_.RoundedRect({rc.x, rc.y + 4 * unit_, rc.w, rc.h}, rc.h * 0.5f,
                                   Rgba{0, 0, 0, 35}.WithAlpha(alpha));
                 list_.RoundedRect(rc, rc.h * 0.5f, off.Mix(color, k));
                 const float kr = rc.h * 0.42f;
                 const engine::Vec2 kc(rc.x + rc.h * 0.5f + (rc.w - rc.h) * k, rc.y + rc.h * 0.5f);
+                if (highContrast_) {
+                    // A bar on the track of a switch that is on, a ring on one that is off, where the
+                    // knob is not: the state reads without telling the orange from the grey.
+                    const Rgba mark = Rgba{255, 250, 242, 255};
+                    const float cy = rc.y + rc.h * 0.5f;
+                    const engine::Vec2 onAt(rc.x + rc.h * 0.5f, cy), offAt(rc.x + rc.w - rc.h * 0.5f, cy);
+                    list_.RoundedRect({onAt.x - rc.h * 0.05f, cy - rc.h * 0.2f, rc.h * 0.1f, rc.h * 0.4f},
+                                      rc.h * 0.05f, mark.WithAlpha(alpha * k));
+                    list_.Ring(offAt, rc.h * 0.16f, rc.h * 0.08f, mark.WithAlpha(alpha * (1 - k)));
+                }
                 list_.Circle({kc.x, kc.y + 3 * unit_}, kr, Rgba{0, 0, 0, 45}.WithAlpha(alpha));
                 list_.Circle(kc, kr, Rgba{255, 250, 242, 255}.WithAlpha(alpha));
                 continue;
@@ -164,6 +177,7 @@ void UiRenderer::Draw(engine::Runtime& runtime, int w, int h, float dt) {
     h_ = std::max(1, h);
     dt_ = dt;
     time_ = float(runtime.time().unscaledTime());
+    highContrast_ = game::GameSettings::IsHighContrastOn();
     // Scenes lay their UI out for a 1080-pixel-wide phone; corner radii and shadows follow the screen.
     unit_ = std::max(0.4f, std::min(w_ / 1080.0f, h_ / 1920.0f));
     std::vector<engine::Canvas*> roots;

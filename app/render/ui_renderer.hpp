@@ -1,6 +1,7 @@
 // Draws the engine UI widgets of the active scene generically: every active screen-space canvas in
 // sorting order, each element after its parent and earlier siblings (the order the UI service hits them
-// in reverse), images as the named pictures, text labels with SDL_ttf, toggles as sliding switches.
+// in reverse), images as the named pictures, text labels with SDL_ttf, toggles as sliding switches
+// (with the high contrast switch, darker when off and marked on or off beside the knob).
 // Fades (a TweenComponent of kind Fade on an element or its parents) dim the element's drawing.
 // A picture that stays as it was last frame is painted once into the sprite cache and blitted; one
 // that slides, grows, fades or moves by itself (the tapping hand) is drawn shape by shape.
@@ -58,6 +59,8 @@ private:
     DrawList list_;
     int w_ = 1, h_ = 1;
     float unit_ = 1, dt_ = 0, time_ = 0;
+    /// The player's high contrast switch, read at the start of each frame.
+    bool highContrast_ = false;
     /// Screen pixels per unit of the canvas being drawn.
     float canvasScale_ = 1;
     /// Knob positions of the switches, 0 (off) to 1 (on), eased toward their state.

@@ -54,7 +54,10 @@ void WorldPainter::Face(const std::vector<Vec3>& pts, Vec3 normal, Rgba color, b
     Polygon(pts, shade ? color.Shade(Light(normal)) : color);
 }
 
-void WorldPainter::GroundRoundedRect(Vec3 c, Vec2 size, float radius, Rgba color) {
+namespace {
+
+/// The outline of a rounded rectangle lying flat at height y, corner by corner.
+std::vector<Vec3> RoundedRectPoints(Vec3 c, Vec2 size, float radius) {
     radius = std::clamp(radius, 0.0f, std::min(size.x, size.y) * 0.5f);
     const float hx = size.x * 0.5f - radius, hz = size.y * 0.5f - radius;
     std::vector<Vec3> pts;
@@ -67,7 +70,19 @@ void WorldPainter::GroundRoundedRect(Vec3 c, Vec2 size, float radius, Rgba color
                              c.z + corners[k].y + std::sin(t) * radius);
         }
     }
-    Polygon(pts, color);
+    return pts;
+}
+
+}  // namespace
+
+void WorldPainter::GroundRoundedRect(Vec3 c, Vec2 size, float radius, Rgba color) {
+    Polygon(RoundedRectPoints(c, size, radius), color);
+}
+
+void WorldPainter::GroundRoundedRectOutline(Vec3 c, Vec2 size, float radius, float width, Rgba color) {
+    std::vector<Vec3> pts = RoundedRectPoints(c, size, radius);
+    pts.push_back(pts.front());
+    Line(pts, width, color);
 }
 
 void WorldPainter::GroundEllipse(Vec3 c, Vec2 radii, Rgba color, int segments) {

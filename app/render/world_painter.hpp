@@ -30,6 +30,9 @@ public:
     void Face(const std::vector<engine::Vec3>& points, engine::Vec3 normal, Rgba color, bool shade = true);
     /// A rounded rectangle lying flat at height y (x-z extent `size` around `centre`).
     void GroundRoundedRect(engine::Vec3 centre, engine::Vec2 size, float radius, Rgba color);
+    /// The rim of that rectangle, a line `width` world units wide centred on its edge.
+    void GroundRoundedRectOutline(engine::Vec3 centre, engine::Vec2 size, float radius, float width,
+                                  Rgba color);
     void GroundEllipse(engine::Vec3 centre, engine::Vec2 radii, Rgba color, int segments = 28);
     /// A soft shadow on the floor: layered ellipses growing fainter outward.
     void GroundShadow(engine::Vec3 centre, engine::Vec2 radii, float strength = 1.0f);

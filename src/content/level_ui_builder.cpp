@@ -13,6 +13,7 @@
 #include "engine/ui/text_label.hpp"
 #include "engine/ui/toggle.hpp"
 #include "game/audio/ui_sound_player.hpp"
+#include "game/ui/contrast_theme.hpp"
 #include "game/ui/hud_layout.hpp"
 #include "game/ui/intro_card.hpp"
 #include "game/ui/result_panel.hpp"
@@ -38,11 +39,16 @@ const Color kAccent = Color::FromBytes(255, 158, 94);
 const Color kDim{0, 0, 0, 0.45f};
 const Color kAccentInk = Color::FromBytes(196, 104, 48);
 const Color kPlate{1.0f, 0.98f, 0.94f, 0.82f};
+// With the high contrast switch: the orange deep enough that cream text and icons on it, and it as text
+// on the cream cards, stand out by the 4.5 to 1 that small text asks for (the usual orange gives 1.9).
+const Color kAccentStrong = Color::FromBytes(176, 80, 22);
 
 /// A UI element: an object with a rectangle, anchored inside its parent. Sizes are those of the canvas's
 /// 1080 by 1920 layout; the canvas scales them to the screen.
 struct Ui {
     engine::Scene& scene;
+    /// Takes the elements whose colour deepens with the high contrast switch.
+    game::ContrastTheme* theme = nullptr;
 
     GameObject* Element(const std::string& name, GameObject* parent, Vec2 anchorMin, Vec2 anchorMax,
                         Vec2 size = {0, 0}, Vec2 position = {0, 0}) {
@@ -73,7 +79,7 @@ struct Ui {
     engine::Button* MakeButton(GameObject* parent, const std::string& name, const std::string& sprite,
                                std::string_view caption, Vec2 anchor, Vec2 size, Vec2 position) {
         GameObject* o = Element(name, parent, anchor, anchor, size, position);
-        Picture(o, sprite, kAccent);
+        theme->Add(Picture(o, sprite, kAccent), kAccentStrong);
         auto* button = o->AddComponent<engine::Button>();
         auto* click = o->AddComponent<game::UISoundPlayer>();
         button->onClick.Subscribe([click] { click->Play("UIClick"); });
@@ -87,11 +93,10 @@ struct Ui {
         GameObject* row = Element(name + "Row", parent, {0.08f, y}, {0.92f, y}, {0, 110});
         Label(row, name + "Label", caption, 46, kInk, {0, 0}, {0.6f, 1});
         GameObject* o = Element(name, row, {1, 0.5f}, {1, 0.5f}, {170, 90}, {-85, 0});
-        auto* track = Picture(o, "toggle_track", kAccent);
+        theme->Add(Picture(o, "toggle_track", kAccent), kAccentStrong);
         auto* toggle = o->AddComponent<engine::Toggle>();
         GameObject* knob = Element(name + "Knob", o, {0.5f, 0.5f}, {0.5f, 0.5f}, {76, 76});
         toggle->graphic = Picture(knob, "toggle_knob", kCream, false);
-        (void)track;
         auto* click = o->AddComponent<game::UISoundPlayer>();
         toggle->onValueChanged.Subscribe([click](bool) { click->Play("UIToggle"); });
         return toggle;
@@ -106,6 +111,7 @@ LevelUi BuildLevelUi(engine::Scene& scene, engine::Camera* camera) {
 
     GameObject* canvas = ui.Element("Canvas", nullptr, {0, 0}, {1, 1});
     auto* layout = canvas->AddComponent<engine::Canvas>();
+    ui.theme = canvas->AddComponent<game::ContrastTheme>();
     layout->referenceResolution = engine::Vec2(1080, 1920);
     // Turned, the short side sets the size, kept so that the tallest card (the settings, 1240) fits.
     layout->landscapeResolution = engine::Vec2(1920, 1300);
@@ -145,6 +151,7 @@ LevelUi BuildLevelUi(engine::Scene& scene, engine::Camera* camera) {
              {1, 0.68f});
     successPanel->levelText =
         ui.Label(card, "SuccessLevelNumber", std::to_string(1), 140, kAccent, {0, 0.34f}, {1, 0.56f});
+    ui.theme->Add(successPanel->levelText, kAccentStrong);
     successPanel->movesText = ui.Label(card, "SuccessMoves", "", 44, kInk, {0, 0.24f}, {1, 0.33f});
     out.successCloseButton = ui.MakeButton(card, "SuccessCloseButton", "button", Text(UiText::SuccessNext),
                                            {0.5f, 0.14f}, {520, 140}, {0, 0});
@@ -159,6 +166,7 @@ LevelUi BuildLevelUi(engine::Scene& scene, engine::Camera* camera) {
     ui.Picture(failCard, "card", kCream);
     failPanel->levelText =
         ui.Label(failCard, "FailLevelNumber", std::to_string(1), 120, kAccent, {0, 0.4f}, {1, 0.8f});
+    ui.theme->Add(failPanel->levelText, kAccentStrong);
     auto* retry = ui.MakeButton(failCard, "FailCloseButton", "button", Text(UiText::FailRetry), {0.5f, 0.15f},
                                 {520, 140}, {0, 0});
     retry->onClick.Subscribe([failPanel] { failPanel->OnClickClose(); });
@@ -180,8 +188,9 @@ LevelUi BuildLevelUi(engine::Scene& scene, engine::Camera* camera) {
     GameObject* introFace = ui.Element("IntroCardFace", intro, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 420});
     ui.Picture(introFace, "card", kCream, false);
     introCard->lineText = ui.Label(introFace, "IntroCardLine", "", 58, kInk, {0.05f, 0.4f}, {0.95f, 0.9f});
-    ui.Label(introFace, "IntroCardHint", Text(UiText::IntroTapToClose), 40, kAccentInk, {0, 0.08f},
-             {1, 0.3f});
+    ui.theme->Add(ui.Label(introFace, "IntroCardHint", Text(UiText::IntroTapToClose), 40, kAccentInk,
+                           {0, 0.08f}, {1, 0.3f}),
+                  kAccentStrong);
     // The whole screen is the tap target, above the face, so a tap anywhere closes the card.
     GameObject* introTap = ui.Element(kIntroCardButton, intro, {0, 0}, {1, 1});
     ui.Picture(introTap, "", Color{0, 0, 0, 0});
@@ -196,16 +205,20 @@ LevelUi BuildLevelUi(engine::Scene& scene, engine::Camera* camera) {
     GameObject* settingsCard = ui.Element("SettingsCard", settings, {0.5f, 0.5f}, {0.5f, 0.5f}, {820, 1240});
     ui.Picture(settingsCard, "card", kCream);
     ui.Label(settingsCard, "SettingsTitle", Text(UiText::SettingsTitle), 64, kInk, {0, 0.86f}, {1, 0.96f});
-    panel->sfxToggle = ui.MakeToggle(settingsCard, kSoundToggle, Text(UiText::SettingsSound), 0.76f);
-    panel->musicToggle = ui.MakeToggle(settingsCard, kMusicToggle, Text(UiText::SettingsMusic), 0.665f);
+    // Rows 105 units apart, from under the title's band down to a gap above the close button.
+    panel->sfxToggle = ui.MakeToggle(settingsCard, kSoundToggle, Text(UiText::SettingsSound), 0.77f);
+    panel->musicToggle = ui.MakeToggle(settingsCard, kMusicToggle, Text(UiText::SettingsMusic), 0.685f);
     panel->hapticToggle =
-        ui.MakeToggle(settingsCard, kVibrationToggle, Text(UiText::SettingsVibration), 0.57f);
-    ui.Label(settingsCard, "AccessibilityHeading", Text(UiText::SettingsAccessibility), 50, kAccentInk,
-             {0.08f, 0.43f}, {0.92f, 0.5f});
+        ui.MakeToggle(settingsCard, kVibrationToggle, Text(UiText::SettingsVibration), 0.6f);
+    ui.theme->Add(ui.Label(settingsCard, "AccessibilityHeading", Text(UiText::SettingsAccessibility), 50,
+                           kAccentInk, {0.08f, 0.46f}, {0.92f, 0.53f}),
+                  kAccentStrong);
     panel->reduceMotionToggle =
-        ui.MakeToggle(settingsCard, kReduceMotionToggle, Text(UiText::SettingsReduceMotion), 0.36f);
+        ui.MakeToggle(settingsCard, kReduceMotionToggle, Text(UiText::SettingsReduceMotion), 0.41f);
     panel->largerBadgesToggle =
-        ui.MakeToggle(settingsCard, kLargerBadgesToggle, Text(UiText::SettingsLargerBadges), 0.265f);
+        ui.MakeToggle(settingsCard, kLargerBadgesToggle, Text(UiText::SettingsLargerBadges), 0.325f);
+    panel->highContrastToggle =
+        ui.MakeToggle(settingsCard, kHighContrastToggle, Text(UiText::SettingsHighContrast), 0.24f);
     auto* close = ui.MakeButton(settingsCard, kSettingsCloseButton, "button", Text(UiText::SettingsClose),
                                 {0.5f, 0.1f}, {400, 120}, {0, 0});
     close->onClick.Subscribe([settings] { settings->SetActive(false); });
@@ -221,6 +234,7 @@ LevelUi BuildLevelUi(engine::Scene& scene, engine::Camera* camera) {
     controller->levelText = levelText;
     controller->noPossibleMoveTransform = banner->transform();
     controller->introCard = introCard;
+    ui.theme->Apply();  // the first frame already in the player's colours
     out.controller = controller;
     return out;
 }

@@ -41,5 +41,6 @@ inline constexpr const char* kVibrationToggle = "VibrationToggle";
 inline constexpr const char* kMusicToggle = "MusicToggle";
 inline constexpr const char* kReduceMotionToggle = "ReduceMotionToggle";
 inline constexpr const char* kLargerBadgesToggle = "LargerBadgesToggle";
+inline constexpr const char* kHighContrastToggle = "HighContrastToggle";
 
 }  // namespace content

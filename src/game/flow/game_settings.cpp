@@ -37,6 +37,14 @@ void GameSettings::SetLargerBadgesOn(bool on) {
     StoreAndSave(largerBadgesKey, on);
 }
 
+bool GameSettings::IsHighContrastOn() {
+    return engine::CurrentPrefs().GetInt(highContrastKey, 0) == 1;
+}
+
+void GameSettings::SetHighContrastOn(bool on) {
+    StoreAndSave(highContrastKey, on);
+}
+
 bool GameSettings::IsSfxOn() {
     SoundSystem* sound = SoundSystem::Instance();
     return sound ? !sound->IsMuted() : false;

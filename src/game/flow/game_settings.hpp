@@ -1,6 +1,6 @@
-// The player's switches: vibration and sound effects, and the two accessibility switches (reduce motion,
-// larger badges), all stored here but the sound switch, which belongs to the sound system and is only
-// forwarded. Vibration is stored without a save of its own (the next save of the store makes it
+// The player's switches: vibration and sound effects, and the accessibility switches (reduce motion,
+// larger badges, high contrast), all stored here but the sound switch, which belongs to the sound system and
+// is only forwarded. Vibration is stored without a save of its own (the next save of the store makes it
 // durable); the accessibility switches are saved at once, since a player who needs them should not
 // lose them to a browser tab closed before the next save. The accessibility switches are off when never
 // written, so nothing changes for players who never touch them; only a player whose system asks for less
@@ -27,11 +27,16 @@ public:
     /// Bigger badges and counts on the boxes. True exactly when the stored "LargerBadges" is 1.
     static bool IsLargerBadgesOn();
     static void SetLargerBadgesOn(bool on);
+    /// Deeper colours under the interface's light captions and icons, and a dark rim round the selected
+    /// cat or box. True exactly when the stored "HighContrast" is 1.
+    static bool IsHighContrastOn();
+    static void SetHighContrastOn(bool on);
 
 private:
     static constexpr const char* hapticKey = "Haptic";
     static constexpr const char* reduceMotionKey = "ReduceMotion";
     static constexpr const char* largerBadgesKey = "LargerBadges";
+    static constexpr const char* highContrastKey = "HighContrast";
     static inline bool systemReducesMotion_ = false;
 
     static void StoreAndSave(const char* key, bool on);

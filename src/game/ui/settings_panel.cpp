@@ -16,6 +16,8 @@ void SettingsPanel::Start() {
         reduceMotionToggle->SetIsOnWithoutNotify(GameSettings::IsReduceMotionOn());
     if (largerBadgesToggle)
         largerBadgesToggle->SetIsOnWithoutNotify(GameSettings::IsLargerBadgesOn());
+    if (highContrastToggle)
+        highContrastToggle->SetIsOnWithoutNotify(GameSettings::IsHighContrastOn());
     // Players expect the music switch to work like the other two.
     MusicSystem* music = MusicSystem::Instance();
     if (musicToggle)
@@ -29,6 +31,8 @@ void SettingsPanel::Start() {
         reduceMotionToggle->onValueChanged.Subscribe([](bool on) { GameSettings::SetReduceMotionOn(on); });
     if (largerBadgesToggle)
         largerBadgesToggle->onValueChanged.Subscribe([](bool on) { GameSettings::SetLargerBadgesOn(on); });
+    if (highContrastToggle)
+        highContrastToggle->onValueChanged.Subscribe([](bool on) { GameSettings::SetHighContrastOn(on); });
     if (musicToggle) {
         musicToggle->onValueChanged.Subscribe([](bool on) {
             if (MusicSystem* m = MusicSystem::Instance())

@@ -1,5 +1,5 @@
 // The settings panel: sound, vibration and music switches as toggles, and the accessibility switches
-// (reduce motion, larger badges). The toggles show the stored
+// (reduce motion, larger badges, high contrast). The toggles show the stored
 // switches when the panel starts, before any listener is attached, so showing them writes nothing back.
 #pragma once
 
@@ -23,6 +23,8 @@ public:
     engine::Toggle* reduceMotionToggle = nullptr;
     /// On means bigger badges on the boxes.
     engine::Toggle* largerBadgesToggle = nullptr;
+    /// On means deeper colours and a rimmed selection.
+    engine::Toggle* highContrastToggle = nullptr;
 
 protected:
     void Start() override;

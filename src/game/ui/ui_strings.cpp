@@ -19,6 +19,7 @@ constexpr UiTextEntry kTable[] = {
     {UiText::SettingsAccessibility, "settings.accessibility", "Accessibility"},
     {UiText::SettingsReduceMotion, "settings.reduce_motion", "Reduce motion"},
     {UiText::SettingsLargerBadges, "settings.larger_badges", "Larger badges"},
+    {UiText::SettingsHighContrast, "settings.high_contrast", "High contrast"},
     {UiText::SettingsClose, "settings.close", "Close"},
     {UiText::SuccessMoves, "success.moves", "Taps {0}"},
     {UiText::SuccessFewestMoves, "success.fewest_moves", "Fewest {0}"},

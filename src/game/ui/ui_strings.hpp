@@ -23,6 +23,7 @@ enum class UiText {
     SettingsAccessibility,  ///< heading of the accessibility switches
     SettingsReduceMotion,
     SettingsLargerBadges,
+    SettingsHighContrast,
     SettingsClose,
     SuccessMoves,        ///< "Taps {0}": the taps on cats and boxes the level took, on the success panel
     SuccessFewestMoves,  ///< "Fewest {0}": the fewest moves the player has finished the level in

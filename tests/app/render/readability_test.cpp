@@ -1,7 +1,8 @@
 // Readability of shipped levels as a player sees them, measured on the pixels the app draws headless:
-// each kind's symbol shows on every cat, the kinds' colours stay apart under colour-vision-deficiency
-// simulations, badge counts are tall enough and badges never cover each other, the hint shows on every
-// cat, and a night preset darkens the board itself, not only the sky.
+// each kind's symbol shows on every cat and is big enough on every badge, the kinds' colours stay apart
+// under colour-vision-deficiency simulations, badge counts are tall enough and badges never cover each
+// other, the hint shows on every cat, a night preset darkens the board itself, not only the sky, and the
+// high contrast switch rims the selection and lifts the captions and switches out of their faint colours.
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -17,10 +18,15 @@
 #include "app_fixture.hpp"
 #include "content/level_file.hpp"
 #include "content/level_list.hpp"
+#include "content/level_ui_builder.hpp"
 #include "content/lighting_presets.hpp"
+#include "engine/camera.hpp"
 #include "engine/game_object.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/flow/game_settings.hpp"
+#include "game/presentation/actor_highlighter.hpp"
 #include "game/presentation/box_ui.hpp"
 #include "game/presentation/lighting_settings.hpp"
 #include "game/rules/box.hpp"
@@ -258,6 +264,52 @@ void ReadabilityTest::MeasureSymbols(int level, int w, int h, int minPixels, std
     }
 }
 
+TEST_F(ReadabilityTest, EveryBadgesSymbolIsBigEnoughToTellTheKind) {
+    // The symbol is a badge's one cue besides the fur colour. On the boards where badges are smallest
+    // (the most cells, the most kinds) every badge's symbol covers an area that grows with the count's
+    // size: a shape a few pixels across reads as a dot, whatever its kind.
+    struct Size {
+        int w, h;
+    } sizes[] = {{540, 960}, {390, 844}, {320, 480}, {1080, 1920}};
+    const int levels[] = {LargestShippedLevel(), LargestShippedLevel(true)};
+    for (const Size& size : sizes) {
+        for (const int level : levels) {
+            SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h) + " level " +
+                         std::to_string(level));
+            OpenLevel(level, size.w, size.h);
+            Redraw();
+            const auto with = Capture();
+            app_->sceneRenderer().drawKindSymbols = false;
+            Redraw();
+            const auto without = Capture();
+            app_->sceneRenderer().drawKindSymbols = true;
+            const auto& badges = app_->sceneRenderer().badges();
+            int fewest = 1 << 30, faces = 0;
+            float countPx = 0;
+            for (const app::BadgeLayout& b : badges) {
+                if (!b.badge->_image || !b.badge->_image->IsActiveAndEnabled())
+                    continue;  // a tick
+                // The face's square, inside its own pill: cats behind the pill are hidden there.
+                const float reach = b.faceRadius * 1.1f;
+                const int x0 = int(std::max(b.face.x - reach, b.rect.x));
+                const int y0 = int(std::max(b.face.y - reach, b.rect.y));
+                const int x1 = int(std::min(b.face.x + reach, b.rect.x + b.rect.w));
+                const int y1 = int(std::min(b.face.y + reach, b.rect.y + b.rect.h));
+                fewest = std::min(fewest, Changed(with, without, {x0, y0, x1 - x0, y1 - y0}, 60));
+                countPx = b.countPx;
+                ++faces;
+            }
+            ASSERT_GT(faces, 0);
+            RecordProperty("badge_symbol_pixels_" + std::to_string(size.w) + "x" + std::to_string(size.h) +
+                               "_level_" + std::to_string(level),
+                           fewest);
+            EXPECT_GE(fewest, int(0.08f * countPx * countPx))
+                << "symbol pixels on the least visible badge, counts " << countPx << " px";
+            app_.reset();
+        }
+    }
+}
+
 TEST_F(ReadabilityTest, KindColoursStayApartUnderColourVisionDeficiencies) {
     // The shipped board with the most kinds.
     OpenLevel(LargestShippedLevel(true));
@@ -435,6 +487,150 @@ TEST_F(ReadabilityTest, TheHintShowsPlainlyOnEveryKind) {
     const float reach = (std::max(shape.size.x, shape.size.z) * 0.5f + 0.4f) * ppu;
     const SDL_Rect around{int(at.x - reach), int(at.y - reach), int(2 * reach), int(2 * reach)};
     EXPECT_GE(Changed(before, during, around, 150), int(ppu * 2)) << "the crate's hint frame";
+}
+
+/// Contrast ratio of two colours by relative luminance, as the web's accessibility guidelines have it.
+float ContrastRatio(SDL_Color a, SDL_Color b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+TEST_F(ReadabilityTest, HighContrastRimsTheSelectionWhateverColoursThePlayerSees) {
+    // A selected cat or box is marked on the floor. The usual pale tint is hardly lighter than the grass
+    // (about as much as the checker's two greens differ); with the switch, enough of the mark stands
+    // out by 3 to 1 in lightness, which holds under every colour-vision deficiency.
+    auto open = [&](bool highContrast) {
+        OpenLevel(LargestShippedLevel(true));
+        game::GameSettings::SetReduceMotionOn(true);  // nothing moves between the captures but the mark
+        game::GameSettings::SetHighContrastOn(highContrast);
+        Redraw();
+        return Capture();
+    };
+    auto click = [&](Vec3 world) {
+        const Vec3 sp = engine::Camera::main(app_->runtime())->WorldToScreenPoint(world);
+        PushClick(int(sp.x), app_->pixelHeight() - int(sp.y));
+        RunFrames(2);
+        Redraw();
+    };
+    // The pixels of the floor rectangle of half-size `reach` around `at` whose lightness changed by 3
+    // to 1 from `before` to now.
+    auto strong = [&](const std::vector<SDL_Color>& before, Vec3 at, Vec2 reach) {
+        const auto after = Capture();
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (const float dx : {-reach.x, reach.x}) {
+            for (const float dz : {-reach.y, reach.y}) {
+                const Vec2 p = app_->sceneRenderer().view().Project({at.x + dx, 0.0f, at.z + dz}).screen;
+                x0 = std::min(x0, p.x);
+                y0 = std::min(y0, p.y);
+                x1 = std::max(x1, p.x);
+                y1 = std::max(y1, p.y);
+            }
+        }
+        const int w = app_->pixelWidth(), h = app_->pixelHeight();
+        int n = 0;
+        for (int y = std::max(0, int(y0)); y < std::min(h, int(y1) + 1); ++y) {
+            for (int x = std::max(0, int(x0)); x < std::min(w, int(x1) + 1); ++x) {
+                const std::size_t i = std::size_t(y) * std::size_t(w) + std::size_t(x);
+                n += ContrastRatio(before[i], after[i]) >= 3.0f;
+            }
+        }
+        return n;
+    };
+    for (const bool highContrast : {false, true}) {
+        SCOPED_TRACE(highContrast ? "high contrast" : "usual colours");
+        const std::string suffix = highContrast ? "_high_contrast" : "";
+        // The cat in the front row, whose floor square nothing stands before.
+        auto before = open(highContrast);
+        game::Cat* cat = nullptr;
+        for (auto& [id, cats] : CatsByKind()) {
+            for (game::Cat* c : cats) {
+                if (!cat || c->transform()->position().z < cat->transform()->position().z)
+                    cat = c;
+            }
+        }
+        const Vec3 feet = cat->transform()->position();
+        const float ppu = app_->sceneRenderer().view().PixelsPerUnit(feet);
+        click(feet + Vec3(0, 0.35f, 0));
+        ASSERT_TRUE(cat->highlighter->selectionFrame->activeInHierarchy()) << "the tap selected the cat";
+        const int catPixels = strong(before, feet, {0.55f, 0.55f});
+        if (highContrast)
+            Save("selection-high-contrast-cat.png");
+        app_.reset();
+        // A box, on a fresh board: a tap with no cat chosen selects it.
+        before = open(highContrast);
+        game::Box* box = app_->runtime().FindObjectsOfType<game::Box>().front();
+        const app::BoxShape shape = app::ShapeOf(*box);
+        click(box->transform()->position() + Vec3(0, 0.4f, 0));
+        ASSERT_TRUE(box->highlighter->selectionFrame->activeInHierarchy()) << "the tap selected the box";
+        const int boxPixels =
+            strong(before, shape.centre, {shape.size.x * 0.5f + 0.25f, shape.size.z * 0.5f + 0.25f});
+        if (highContrast)
+            Save("selection-high-contrast-box.png");
+        app_.reset();
+        RecordProperty("selection_strong_pixels_cat" + suffix, catPixels);
+        RecordProperty("selection_strong_pixels_box" + suffix, boxPixels);
+        if (highContrast) {
+            // A rim a few pixels wide along at least two sides of the mark.
+            EXPECT_GE(catPixels, int(ppu * 4)) << "a selected cat's rim";
+            EXPECT_GE(boxPixels, int(ppu * 4)) << "a selected box's rim";
+        }
+    }
+}
+
+TEST_F(ReadabilityTest, HighContrastButtonCaptionsAndSwitchesReadPlainly) {
+    // Cream captions and icons on the orange buttons, and the light knob of a switch that is off, stand
+    // out by 4.5 and 3 to 1 with the switch (1.9 and 1.6 without it).
+    for (const bool highContrast : {false, true}) {
+        SCOPED_TRACE(highContrast ? "high contrast" : "usual colours");
+        OpenLevel(LargestShippedLevel());
+        game::GameSettings::SetHighContrastOn(highContrast);
+        game::GameSettings::SetReduceMotionOn(false);  // the switch shown off
+        auto rectOf = [&](const std::string& name) {
+            for (auto* r : app_->runtime().FindObjectsOfType<engine::RectTransform>()) {
+                if (r->gameObject()->name() == name) {
+                    const engine::Rect w = r->worldRect();
+                    return SDL_FRect{w.x, float(app_->pixelHeight()) - w.yMax(), w.width, w.height};
+                }
+            }
+            ADD_FAILURE() << "nothing named " << name << " is shown";
+            return SDL_FRect{};
+        };
+        const SDL_FRect settings = rectOf(content::kSettingsButton);
+        PushClick(int(settings.x + settings.w * 0.5f), int(settings.y + settings.h * 0.5f));
+        RunFrames(40);  // the switches' knobs settle
+        const auto px = Capture();
+        auto at = [&](float x, float y) {
+            return px[std::size_t(y) * std::size_t(app_->pixelWidth()) + std::size_t(x)];
+        };
+        // The close button: its fill under the caption, and the caption's lightest pixel.
+        const SDL_FRect close = rectOf(content::kSettingsCloseButton);
+        const SDL_Color fill = at(close.x + close.w * 0.5f, close.y + close.h * 0.85f);
+        SDL_Color caption = fill;
+        for (float y = close.y + close.h * 0.45f; y < close.y + close.h * 0.7f; y += 1) {
+            for (float x = close.x + close.w * 0.25f; x < close.x + close.w * 0.75f; x += 1) {
+                if (Luminance(at(x, y)) > Luminance(caption))
+                    caption = at(x, y);
+            }
+        }
+        // A switch that is off: its knob on the left, the bare track on the right.
+        const SDL_FRect sw = rectOf(content::kReduceMotionToggle);
+        const SDL_Color knob = at(sw.x + sw.h * 0.5f, sw.y + sw.h * 0.5f);
+        const SDL_Color track = at(sw.x + sw.w - sw.h * 0.5f, sw.y + sw.h * 0.5f);
+        RecordProperty(std::string("close_caption_contrast") + (highContrast ? "_high" : ""),
+                       std::to_string(ContrastRatio(caption, fill)));
+        RecordProperty(std::string("off_knob_contrast") + (highContrast ? "_high" : ""),
+                       std::to_string(ContrastRatio(knob, track)));
+        if (highContrast) {
+            Save("settings-high-contrast.png");
+            EXPECT_GE(ContrastRatio(caption, fill), 4.5f) << "the close button's caption";
+            EXPECT_GE(ContrastRatio(knob, track), 3.0f) << "an off switch's knob on its track";
+        } else {
+            // The usual look for everyone else: the soft orange and the pale track.
+            EXPECT_EQ(ColorDistance(fill, {255, 158, 94, 255}), 0);
+            EXPECT_LT(ColorDistance(track, {205, 200, 192, 255}), 6);
+        }
+        app_.reset();
+    }
 }
 
 TEST_F(ReadabilityTest, NightDarkensTheBoardNotOnlyTheSky) {

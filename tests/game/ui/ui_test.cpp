@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "engine/game_object.hpp"
 #include "engine/screen.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text_label.hpp"
 #include "engine/ui/toggle.hpp"
@@ -106,7 +108,8 @@ TEST_F(UiTest, AccessibilitySwitchesAreOffOnAFreshInstallAndStoredUnderTheirOwnK
         bool (*read)();
     } cases[] = {
         {ui.settingsPanel->reduceMotionToggle, "ReduceMotion", &game::GameSettings::IsReduceMotionOn},
-        {ui.settingsPanel->largerBadgesToggle, "LargerBadges", &game::GameSettings::IsLargerBadgesOn}};
+        {ui.settingsPanel->largerBadgesToggle, "LargerBadges", &game::GameSettings::IsLargerBadgesOn},
+        {ui.settingsPanel->highContrastToggle, "HighContrast", &game::GameSettings::IsHighContrastOn}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         ASSERT_NE(c.toggle, nullptr);
@@ -140,6 +143,7 @@ TEST_F(UiTest, ReduceMotionFollowsTheSystemUntilThePlayerSetsIt) {
     EXPECT_EQ(rt->prefs().GetInt("ReduceMotion", -1), 0);
     EXPECT_FALSE(game::GameSettings::IsReduceMotionOn()) << "the player's own choice wins";
     EXPECT_FALSE(game::GameSettings::IsLargerBadgesOn()) << "only motion follows the system";
+    EXPECT_FALSE(game::GameSettings::IsHighContrastOn());
 }
 
 TEST_F(UiTest, SafeAreaAnchorsFollowTheScreen) {
@@ -228,10 +232,73 @@ TEST_F(UiTest, TheSwitchesAreSavedAtOnce) {
     game::GameSettings::SetHapticOn(false);
     game::GameSettings::SetReduceMotionOn(true);
     game::GameSettings::SetLargerBadgesOn(true);
+    game::GameSettings::SetHighContrastOn(true);
     MakeRuntime(dir.path());  // the process ended (a browser tab closed) before any other save
     EXPECT_FALSE(game::GameSettings::IsHapticOn());
     EXPECT_TRUE(game::GameSettings::IsReduceMotionOn());
     EXPECT_TRUE(game::GameSettings::IsLargerBadgesOn());
+    EXPECT_TRUE(game::GameSettings::IsHighContrastOn());
+}
+
+TEST_F(UiTest, HighContrastDeepensTheFaintColoursAndPutsThemBackWhenOff) {
+    Build();
+    auto graphic = [&](const std::string& name) -> engine::Graphic* {
+        for (auto* o : rt->FindObjectsOfType<engine::RectTransform>(true)) {
+            if (o->gameObject()->name() != name)
+                continue;
+            if (auto* image = o->gameObject()->GetComponent<engine::Image>())
+                return image;
+            return o->gameObject()->GetComponent<engine::TextLabel>();
+        }
+        return nullptr;
+    };
+    // The orange under cream captions and icons, and orange text on the cream cards.
+    const std::string faint[] = {"RestartButton",
+                                 content::kSettingsCloseButton,
+                                 content::kSuccessCloseButton,
+                                 content::kHighContrastToggle,
+                                 "SuccessLevelNumber",
+                                 "IntroCardHint",
+                                 "AccessibilityHeading"};
+    std::map<std::string, engine::Color> usual;
+    for (const std::string& name : faint) {
+        ASSERT_NE(graphic(name), nullptr) << name;
+        usual[name] = graphic(name)->color;
+    }
+    engine::Graphic* caption = graphic(std::string(content::kSettingsCloseButton) + "Caption");
+    ASSERT_NE(caption, nullptr);
+    const engine::Color cream = caption->color;
+    // The contrast ratio of two colours as the web's accessibility guidelines measure it.
+    const auto contrast = [](const engine::Color& a, const engine::Color& b) {
+        const auto luminance = [](const engine::Color& k) {
+            const auto lin = [](float c) {
+                return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+            };
+            return 0.2126f * lin(k.r) + 0.7152f * lin(k.g) + 0.0722f * lin(k.b);
+        };
+        const float la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+    };
+
+    ui.settingsButton->onClick.Invoke();
+    Frames(1);
+    ui.settingsPanel->highContrastToggle->OnPointerClick();
+    Frames(1);
+    for (const std::string& name : faint) {
+        // Cream on it, or it on the cream cards: 4.5 to 1, what small text asks for (the usual 1.9 and 3.7).
+        EXPECT_GE(contrast(graphic(name)->color, cream), 4.5f) << name << ", a frame after the flip";
+    }
+    EXPECT_EQ(caption->color, cream) << "the captions stay cream, now on a deeper orange";
+    ui.settingsPanel->highContrastToggle->OnPointerClick();
+    Frames(1);
+    for (const std::string& name : faint)
+        EXPECT_EQ(graphic(name)->color, usual[name]) << name << ": off gives the usual colour back";
+
+    // Stored on, the next level's interface is built in the deep colours before its first frame.
+    game::GameSettings::SetHighContrastOn(true);
+    Build();
+    for (const std::string& name : faint)
+        EXPECT_GE(contrast(graphic(name)->color, cream), 4.5f) << name << " in a new level";
 }
 
 }  // namespace
