@@ -662,6 +662,64 @@ test('the safe area follows the screen when the phone turns', {timeout: 120000},
   }
 });
 
+// The game's WebGL context, and the extension that takes it away and gives it back as a browser does.
+async function loseDrawingContext(page) {
+  await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const gl = canvas.getContext('webgl2') || canvas.getContext('webgl');
+    window.contextTaker = gl.getExtension('WEBGL_lose_context');
+    window.contextTaker.loseContext();
+  });
+}
+
+test('a drawing context the browser takes away and gives back brings the game back at its board', {timeout: 120000}, async (t) => {
+  const {browser, close} = await launchBrowser();
+  try {
+    await t.test('given back: the page loads anew and draws the same board', async () => {
+      const {page, cdp, errors} = await openPage(browser);
+      try {
+        await loadGame(page);
+        let screen = await waitForScreen(page, 'the first level', (s) => s.level === 1 && s.cats.length === 3);
+        const mirrors = await mirrorsDone(page);
+        await tap(cdp, page, screen.cats[0]);
+        await tap(cdp, page, screen.boxes[0]);
+        await waitForScreen(page, 'a cat sent', (s) => s.cats.some((c) => c.locked), 5000);
+        await waitForMirror(page, mirrors);
+        await loseDrawingContext(page);
+        await waitFrames(page, 5);
+        // As a phone gives it back; a page that had not asked for it would not get it (the browser
+        // refuses), and its canvas stayed blank.
+        await Promise.all([page.waitForNavigation({waitUntil: 'load', timeout: 20000}),
+                           page.evaluate(() => window.contextTaker.restoreContext())]);
+        await waitForFrames(page, 5);
+        screen = await waitForScreen(page, 'the game again', (s) => s.scene !== '' && s.cats.length > 0);
+        assert.ok(await canvasColours(page) > 50, 'the scene is drawn');
+        assert.equal(screen.level, 1);
+        assert.equal(screen.cats.length, 2, 'the cat sent before is still in its box');
+        assert.equal((await problemBox(page)).shown, false);
+        assert.deepEqual(errors.filter((e) => !/WebGL/.test(e)), []);
+      } finally {
+        await page.close();
+      }
+    });
+    await t.test('not given back: the page says so, with Reload', async () => {
+      const {page} = await openPage(browser);
+      try {
+        await loadGame(page);
+        await loseDrawingContext(page);
+        await page.waitForFunction(() => !document.getElementById('problem').hidden, {timeout: 20000});
+        const box = await problemBox(page);
+        assert.equal(box.text, 'The browser took away Catnap\'s drawing and has not given it back. Reload the page to go on.');
+        assert.deepEqual([box.reload, box.ok], [true, false]);
+      } finally {
+        await page.close();
+      }
+    });
+  } finally {
+    await close();
+  }
+});
+
 test('a system that asks for less motion gets it from the start, without it being stored', {timeout: 120000}, async () => {
   const {browser, close} = await launchBrowser();
   try {
