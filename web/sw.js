@@ -7,8 +7,8 @@ const CACHE = 'catnap-' + BUILD;
 // Whether the browser holds `file` already: in an older build's copy, or in its own cache from the
 // page's download (asked of that cache alone, never of the network).
 function heldAlready(file) {
-  return caches.match(file).then((hit) => !!hit || fetch(new Request(file, {cache: 'only-if-cached', mode: 'same-origin'}))
-    .then((response) => response.ok, () => false));
+  const fromItsCache = new Request(file, {cache: 'only-if-cached', mode: 'same-origin'});
+  return caches.match(file).then((hit) => !!hit || fetch(fromItsCache).then((response) => response.ok, () => false));
 }
 
 self.addEventListener('install', (event) => {
@@ -18,7 +18,8 @@ self.addEventListener('install', (event) => {
   const ask = (file) => new Request(file, {cache: 'no-cache'});
   // The files fetched after the first frame (the song) only where the page has fetched them: a player
   // with the music off gets none, and one who turns it on later has the song kept as it comes (below).
-  const keepLate = (cache) => Promise.all(LATE_FILES.map((file) => heldAlready(file).then((held) => held && cache.add(ask(file)))));
+  const keepLate = (cache) => Promise.all(
+      LATE_FILES.map((file) => heldAlready(file).then((held) => held && cache.add(ask(file)))));
   event.waitUntil(caches.open(CACHE)
     .then((cache) => cache.addAll(FILES.map(ask)).then(() => keepLate(cache)))
     .then(() => self.skipWaiting()));

@@ -709,7 +709,8 @@ test('a drawing context the browser takes away and gives back brings the game ba
         await loseDrawingContext(page);
         await page.waitForFunction(() => !document.getElementById('problem').hidden, {timeout: 20000});
         const box = await problemBox(page);
-        assert.equal(box.text, 'The browser took away Catnap\'s drawing and has not given it back. Reload the page to go on.');
+        assert.equal(box.text,
+                     'The browser took away Catnap\'s drawing and has not given it back. Reload the page to go on.');
         assert.deepEqual([box.reload, box.ok], [true, false]);
       } finally {
         await page.close();
@@ -750,7 +751,8 @@ test('with the music off the song is not downloaded, until the player turns the 
     await setMusicByTouch(page, cdp, false);
     // The browser keeps the progress and none of the files: neither its cache nor the worker's holds
     // the song, so any use of it would come from the server.
-    await cdp.send('Storage.clearDataForOrigin', {origin: new URL(server.url).origin, storageTypes: 'cache_storage,service_workers'});
+    await cdp.send('Storage.clearDataForOrigin',
+                   {origin: new URL(server.url).origin, storageTypes: 'cache_storage,service_workers'});
     await cdp.send('Network.clearBrowserCache');
     const before = asked();
     await page.reload({waitUntil: 'load'});
@@ -762,8 +764,8 @@ test('with the music off the song is not downloaded, until the player turns the 
     let screen = await describe(page);
     assert.equal(screen.prefs.MusicMuted, 1);
     assert.equal(asked() - before, 0, 'the song was not asked for');
-    assert.ok(!(await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name)))
-                   .some((url) => url.endsWith('/' + SONG)), 'the page did not ask for the song, not even of the worker');
+    const fetched = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name));
+    assert.ok(!fetched.some((url) => url.endsWith('/' + SONG)), 'the page did not ask for the song, not even of the worker');
     assert.deepEqual(await songsKept(page), [false], 'the worker did not fetch it');
     assert.deepEqual(screen.music, []);
     assert.deepEqual(screen.notices, [], 'no warning: the music is not missing, only off');
@@ -826,6 +828,8 @@ test('a song that cannot be downloaded leaves a warning, and the game plays on w
     await tap(cdp, page, screen.cats[0]);
     await tap(cdp, page, screen.boxes[0]);
     await waitForScreen(page, 'a cat sent without the song', (s) => s.cats.some((c) => c.locked), 5000);
+    // The worker keeps the rest for offline starts (the missing song once failed its whole install).
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 20000});
   } finally {
     server.failing.delete('meadow_loop.ogg');
     await close();
