@@ -26,6 +26,7 @@
 #include "engine/screen.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "engine/worker_threads.hpp"
+#include "game/audio/music_system.hpp"
 #include "game/flow/app_manager.hpp"
 #include "game/flow/game_settings.hpp"
 #include "solver/solver.hpp"
@@ -368,18 +369,25 @@ void GameApp::Frame(float dt, bool present) {
         StartAudioOutput();
     // The music catalogue waits for the files the browser fetches after the first frame (the song);
     // on the desktop there are none and it starts with the effects. Without its song the game plays
-    // without music, with the one warning.
+    // without music, with the one warning. A player with the music switch off gets no song fetched
+    // (a megabyte of a phone's data for nothing heard) until they turn the switch on.
     if (framesDone_ >= 2 && soundsReading_) {
         soundsReading_->StartSounds();
-        lateFiles_.Start(options_.assetsDir);
-        if (lateFiles_.Done()) {
-            for (const std::string& fault : lateFiles_.TakeFaults())
-                runtime_->log().Warning(fault);
+        lateFiles_.Read(options_.assetsDir);
+        const bool songWaits = lateFiles_.Listed() && MusicSwitchedOff();
+        if (!songWaits)
+            lateFiles_.Start(options_.assetsDir);
+        for (const std::string& fault : lateFiles_.TakeFaults())
+            runtime_->log().Warning(fault);
+        if (lateFiles_.Started() && lateFiles_.Done()) {
             if (lateFiles_.AllArrived())
                 soundsReading_->StartMusic();
             else
                 soundsReading_->SkipMusic();
             soundsReading_.reset();
+        }
+        if (!startDownloadsOver_ && (songWaits || !soundsReading_)) {
+            startDownloadsOver_ = true;
             AnnounceStartDownloadsOver();
         }
     }
@@ -450,6 +458,10 @@ bool GameApp::SaveScreenshot(const std::filesystem::path& file, std::string& err
         ok = WritePngFile(file, *s, error);
     SDL_FreeSurface(s);
     return ok;
+}
+
+bool GameApp::MusicSwitchedOff() const {
+    return runtime_->prefs().GetInt(game::MusicSystem::MUSIC_MUTE_SETTINGS_STRING, 0) == 1;
 }
 
 bool GameApp::outOfSight() const {

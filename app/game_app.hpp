@@ -92,6 +92,8 @@ private:
     void StartRuntime(const std::filesystem::path& dataDir);
     /// Game controllers and their rumble, once the first frame is up.
     void StartControllers();
+    /// The player has turned the music off (the stored switch).
+    bool MusicSwitchedOff() const;
     /// Starts opening the audio output (once), from the second frame on.
     void StartAudioOutput();
     /// The audio output, put in at the start of the first frame after it is ready.
@@ -110,6 +112,7 @@ private:
     int framesDone_ = 0;         // counted up to 2: what starts after the first frames (Frame)
     std::shared_ptr<content::SoundCatalogueLoad> soundsReading_;  // until both readings are started
     LateFiles lateFiles_;  // the data fetched after the first frame (the browser's song); see Frame
+    bool startDownloadsOver_ = false;             // the page has been told (AnnounceStartDownloadsOver)
     std::unique_ptr<InstanceLock> instanceLock_;  // held until after the runtime's last save
     std::unique_ptr<SdlSession> session_;
     SDL_Window* window_ = nullptr;

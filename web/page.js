@@ -236,6 +236,48 @@
     },
   };
 
+  // A phone takes the drawing context away from a page now and then (from one in the background,
+  // short of memory, or as its graphics process restarts). The browser gives it back only to a page
+  // that asks for it, and the textures the game drew with are gone even then: without this the canvas
+  // stayed blank for good while the game ran on under it. So the page asks for it back and, once it
+  // is back, loads itself anew after the last copy of the progress, and the game starts at the
+  // stored level and board. A context that does not come back (while the page is in sight), or
+  // progress kept in memory only, which a reload would lose, is told with Reload.
+  var contextLost = false;
+  var contextWait = null;
+  function contextStillLost() {
+    contextWait = null;
+    if (!contextLost)
+      return;
+    if (document.hidden) {
+      document.addEventListener('visibilitychange', waitForContext, {once: true});
+      return;
+    }
+    showProblem('The browser took away Catnap\'s drawing and has not given it back. Reload the page to go on.');
+  }
+  function waitForContext() {
+    if (contextLost && !contextWait)
+      contextWait = setTimeout(contextStillLost, 5000);
+  }
+  canvas.addEventListener('webglcontextlost', function (e) {
+    e.preventDefault();  // asks for it back
+    contextLost = true;
+    waitForContext();
+  });
+  canvas.addEventListener('webglcontextrestored', function () {
+    contextLost = false;
+    var game = window.Module;
+    if (game && game.catnapDataKept === false) {
+      showProblem('The browser took away Catnap\'s drawing for a moment. Reload the page to go on ' +
+                  '(this browser is not keeping your progress, so the levels played are lost).');
+      return;
+    }
+    if (game && game.catnapWhenCopied)
+      game.catnapWhenCopied(function () { location.reload(); });
+    else
+      location.reload();
+  });
+
   function loadGame() {
     var script = document.createElement('script');
     script.src = 'catnap.js';

@@ -81,6 +81,7 @@ Module.catnapDataKept = true;  // whether the data folder lives on IndexedDB (fa
   // calls back): a copy not done after a while counts as failed, so the player hears of it and the
   // next save tries again instead of waiting for ever. A late answer of that copy is ignored.
   var copies = 0;
+  var settled = [];  // callbacks waiting for every save so far to be copied (catnapWhenCopied)
   function copyDone(copy, err) {
     if (copy !== copies || !running)
       return;
@@ -92,7 +93,20 @@ Module.catnapDataKept = true;  // whether the data folder lives on IndexedDB (fa
       again = false;
       Module.catnapMirrorData();
     }
+    if (!running) {
+      var waiting = settled;
+      settled = [];
+      waiting.forEach(function (done) { done(); });
+    }
   }
+  // Calls `done` once no copy is under way or asked for: every save made so far has reached IndexedDB
+  // (or its copy has failed, and the player was told). A page that loads itself anew waits for it.
+  Module.catnapWhenCopied = function (done) {
+    if (running)
+      settled.push(done);
+    else
+      done();
+  };
   Module.catnapMirrorData = function () {
     if (!Module.catnapDataKept)
       return;  // the folder is in memory only; the player has been told

@@ -53,10 +53,11 @@ LateFileList ParseLateFileList(std::string_view text, std::string_view where) {
     return list;
 }
 
-void LateFiles::Start(const std::filesystem::path& assetsDir) {
-    if (started_)
+void LateFiles::Read(const std::filesystem::path& assetsDir) {
+    if (read_)
         return;
-    started_ = true;
+    read_ = true;
+    assetsDir_ = assetsDir;
     const std::filesystem::path listPath = assetsDir / kLateFileList;
     std::ifstream in(listPath, std::ios::binary);
     if (!in)
@@ -65,8 +66,16 @@ void LateFiles::Start(const std::filesystem::path& assetsDir) {
     text << in.rdbuf();
     LateFileList list = ParseLateFileList(text.str(), listPath.string());
     pending_->faults.insert(pending_->faults.end(), list.faults.begin(), list.faults.end());
-    for (const std::string& path : list.paths)
-        FetchLateFile(path, assetsDir / path, pending_);
+    paths_ = std::move(list.paths);
+}
+
+void LateFiles::Start(const std::filesystem::path& assetsDir) {
+    if (started_)
+        return;
+    Read(assetsDir);
+    started_ = true;
+    for (const std::string& path : paths_)
+        FetchLateFile(path, assetsDir_ / path, pending_);
 }
 
 bool LateFiles::Done() const {

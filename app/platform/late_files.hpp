@@ -5,7 +5,8 @@
 // late-files.txt; the program fetches each into its place in the data folder and says when all are
 // in. On the desktop nothing is fetched: the files lie in the folder already. Only the songs come
 // late, so where one of them cannot be downloaded the game plays without music (one warning, rather
-// than a fault for every song the music catalogue then misses).
+// than a fault for every song the music catalogue then misses), and for a player with the music off
+// nothing is fetched until the switch is turned on (GameApp::Frame).
 #pragma once
 
 #include <cstddef>
@@ -31,8 +32,14 @@ LateFileList ParseLateFileList(std::string_view text, std::string_view where);
 
 class LateFiles {
 public:
-    /// Reads `assetsDir`/late-files.txt, if there is one, and starts fetching what it lists (once).
+    /// Reads `assetsDir`/late-files.txt, if there is one (once); a damaged line is a fault at once.
+    void Read(const std::filesystem::path& assetsDir);
+    /// The list read names a file to fetch (never on the desktop, which has no list).
+    bool Listed() const { return !paths_.empty(); }
+    /// Starts fetching what the list names (once), reading it first if that has not been done.
     void Start(const std::filesystem::path& assetsDir);
+    /// Whether Start has been called.
+    bool Started() const { return started_; }
     /// Every fetch has ended, well or not (at once where nothing is listed or fetched).
     bool Done() const;
     /// Every fetch has ended and none failed.
@@ -48,13 +55,17 @@ public:
     };
 
 private:
+    bool read_ = false;
     bool started_ = false;
+    std::filesystem::path assetsDir_;
+    std::vector<std::string> paths_;
     std::shared_ptr<Pending> pending_ = std::make_shared<Pending>();
 };
 
-/// Tells the page that the downloads of the game's start are over (the late files in, or given up
-/// on): a first visit's service worker is registered only then, so that its copy of the files does
-/// not share the connection with the download the player waits for. A no-op on the desktop.
+/// Tells the page that the downloads of the game's start are over (the late files in, given up on,
+/// or held back while the music is off): a first visit's service worker is registered only then, so
+/// that its copy of the files does not share the connection with the download the player waits for.
+/// A no-op on the desktop.
 void AnnounceStartDownloadsOver();
 
 /// Starts fetching the page's late/`path` into `into`; the platform's part (a no-op that leaves the

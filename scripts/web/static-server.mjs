@@ -2,8 +2,7 @@
 // for a person to open the game, and by the browser tests and benchmark, which can also make chosen
 // files fail (to check what the page shows when a download fails).
 import {createServer} from 'node:http';
-import {createReadStream} from 'node:fs';
-import {readFile, stat} from 'node:fs/promises';
+import {open} from 'node:fs/promises';
 import path from 'node:path';
 import {gzipSync} from 'node:zlib';
 
@@ -36,11 +35,11 @@ export async function startStaticServer({root, port = 0, failing = new Set(), fl
   const served = new Map();
   // Each file is compressed once per version (its tag).
   const packed = new Map();
-  const gzipOf = async (file, tag) => {
+  const gzipOf = async (file, tag, handle) => {
     const kept = packed.get(file);
     if (kept && kept.tag === tag)
       return kept.bytes;
-    const bytes = gzipSync(await readFile(file), {level: 9});
+    const bytes = gzipSync(await handle.readFile(), {level: 9});
     packed.set(file, {tag, bytes});
     return bytes;
   };
@@ -76,8 +75,13 @@ export async function startStaticServer({root, port = 0, failing = new Set(), fl
       res.writeHead(503, {'Content-Type': 'text/plain'}).end('unavailable');
       return;
     }
+    // The tag, the length and the bytes all come from one opened file: a rebuild that replaces the
+    // file meanwhile cannot pair one version's tag or length with another's bytes (a length that
+    // was not sent broke the connection, and a file gone between the two crashed the server).
+    let handle;
     try {
-      const info = await stat(file);
+      handle = await open(file, 'r');
+      const info = await handle.stat();
       if (!info.isFile())
         throw new Error('not a file');
       // As real static hosts do: a tag for the file's version, and "not modified" when the browser
@@ -97,24 +101,23 @@ export async function startStaticServer({root, port = 0, failing = new Set(), fl
         res.writeHead(304, headers).end();
         return;
       }
-      const body = gzip ? await gzipOf(file, tag) : null;
+      const body = gzip ? await gzipOf(file, tag, handle) : await handle.readFile();
       res.writeHead(200, {
         ...headers,
         'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-        'Content-Length': body ? body.length : info.size,
-        ...(body ? {'Content-Encoding': 'gzip'} : {}),
+        'Content-Length': body.length,
+        ...(gzip ? {'Content-Encoding': 'gzip'} : {}),
       });
       if (req.method === 'HEAD') {
         res.end();
         return;
       }
       served.set(wanted, (served.get(wanted) || 0) + 1);
-      if (body)
-        res.end(body);
-      else
-        createReadStream(file).pipe(res);
+      res.end(body);
     } catch {
       res.writeHead(404, {'Content-Type': 'text/plain'}).end('not found');
+    } finally {
+      await handle?.close().catch(() => {});
     }
   });
   await new Promise((resolve, reject) => {

@@ -115,6 +115,33 @@ async function waitOnPage(page, what, check, timeout = 30000) {
   throw new Error(`timed out waiting for ${what}`);
 }
 
+const SONG = 'late/audio/music/meadow_loop.ogg';
+
+// For each cache of the service worker, whether it keeps the song.
+async function songsKept(page) {
+  return page.evaluate(async (song) => {
+    const kept = [];
+    for (const name of await caches.keys())
+      kept.push(!!(await (await caches.open(name)).match(song)));
+    return kept;
+  }, SONG);
+}
+
+// Sets the music switch through the settings panel, as a player does, and closes the panel.
+async function setMusicByTouch(page, cdp, on) {
+  let screen = await waitForScreen(page, 'the settings button', (s) => s.controls.SettingsButton);
+  await tap(cdp, page, screen.controls.SettingsButton);
+  screen = await waitForScreen(page, 'the settings panel', (s) => s.controls.MusicToggle);
+  if ((screen.prefs.MusicMuted === 1) === on) {
+    const mirrors = await mirrorsDone(page);
+    await tap(cdp, page, screen.controls.MusicToggle);
+    await waitForScreen(page, `the music ${on ? 'on' : 'off'}`, (s) => (s.prefs.MusicMuted === 1) !== on);
+    await waitForMirror(page, mirrors);
+  }
+  await tap(cdp, page, screen.controls.SettingsCloseButton);
+  await waitForScreen(page, 'the settings panel closed', (s) => !s.controls.MusicToggle);
+}
+
 async function playTutorialByTouch(page, cdp) {
   let screen = await waitForScreen(page, 'the first level', (s) => s.level === 1 && s.cats.length > 0);
   assert.equal(screen.boxes.length, 1, 'the tutorial has one box');
@@ -172,8 +199,9 @@ test('the game in a browser: first frame, the tutorial by touch, reload, offline
                 `the worker was registered after the song came (${asked})`);
       const twice = [...server.served].filter(([file, n]) => n - (servedBefore.get(file) || 0) > 1);
       assert.deepEqual(twice, [], 'every file of the build came down once');
-      for (const file of ['', 'catnap.wasm', 'catnap.data', 'late/audio/music/meadow_loop.ogg'])
+      for (const file of ['', 'catnap.wasm', 'catnap.data', SONG])
         assert.ok(server.served.get(file) > (servedBefore.get(file) || 0), `${file || 'the page'} came down`);
+      assert.deepEqual(await songsKept(page), [true], 'the song the page fetched is kept for offline starts');
     });
 
     await t.test('sound has a Web Audio context waiting for the first touch', async () => {
@@ -280,12 +308,15 @@ test('the game in a browser: first frame, the tutorial by touch, reload, offline
       try {
         await page.reload({waitUntil: 'load'});
         await waitForFrames(page, 5);
-        const screen = await waitForScreen(page, 'the game offline', (s) => s.scene !== '');
+        let screen = await waitForScreen(page, 'the game offline', (s) => s.scene !== '');
         assert.equal(screen.scene, 'levels/level_002.json');
         assert.ok(await canvasColours(page) > 50, 'the scene is drawn');
         assert.equal(await page.evaluate(() => document.getElementById('problem').hidden), true);
-        // The song fetched after the first frame is kept too (muted by the switch, it still plays).
-        await waitForScreen(page, 'the song offline', (s) => s.music.includes('Background'), 20000);
+        // The song fetched after the first frame is kept too: the music, still off from the switch
+        // above, is turned on, and the song plays.
+        await setMusicByTouch(page, cdp, true);
+        screen = await waitForScreen(page, 'the song offline', (s) => s.music.includes('Background'), 20000);
+        assert.deepEqual(screen.notices, []);
       } finally {
         await page.setOfflineMode(false);
       }
@@ -631,6 +662,65 @@ test('the safe area follows the screen when the phone turns', {timeout: 120000},
   }
 });
 
+// The game's WebGL context, and the extension that takes it away and gives it back as a browser does.
+async function loseDrawingContext(page) {
+  await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const gl = canvas.getContext('webgl2') || canvas.getContext('webgl');
+    window.contextTaker = gl.getExtension('WEBGL_lose_context');
+    window.contextTaker.loseContext();
+  });
+}
+
+test('a drawing context the browser takes away and gives back brings the game back at its board', {timeout: 120000}, async (t) => {
+  const {browser, close} = await launchBrowser();
+  try {
+    await t.test('given back: the page loads anew and draws the same board', async () => {
+      const {page, cdp, errors} = await openPage(browser);
+      try {
+        await loadGame(page);
+        let screen = await waitForScreen(page, 'the first level', (s) => s.level === 1 && s.cats.length === 3);
+        const mirrors = await mirrorsDone(page);
+        await tap(cdp, page, screen.cats[0]);
+        await tap(cdp, page, screen.boxes[0]);
+        await waitForScreen(page, 'a cat sent', (s) => s.cats.some((c) => c.locked), 5000);
+        await waitForMirror(page, mirrors);
+        await loseDrawingContext(page);
+        await waitFrames(page, 5);
+        // As a phone gives it back; a page that had not asked for it would not get it (the browser
+        // refuses), and its canvas stayed blank.
+        await Promise.all([page.waitForNavigation({waitUntil: 'load', timeout: 20000}),
+                           page.evaluate(() => window.contextTaker.restoreContext())]);
+        await waitForFrames(page, 5);
+        screen = await waitForScreen(page, 'the game again', (s) => s.scene !== '' && s.cats.length > 0);
+        assert.ok(await canvasColours(page) > 50, 'the scene is drawn');
+        assert.equal(screen.level, 1);
+        assert.equal(screen.cats.length, 2, 'the cat sent before is still in its box');
+        assert.equal((await problemBox(page)).shown, false);
+        assert.deepEqual(errors.filter((e) => !/WebGL/.test(e)), []);
+      } finally {
+        await page.close();
+      }
+    });
+    await t.test('not given back: the page says so, with Reload', async () => {
+      const {page} = await openPage(browser);
+      try {
+        await loadGame(page);
+        await loseDrawingContext(page);
+        await page.waitForFunction(() => !document.getElementById('problem').hidden, {timeout: 20000});
+        const box = await problemBox(page);
+        assert.equal(box.text,
+                     'The browser took away Catnap\'s drawing and has not given it back. Reload the page to go on.');
+        assert.deepEqual([box.reload, box.ok], [true, false]);
+      } finally {
+        await page.close();
+      }
+    });
+  } finally {
+    await close();
+  }
+});
+
 test('a system that asks for less motion gets it from the start, without it being stored', {timeout: 120000}, async () => {
   const {browser, close} = await launchBrowser();
   try {
@@ -645,6 +735,61 @@ test('a system that asks for less motion gets it from the start, without it bein
     await waitForFrames(page, 5);
     screen = await waitForScreen(page, 'the game again', (s) => s.scene !== '');
     assert.equal(screen.reduceMotion, false, 'without the wish, the switch is off as on any fresh install');
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
+
+test('with the music off the song is not downloaded, until the player turns the music on', {timeout: 180000}, async () => {
+  const {browser, close} = await launchBrowser();
+  const asked = () => server.asked.filter((file) => file === SONG).length;
+  try {
+    const {page, cdp, errors} = await openPage(browser);
+    await loadGame(page);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 20000});
+    await setMusicByTouch(page, cdp, false);
+    // The browser keeps the progress and none of the files: neither its cache nor the worker's holds
+    // the song, so any use of it would come from the server.
+    await cdp.send('Storage.clearDataForOrigin',
+                   {origin: new URL(server.url).origin, storageTypes: 'cache_storage,service_workers'});
+    await cdp.send('Network.clearBrowserCache');
+    const before = asked();
+    await page.reload({waitUntil: 'load'});
+    await waitForFrames(page, 5);
+    // The worker comes once the game says its start's downloads are over, which with the music off
+    // is at once; its copy of the build leaves the song out too.
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 20000});
+    await waitFrames(page, 60);
+    let screen = await describe(page);
+    assert.equal(screen.prefs.MusicMuted, 1);
+    assert.equal(asked() - before, 0, 'the song was not asked for');
+    const fetched = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name));
+    assert.ok(!fetched.some((url) => url.endsWith('/' + SONG)), 'the page did not ask for the song, not even of the worker');
+    assert.deepEqual(await songsKept(page), [false], 'the worker did not fetch it');
+    assert.deepEqual(screen.music, []);
+    assert.deepEqual(screen.notices, [], 'no warning: the music is not missing, only off');
+    // Turned on, the song is fetched once, plays, and is kept for offline starts.
+    await setMusicByTouch(page, cdp, true);
+    screen = await waitForScreen(page, 'the song playing', (s) => s.music.includes('Background'), 20000);
+    assert.deepEqual(screen.notices, []);
+    assert.equal(asked() - before, 1, 'the song was asked for once');
+    await page.waitForFunction(async (song) => {
+      for (const name of await caches.keys()) {
+        if (await (await caches.open(name)).match(song))
+          return true;
+      }
+      return false;
+    }, {timeout: 10000}, SONG);
+    await page.setOfflineMode(true);
+    try {
+      await page.reload({waitUntil: 'load'});
+      await waitForFrames(page, 5);
+      screen = await waitForScreen(page, 'the song offline', (s) => s.music.includes('Background'), 20000);
+      assert.deepEqual(screen.notices, []);
+    } finally {
+      await page.setOfflineMode(false);
+    }
     assert.deepEqual(errors, []);
   } finally {
     await close();
@@ -683,6 +828,8 @@ test('a song that cannot be downloaded leaves a warning, and the game plays on w
     await tap(cdp, page, screen.cats[0]);
     await tap(cdp, page, screen.boxes[0]);
     await waitForScreen(page, 'a cat sent without the song', (s) => s.cats.some((c) => c.locked), 5000);
+    // The worker keeps the rest for offline starts (the missing song once failed its whole install).
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 20000});
   } finally {
     server.failing.delete('meadow_loop.ogg');
     await close();

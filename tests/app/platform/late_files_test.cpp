@@ -59,4 +59,31 @@ TEST(LateFiles, OnTheDesktopAListIsDoneAtOnceAndItsFaultsComeOnce) {
     EXPECT_TRUE(listed.TakeFaults().empty());
 }
 
+TEST(LateFiles, TheListIsReadApartFromItsFetches) {
+    // The browser reads the list at start and may fetch much later (the song waits for the music
+    // switch): a damaged line is told at once, and only a line left to fetch counts as listed.
+    testing_support::TempDir dir;
+    app::LateFiles none;
+    none.Read(dir.path());
+    EXPECT_FALSE(none.Listed());
+
+    std::ofstream(dir.path() / app::kLateFileList) << "../outside.ogg\n";
+    app::LateFiles onlyDamaged;
+    onlyDamaged.Read(dir.path());
+    EXPECT_FALSE(onlyDamaged.Listed()) << "nothing left to fetch";
+    EXPECT_EQ(onlyDamaged.TakeFaults().size(), 1u);
+
+    std::ofstream(dir.path() / app::kLateFileList) << "audio/music/song.ogg\n../outside.ogg\n";
+    app::LateFiles listed;
+    listed.Read(dir.path());
+    EXPECT_TRUE(listed.Listed());
+    EXPECT_FALSE(listed.Started());
+    EXPECT_EQ(listed.TakeFaults().size(), 1u) << "the damaged line, before any fetch";
+    listed.Read(dir.path());
+    listed.Start(dir.path());
+    EXPECT_TRUE(listed.Started());
+    EXPECT_TRUE(listed.Done());
+    EXPECT_TRUE(listed.TakeFaults().empty()) << "the list is read once: its fault is not told again";
+}
+
 }  // namespace
