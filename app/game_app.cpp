@@ -195,7 +195,7 @@ bool GameApp::Open() {
     soundsReading_ = std::make_shared<content::SoundCatalogueLoad>(options_.assetsDir / "audio");
     // Before any window: a second copy on the same progress says so and goes.
     if (auto dir = DataFolder()) {
-        instanceLock_ = InstanceLock::Take(*dir, error_);
+        instanceLock_ = engine::InstanceLock::Take(*dir, error_);
         if (!instanceLock_)
             return false;
     }

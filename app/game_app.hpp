@@ -15,11 +15,11 @@
 #include "app/app_options.hpp"
 #include "app/message_board.hpp"
 #include "app/platform/input_bridge.hpp"
-#include "app/platform/instance_lock.hpp"
 #include "app/platform/late_files.hpp"
 #include "app/platform/safe_insets.hpp"
 #include "app/platform/sdl_session.hpp"
 #include "engine/audio/openal/openal_output.hpp"
+#include "engine/instance_lock.hpp"
 #include "engine/runtime.hpp"
 
 namespace content {
@@ -112,8 +112,8 @@ private:
     int framesDone_ = 0;         // counted up to 2: what starts after the first frames (Frame)
     std::shared_ptr<content::SoundCatalogueLoad> soundsReading_;  // until both readings are started
     LateFiles lateFiles_;  // the data fetched after the first frame (the browser's song); see Frame
-    bool startDownloadsOver_ = false;             // the page has been told (AnnounceStartDownloadsOver)
-    std::unique_ptr<InstanceLock> instanceLock_;  // held until after the runtime's last save
+    bool startDownloadsOver_ = false;  // the page has been told (AnnounceStartDownloadsOver)
+    std::unique_ptr<engine::InstanceLock> instanceLock_;  // held until after the runtime's last save
     std::unique_ptr<SdlSession> session_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

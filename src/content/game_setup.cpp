@@ -104,7 +104,10 @@ bool BuildLevelSceneFromFile(engine::Scene& scene, const GameSetupOptions& optio
     const LevelData& original = *parsed.level;
     SnapshotKeeper* keeper = nullptr;
     LevelData board = original;
-    if (!options.dataDir.empty()) {
+    // The stored level number, and the snapshot kept for it, belong to a level of the list; a file
+    // played as it is must not take them for its own.
+    const bool listed = options.extraLevelPath.empty() || path != options.extraLevelPath;
+    if (!options.dataDir.empty() && listed) {
         if (!snapshots) {
             snapshots = std::make_shared<SnapshotFile>(options.dataDir / kSnapshotFile,
                                                        options.afterSnapshotWrite, options.snapshotSaves);
@@ -175,7 +178,9 @@ bool BuildLevelSceneFromFile(engine::Scene& scene, const GameSetupOptions& optio
         keeper->board = built.board;
         keeper->matcher = built.matcher;
     } else {
-        BuildLevelScene(scene, board, presets.get());
+        const BuiltLevel built = BuildLevelScene(scene, board, presets.get());
+        if (!listed && built.game)
+            built.game->storesProgress = false;
     }
     return true;
 }

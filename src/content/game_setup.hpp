@@ -24,7 +24,9 @@ struct GameSetupOptions {
     /// The level list, relative to the assets folder.
     std::string levelList = "levels/levels.json";
     /// A level file loaded by this exact path whatever its name ends in (`catnap-sim --level` takes
-    /// any file); every other level path must end in ".json". Empty: none.
+    /// any file); every other level path must end in ".json". Empty: none. It is played outside the
+    /// level list: its win stores no level number and no record, and it neither keeps a level snapshot
+    /// nor drops the stored level's.
     std::string extraLevelPath;
     /// The player's data folder; when set, reports are appended to analytics.jsonl there, and the level
     /// snapshot (level_snapshot.json) is kept there so a level survives quitting.

@@ -26,6 +26,9 @@ constexpr int kMaxBoardSize = 32;
 // build slot markers without end.
 constexpr int kMaxCatsPerBox = kMaxBoardSize * kMaxBoardSize;
 constexpr float kDefaultSpeed = 5.0f;
+// A cat walks speed x frame time a frame: at 1e-30 it moved by less than a float can tell and never
+// arrived, so the level could never be won. At the slowest speed kept one cell takes ten seconds.
+constexpr float kMinSpeed = 0.1f;
 // A 32 x 32 board with a cat on every free cell is about 40 KB of text.
 constexpr std::size_t kMaxLevelFileBytes = std::size_t{1} << 20;
 
@@ -90,7 +93,12 @@ void ReadCats(const JsonField& cats, LevelData& level) {
         if (c.Fields({"id", "at"}, {"speed"})) {
             const auto id = c["id"].Int(1, kCatKinds);
             const auto at = c["at"].present() ? ReadCell(c["at"], level) : std::nullopt;
-            const auto speed = c["speed"].PositiveFloat();
+            auto speed = c["speed"].PositiveFloat();
+            if (speed && *speed < kMinSpeed) {
+                c["speed"].Fault(fmt::format("must be at least {} (cells a second), found {}", kMinSpeed,
+                                             c["speed"].value().dump()));
+                speed.reset();
+            }
             ok = id && at && (speed || !c["speed"].present());
             if (ok)
                 cat = {*id, *at, speed.value_or(kDefaultSpeed)};

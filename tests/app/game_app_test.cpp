@@ -8,12 +8,12 @@
 
 #include "app/debug_overlay.hpp"
 #include "app/platform/input_bridge.hpp"
-#include "app/platform/instance_lock.hpp"
 #include "app/render/palette.hpp"
 #include "app/render/text_renderer.hpp"
 #include "app_fixture.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/debug_panel.hpp"
+#include "engine/instance_lock.hpp"
 #include "engine/screen.hpp"
 #include "game/flow/app_manager.hpp"
 
@@ -73,7 +73,7 @@ TEST_F(AppTest, OutOfSightTheSoundIsHeldAndNothingIsDrawn) {
 
 TEST_F(AppTest, ASecondCopyOnTheSameDataFolderDoesNotStart) {
     std::string error;
-    auto held = app::InstanceLock::Take(dir_.path() / "data", error);  // the copy already running
+    auto held = engine::InstanceLock::Take(dir_.path() / "data", error);  // the copy already running
     ASSERT_NE(held, nullptr) << error;
     app::AppOptions o;
     o.dataDir = dir_.path() / "data";

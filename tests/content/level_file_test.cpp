@@ -85,6 +85,22 @@ TEST(LevelFileTest, RoundTripKeepsTheLevelAndTheTextIsStable) {
     EXPECT_EQ(second.level->boxes[0].cells, first.level->boxes[0].cells);
 }
 
+// The slowest speed kept is met exactly as written (the double 0.1 lies below the float 0.1f), and
+// every speed kept writes back as itself.
+TEST(LevelFileTest, SpeedsFromTheSlowestKeptUpReadAndWriteBack) {
+    for (const double speed : {0.1, 0.25, 100.0, 3.4028234663852886e38}) {
+        SCOPED_TRACE(speed);
+        json level = ValidLevel();
+        level["cats"][1]["speed"] = speed;
+        const auto first = ParseLevel(level.dump(), "speed.json");
+        ASSERT_TRUE(first.ok()) << first.DescribeErrors();
+        EXPECT_EQ(first.level->cats[1].speed, static_cast<float>(speed));
+        const auto second = ParseLevel(content::LevelToJson(*first.level), "written.json");
+        ASSERT_TRUE(second.ok()) << second.DescribeErrors();
+        EXPECT_EQ(second.level->cats[1].speed, first.level->cats[1].speed);
+    }
+}
+
 struct BrokenCase {
     const char* name;
     std::function<void(json&)> breakIt;
@@ -125,6 +141,11 @@ const BrokenCase kBrokenCases[] = {
      "whole number"},
     {"WrongTypeBig", [](json& j) { j["boxes"][0]["big"] = 1; }, "boxes[0].big", "true or false"},
     {"NegativeSpeed", [](json& j) { j["cats"][1]["speed"] = -2; }, "cats[1].speed", "above 0"},
+    // A cat this slow moved by nothing a float can hold: it never arrived and the level was never won.
+    {"CreepingSpeed", [](json& j) { j["cats"][1]["speed"] = 1e-30; }, "cats[1].speed",
+     "must be at least 0.1 (cells a second), found 1e-30"},
+    {"SpeedJustBelowTheLeast", [](json& j) { j["cats"][1]["speed"] = 0.0999; }, "cats[1].speed",
+     "at least 0.1"},
     {"BoardTooWide", [](json& j) { j["board"]["columns"] = 33; }, "board.columns", "between 1 and 32"},
     {"UnknownVersion", [](json& j) { j["version"] = 2; }, "version", "version 2"},
     {"MissingRow", [](json& j) { j["cells"].erase(2); }, "cells", "has 2 rows, the board has 3"},

@@ -105,6 +105,12 @@ int RunCurve(const std::string& listFile, std::ostream& out, std::ostream& err) 
         err << "curve: " << error << "\n";
         return 1;
     }
+    // No levels is no curve to hold its shape, not one that holds: "check" and "list" refuse empty input
+    // the same way.
+    if (list.levels.empty()) {
+        err << fmt::format("curve: {}: the list names no levels\n", listFile);
+        return 1;
+    }
     const fs::path assets = fs::absolute(listFile).lexically_normal().parent_path().parent_path();
     std::vector<LevelFigures> figures;
     int status = 0;

@@ -50,7 +50,7 @@ std::vector<std::size_t> Breathers(const std::vector<LevelFigures>& levels);
 std::vector<std::string> CheckCurveShape(const std::vector<LevelFigures>& levels);
 
 /// Measures every level of a list file, prints a table and the shape check. 0 when every level is
-/// proven solvable and the shape holds.
+/// proven solvable and the shape holds; a list without levels is refused.
 int RunCurve(const std::string& listFile, std::ostream& out, std::ostream& err);
 
 }  // namespace levels

@@ -198,6 +198,53 @@ bool CountingOrder(const std::string& a, const std::string& b) {
     return a < b;
 }
 
+/// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF), as
+/// JSON text must be.
+bool IsUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+        const unsigned char c = byte(i);
+        std::size_t length;
+        unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            lo = c == 0xE0 ? 0xA0 : 0x80;
+            hi = c == 0xED ? 0x9F : 0xBF;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            lo = c == 0xF0 ? 0x90 : 0x80;
+            hi = c == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (i + length > text.size() || byte(i + 1) < lo || byte(i + 1) > hi)
+            return false;
+        for (std::size_t k = 2; k < length; ++k) {
+            if (byte(i + k) < 0x80 || byte(i + k) > 0xBF)
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+/// `text` with every byte that is not printable ASCII written as \xNN, so that a name which is not
+/// UTF-8 can be shown (and found) whatever the terminal makes of its bytes.
+std::string ShowBytes(std::string_view text) {
+    std::string out;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        out += c >= 0x20 && c < 0x7F && c != '\\' ? std::string(1, ch) : fmt::format("\\x{:02X}", c);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<std::string> LevelFilesIn(const std::string& dir) {
@@ -235,8 +282,25 @@ int RunList(const ListRequest& request, std::ostream& out, std::ostream& err) {
                            request.loopStart, n - 1, n);
         return 1;
     }
+    // Scene paths are relative to the assets folder, the parent of the levels folder (named in full:
+    // "." or ".." has no name of its own).
+    fs::path folder = fs::absolute(request.dir).lexically_normal();
+    if (folder.filename().empty())
+        folder = folder.parent_path();
     int status = 0;
+    std::vector<std::string> scenes;
     for (const std::string& file : files) {
+        // The list is JSON, whose text is UTF-8: a name in another encoding cannot be written into it.
+        const std::string scene = (folder.filename() / fs::path(file).filename()).generic_string();
+        if (!IsUtf8(scene)) {
+            err << fmt::format(
+                "list: {}: the name \"{}\" is not valid UTF-8, and the level list can only "
+                "name files in UTF-8; rename it\n",
+                ShowBytes(file), ShowBytes(scene));
+            status = 1;
+            continue;
+        }
+        scenes.push_back(scene);
         const auto loaded = content::LoadLevelFile(file);
         if (!loaded.ok()) {
             err << loaded.DescribeErrors();
@@ -247,15 +311,10 @@ int RunList(const ListRequest& request, std::ostream& out, std::ostream& err) {
         err << "list: no list written; fix the level files above first\n";
         return status;
     }
-    // Scene paths are relative to the assets folder, the parent of the levels folder (named in full:
-    // "." or ".." has no name of its own).
-    fs::path folder = fs::absolute(request.dir).lexically_normal();
-    if (folder.filename().empty())
-        folder = folder.parent_path();
     content::LevelList list;
     list.loopedLevelStartIndex = request.loopStart;
-    for (const std::string& file : files)
-        list.levels.emplace_back((folder.filename() / fs::path(file).filename()).generic_string());
+    for (const std::string& scene : scenes)
+        list.levels.emplace_back(scene);
     game::LevelController::ValidateConfigs(list.levels, 0);
 
     const std::string target =

@@ -79,8 +79,9 @@ Simulation::Simulation(SimOptions options, std::ostream& events)
     : options_(std::move(options)), events_(events) {}
 
 Simulation::~Simulation() {
-    // The game goes before its data folder.
+    // The game, with its last save, goes before its data folder and the folder's lock.
     runtime_.reset();
+    dataLock_.reset();
     if (ownsDataDir_) {
         std::error_code ec;
         fs::remove_all(dataDir_, ec);
@@ -106,12 +107,19 @@ bool Simulation::Start(std::string& error) {
     }
     dataDir_ = options_.dataDir;
     if (dataDir_.empty()) {
+        // A folder of this run's own: nobody else can be using it, so it needs no lock.
         dataDir_ = MakeTempDataDir();
         ownsDataDir_ = !dataDir_.empty();
         if (dataDir_.empty()) {
             error = "no temporary data folder could be made; give one with --data-dir";
             return false;
         }
+    } else {
+        // Before the preferences are read: a game on the same folder would save over this run's progress,
+        // or this run over the game's. The lock makes the folder too.
+        dataLock_ = engine::InstanceLock::Take(dataDir_, error);
+        if (!dataLock_)
+            return false;
     }
     std::error_code ec;
     fs::create_directories(dataDir_, ec);

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/level_data.hpp"
+#include "engine/instance_lock.hpp"
 #include "engine/runtime.hpp"
 #include "sim/sim_script.hpp"
 
@@ -32,7 +33,9 @@ class MapController;
 namespace sim {
 
 struct SimOptions {
-    /// Folder of the preference file; empty makes a temporary folder, removed at the end.
+    /// Folder of the preference file; empty makes a temporary folder, removed at the end. A given folder
+    /// is locked for the run as the game locks it (engine/instance_lock.hpp): a run beside a game or
+    /// another run on the same folder is refused.
     std::filesystem::path dataDir;
     std::filesystem::path assetsDir = CATNAP_ASSETS_DIR;
     /// A level file to play directly after start-up (any path); empty plays the stored level.
@@ -60,7 +63,7 @@ public:
     Simulation& operator=(const Simulation&) = delete;
 
     /// Makes the runtime, starts the game and loads the requested level. False with the reason on failure,
-    /// a level file that did not become the scene in play included.
+    /// a level file that did not become the scene in play and a data folder in use included.
     bool Start(std::string& error);
 
     /// Waits for the last save of the preferences; false with the reason when it could not be written
@@ -146,6 +149,7 @@ private:
     std::ostream& events_;
     std::filesystem::path dataDir_;
     bool ownsDataDir_ = false;
+    std::unique_ptr<engine::InstanceLock> dataLock_;  ///< held until after the runtime's last save
     std::unique_ptr<engine::Runtime> runtime_;
     std::shared_ptr<engine::LogSink> logSink_;
     std::map<std::string, std::int32_t> prefs_;

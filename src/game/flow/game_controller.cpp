@@ -54,12 +54,16 @@ void GameController::OnLevelCompleted() {
     OlvaneSDK::Tracking::TrackEvent("LevelCompleteClickCount", std::to_string(_level),
                                     std::to_string(catAndBoxMatcher->ClickCount()), "");
     // From here on the next launch starts at the next level, even if the panel is never closed.
-    AppManager::AddToLevel(1);
+    if (storesProgress)
+        AppManager::AddToLevel(1);
     // Its file is read while the success panel shows, not in the frame that loads it.
     if (_levelController)
         _levelController->PrepareCurrentLevel();
-    _fewestMoves = recordsMoves ? AppManager::RecordMoves(_level, catAndBoxMatcher->ClickCount())
-                                : AppManager::FewestMoves(_level);
+    // A level outside the list keeps no record: this play is the only one known.
+    const std::int32_t moves = catAndBoxMatcher->ClickCount();
+    _fewestMoves = !storesProgress ? moves
+                   : recordsMoves  ? AppManager::RecordMoves(_level, moves)
+                                   : AppManager::FewestMoves(_level);
     _isLevelCompleted = true;
     catAndBoxMatcher->SetLevelCompleted();
     runtime().tweens().DelayedCall(

@@ -32,6 +32,10 @@ public:
     /// False when the level continues a board whose earlier taps are not known: a count of only the
     /// taps since then is no record.
     bool recordsMoves = true;
+    /// False for a level that is not one of the list's (a level file played as it is, `catnap-sim
+    /// --level`): the stored level number belongs to another level, so the win stores neither the next
+    /// level nor a fewest-moves record for it, and closing the panel goes back to the stored level.
+    bool storesProgress = true;
     /// The intro card of the level ("bigBox", ...), shown once per player at its start; empty for none.
     std::string intro;
 

@@ -77,6 +77,7 @@ protected:
         rt->log().AddSink(std::make_shared<TraceSink>(&trace));
         content::GameSetupOptions options;
         options.assetsDir = dir.path();
+        options.extraLevelPath = extraLevel;
         ASSERT_TRUE(content::StartGame(*rt, options));
         Frames(1);
         Refresh();
@@ -101,6 +102,8 @@ protected:
     std::string ActiveLevel() const { return rt->scenes().GetActiveScene()->path(); }
 
     const testing_support::TempDir& dir = NewFolder();
+    /// A level file outside the list that Boot lets the game load by its path, as `catnap-sim --level`.
+    std::string extraLevel;
     std::vector<std::string> trace;
     std::vector<game::Cat*> cats;
     std::vector<game::Box*> boxes;
@@ -178,6 +181,45 @@ TEST_F(GameFlowTest, SuccessPanelShowsTheMovesAndTheFewestIsKept) {
         Success()->OnClickClose();
         Frames(1);
         Refresh();
+    }
+}
+
+// A level file played by its path (catnap-sim --level) is not the stored level: its win must not store
+// the next level or a record for the stored one. The same board in the list does both.
+TEST_F(GameFlowTest, ALevelOutsideTheListStoresNoProgressForTheStoredLevel) {
+    const struct {
+        bool fromFile;
+        int levelAfter;
+        int fewestAfter;
+        std::string loadedAfter;
+    } cases[] = {
+        {false, 3, 2, "levels/level_3.json"},
+        {true, 2, 5, "levels/level_2.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fromFile ? "a level file" : "the listed level");
+        MakeRuntime();
+        engine::CurrentPrefs().SetInt("FewestMovesKey_2", 5);
+        // Given in both cases: the option alone changes nothing for the levels of the list.
+        extraLevel = (dir.path() / "mine.level").string();
+        std::ofstream(extraLevel) << kQuick;
+        Boot({kStuck, kQuick, kStuck}, 2);
+        if (c.fromFile) {
+            rt->scenes().LoadScene(extraLevel);
+            Frames(1);
+            ASSERT_EQ(ActiveLevel(), extraLevel);
+            Refresh();
+        }
+        Tap(cats[0]);
+        Tap(boxes[0]);
+        Frames(28 + 75);
+        ASSERT_TRUE(Success()->gameObject()->activeSelf());
+        EXPECT_EQ(Success()->movesText->text, "Taps 2   Fewest 2");
+        EXPECT_EQ(game::AppManager::Level(), c.levelAfter);
+        EXPECT_EQ(game::AppManager::FewestMoves(2), c.fewestAfter);
+        Success()->OnClickClose();
+        Frames(1);
+        EXPECT_EQ(ActiveLevel(), c.loadedAfter);
     }
 }
 

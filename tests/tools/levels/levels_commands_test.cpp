@@ -210,6 +210,51 @@ TEST_F(LevelsCommandsTest, ListRefusesWhatWouldBreakTheGame) {
     EXPECT_NE(err_.str().find("no such folder"), std::string::npos);
 }
 
+// The list is JSON, whose text is UTF-8: a file name in another encoding cannot be named in it. It is
+// refused by name, with its stray bytes shown, instead of the JSON library's own words.
+TEST_F(LevelsCommandsTest, ListNamesFilesInUtf8AndRefusesOtherNamesByName) {
+    const struct {
+        std::string name;
+        const char* shown;  // empty: the name is listed
+    } cases[] = {
+        {"caf\xc3\xa9.json", ""},
+        {"\xe7\x8c\xab_\xf0\x9f\x90\x88.json", ""},
+        {"lev\xff.json", "lev\\xFF.json"},
+        {"over\xc0\xaflong.json", "over\\xC0\\xAFlong.json"},   // "/" written long
+        {"half\xed\xa0\x80.json", "half\\xED\\xA0\\x80.json"},  // a UTF-16 surrogate
+        {"cut\xe2\x82.json", "cut\\xE2\\x82.json"},             // a character cut short
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const fs::path levelsDir = dir_ / "levels";
+        fs::remove_all(levelsDir);
+        fs::create_directories(levelsDir);
+        Write((levelsDir / "a.json").string(), kTinyLevel);
+        Write((levelsDir / c.name).string(), kTinyLevel);
+        levels::ListRequest r;
+        r.dir = levelsDir.string();
+        r.loopStart = 0;
+        err_.str("");
+        const int status = levels::RunList(r, out_, err_);
+        if (*c.shown == 0) {
+            ASSERT_EQ(status, 0) << err_.str();
+            content::LevelList list;
+            std::string error;
+            ASSERT_TRUE(content::LoadLevelList(levelsDir / "levels.json", list, error)) << error;
+            ASSERT_EQ(list.levels.size(), 2u);
+            EXPECT_TRUE(list.levels[0].scene == "levels/" + c.name ||
+                        list.levels[1].scene == "levels/" + c.name);
+            continue;
+        }
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(err_.str().find(std::string("the name \"levels/") + c.shown + "\" is not valid UTF-8"),
+                  std::string::npos)
+            << err_.str();
+        EXPECT_EQ(err_.str().find("json.exception"), std::string::npos) << err_.str();
+        EXPECT_FALSE(fs::exists(levelsDir / "levels.json")) << "nothing written";
+    }
+}
+
 TEST_F(LevelsCommandsTest, PlanBuildsNumberedLevelsWithTheirSettingsAndTheList) {
     Write(Path("plan.json"), R"({ "version": 1, "loopedLevelStartIndex": 1, "levels": [
         { "note": "first", "seed": 4, "columns": 4, "rows": 5, "difficulty": "easy", "kinds": 1, "boxes": 1,

@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include "content/level_file.hpp"
 #include "content/level_list.hpp"
+#include "content/level_snapshot.hpp"
+#include "engine/instance_lock.hpp"
+#include "solver/solver.hpp"
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <streambuf>
 
@@ -427,6 +432,118 @@ TEST_F(SimulationTest, EventsThatCannotBeWrittenStopTheRun) {
         EXPECT_NE(error.find("the events could not be written at frame"), std::string::npos) << error;
         EXPECT_LT(simulation.frame(), wholeRun) << "the run stops once its events are lost";
     }
+}
+
+// The game and the runner each keep the whole progress in memory and write all of it at every save:
+// side by side on one folder, whichever saved last undid the other. The folder is theirs one at a time.
+TEST_F(SimulationTest, ADataFolderInUseIsRefusedAndLeftAsItWas) {
+    fs::create_directories(options_.dataDir);
+    std::ofstream(options_.dataDir / "prefs.json") << R"({"LevelKey_": 7})";
+    const std::string held = "Catnap is already running with the data folder " + options_.dataDir.string() +
+                             "; close it first (two copies would overwrite each other's progress).";
+    for (const bool gameHolds : {true, false}) {
+        SCOPED_TRACE(gameHolds ? "the game holds the folder" : "another run holds it");
+        std::string error;
+        std::unique_ptr<engine::InstanceLock> game;
+        std::ostringstream runEvents;
+        std::optional<sim::Simulation> run;
+        if (gameHolds) {
+            game = engine::InstanceLock::Take(options_.dataDir, error);
+            ASSERT_NE(game, nullptr) << error;
+        } else {
+            run.emplace(options_, runEvents);
+            ASSERT_TRUE(run->Start(error)) << error;
+            EXPECT_EQ(engine::InstanceLock::Take(options_.dataDir, error), nullptr) << "no game beside a run";
+            EXPECT_EQ(error, held);
+        }
+        sim::SimOptions second = options_;
+        second.levelNumber = 3;  // would be stored at once, before the first frame
+        std::ostringstream out;
+        error.clear();
+        {
+            sim::Simulation refused(second, out);
+            EXPECT_FALSE(refused.Start(error));
+        }
+        EXPECT_EQ(error, held);
+        EXPECT_EQ(out.str(), "") << "nothing ran";
+        game.reset();
+        run.reset();
+
+        // Free once the holder has gone; the refused run stored nothing.
+        ASSERT_EQ(Play("state\n"), sim::kRunOk);
+        EXPECT_EQ(Of("state")[0]["level"], 7);
+    }
+
+    // A run of its own temporary folder shares it with nobody, and takes no lock.
+    options_.dataDir.clear();
+    std::ostringstream firstEvents, secondEvents;
+    sim::Simulation first(options_, firstEvents), second(options_, secondEvents);
+    std::string error;
+    ASSERT_TRUE(first.Start(error)) << error;
+    ASSERT_TRUE(second.Start(error)) << error;
+    EXPECT_NE(first.dataDir(), second.dataDir());
+    EXPECT_FALSE(fs::exists(first.dataDir() / engine::kInstanceLockFile));
+}
+
+// A level file played with --level is not the stored level: winning it stored the next level number and
+// a fewest-moves record for the stored level, and dropped that level's snapshot. The stored progress
+// now stays as it was, and the stored level is what follows the file's success panel.
+TEST_F(SimulationTest, ALevelFileLeavesTheStoredLevelAndItsSnapshotAsTheyWere) {
+    // Level 4 left after one move: its board is kept in the snapshot.
+    const auto level = content::LoadLevelFile(std::string(CATNAP_TEST_ASSETS_DIR) + "/levels/level_004.json");
+    ASSERT_TRUE(level.ok());
+    const auto solved = solver::Solve(*level.level);
+    ASSERT_EQ(solved.verdict, solver::Verdict::Solvable);
+    const content::CellRef cat = level.level->cats[solved.solution.front().cat].at;
+    const content::CellRef box = level.level->boxes[solved.solution.front().box].cells.front();
+    options_.levelNumber = 4;
+    ASSERT_EQ(Play("frames 2\ntap cat " + std::to_string(cat.column) + " " + std::to_string(cat.row) +
+                   "\ntap box " + std::to_string(box.column) + " " + std::to_string(box.row) + "\nwait 3\n"),
+              sim::kRunOk);
+    const fs::path snapshot = options_.dataDir / content::kSnapshotFile;
+    ASSERT_TRUE(fs::exists(snapshot));
+    const auto text = [](const fs::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string kept = text(snapshot);
+    options_.levelNumber.reset();
+
+    options_.levelFile = (dir_ / "two.json").string();
+    std::ofstream(options_.levelFile) << kTwoMoves;
+    const struct {
+        const char* how;
+        const char* script;
+        int autoplay;
+    } cases[] = {
+        {"won by a script", "tap cat 0 0\ntap box 2 0\ntap cat 0 2\ntap box 2 2\nwait 3\n", 0},
+        {"won by autoplay, its panel closed", "", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        std::string error;
+        ASSERT_EQ(Play(c.script, &error, c.autoplay), sim::kRunOk) << error;
+        ASSERT_EQ(Of("complete").size(), 1u) << "the file's level was won";
+        for (const auto& e : Of("prefs")) {
+            const std::string key = e["key"];
+            EXPECT_NE(key, "LevelKey_") << e;
+            EXPECT_NE(key.rfind("FewestMovesKey_", 0), 0u) << e;
+        }
+        ASSERT_TRUE(fs::exists(snapshot)) << "the stored level's snapshot stays";
+        EXPECT_EQ(text(snapshot), kept);
+        if (c.autoplay > 0) {
+            EXPECT_EQ(Of("scene").back()["path"], "levels/level_004.json") << "the stored level follows";
+        }
+    }
+
+    // And the stored level goes on from where it was left.
+    options_.levelFile.clear();
+    ASSERT_EQ(Play("state\n"), sim::kRunOk);
+    EXPECT_EQ(Of("state")[0]["level"], 4);
+    bool continued = false;
+    for (const auto& e : Of("log"))
+        continued = continued || e["text"] == "Level 4 continues from where it was left.";
+    EXPECT_TRUE(continued);
 }
 
 }  // namespace

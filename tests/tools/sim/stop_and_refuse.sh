@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The programs as a player or a script runs them: wrong values are refused with status 2 and a message,
-# and SIGTERM or SIGINT ends every long mode promptly with 128 + the signal.
+# a data folder another program is using with status 1, and SIGTERM or SIGINT ends every long mode
+# promptly with 128 + the signal.
 #   stop_and_refuse.sh CATNAP_SIM [CATNAP]
 set -uo pipefail
 sim=$1
@@ -67,6 +68,42 @@ for signal in TERM INT; do
     [ "$(cat "$work/status")" = "$want" ] || fail "sim autoplay: SIG$signal gave status $(cat "$work/status")"
 done
 [ -f "$work/data/prefs.json" ] || fail "a stopped run kept no preference file"
+
+# wait_for FILE: until a program in the background has made it (20 s at most).
+wait_for() {
+    local waited=0
+    while [ ! -e "$1" ] && [ $waited -lt 200 ]; do
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    [ -e "$1" ] || fail "$1 was never made"
+}
+
+# One data folder, one program at a time: each program that saves the whole progress would undo the
+# other's. A runner (or the game) on a folder in use is refused with status 1, naming the folder.
+"$sim" --data-dir "$work/shared" --script "$work/wait.txt" --max-seconds 2000000 >/dev/null 2>&1 </dev/null &
+holder=$!
+wait_for "$work/shared/prefs.json"  # written at the first frame, well after the lock was taken
+expect_refused 1 "already running with the data folder $work/shared;" -- \
+    "$sim" --data-dir "$work/shared" --level-number 5
+if [ -n "$app" ]; then
+    expect_refused 1 "already running with the data folder $work/shared;" -- env SDL_VIDEODRIVER=dummy \
+        ALSOFT_DRIVERS=null "$app" --data-dir "$work/shared" --level-number 5 --screenshot "$work/held.png" --frames 1
+fi
+kill -TERM "$holder"
+wait "$holder"
+grep -q '"LevelKey_": 5' "$work/shared/prefs.json" && fail "a refused program stored its level number"
+"$sim" --data-dir "$work/shared" --level-number 5 >/dev/null 2>"$work/err" </dev/null ||
+    fail "the folder stayed locked after its runner ended: $(cat "$work/err")"
+if [ -n "$app" ]; then
+    env SDL_VIDEODRIVER=dummy ALSOFT_DRIVERS=null "$app" --data-dir "$work/game" --screenshot "$work/game.png" \
+        --frames 100000 >/dev/null 2>&1 </dev/null &
+    holder=$!
+    wait_for "$work/game/catnap.lock"
+    expect_refused 1 "already running with the data folder $work/game;" -- "$sim" --data-dir "$work/game"
+    kill -TERM "$holder"
+    wait "$holder"
+fi
 
 if [ -n "$app" ]; then
     for signal in TERM INT; do

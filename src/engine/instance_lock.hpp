@@ -1,15 +1,16 @@
 // One running copy of the game per data folder. Each copy keeps its whole progress in memory and writes
 // it all at every save, so a second copy on the same folder would undo the first one's progress when
-// it closed (the browser holds a Web Lock for the same reason, web/page.js). On the desktop the lock is
-// an flock on a file in the folder, let go by the system however the program ends; in the browser the
-// page's lock stands for it and this one takes nothing.
+// it saved (the browser holds a Web Lock for the same reason, web/page.js). The desktop program and the
+// headless runner (catnap-sim --data-dir) take the same lock, so neither can run beside the other on one
+// folder. Where files can be locked the lock is an flock on a file in the folder, let go by the system
+// however the program ends; in the browser the page's lock stands for it and this one takes nothing.
 #pragma once
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
-namespace app {
+namespace engine {
 
 /// The lock file's name in the data folder.
 inline constexpr const char* kInstanceLockFile = "catnap.lock";
@@ -29,4 +30,4 @@ private:
     [[maybe_unused]] int fd_ = -1;  // the locked file's descriptor; none in the browser
 };
 
-}  // namespace app
+}  // namespace engine

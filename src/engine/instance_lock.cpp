@@ -1,14 +1,28 @@
-// The data folder's lock on the desktop: flock on a file of its own.
+// The data folder's lock: flock on a file of its own. In the browser the page holds the Web Lock
+// "catnap-game" before the program starts, and a lock file would only be copied on to IndexedDB with
+// the rest of the folder, so nothing is taken there.
+#include "engine/instance_lock.hpp"
+
+#if !defined(__EMSCRIPTEN__)
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
+#endif
 
-#include "app/platform/instance_lock.hpp"
+namespace engine {
 
-namespace app {
+#if defined(__EMSCRIPTEN__)
+
+std::unique_ptr<InstanceLock> InstanceLock::Take(const std::filesystem::path&, std::string&) {
+    return std::unique_ptr<InstanceLock>(new InstanceLock(-1));
+}
+
+InstanceLock::~InstanceLock() = default;
+
+#else
 
 std::unique_ptr<InstanceLock> InstanceLock::Take(const std::filesystem::path& folder, std::string& error) {
     std::error_code ignored;
@@ -38,4 +52,6 @@ InstanceLock::~InstanceLock() {
         ::close(fd_);  // lets go of the lock
 }
 
-}  // namespace app
+#endif
+
+}  // namespace engine
