@@ -139,8 +139,10 @@ void GameApp::StartRuntime(const std::filesystem::path& dataDir) {
     UpdateScreenSize();
     if (options_.levelNumber)
         game::AppManager::SetLevel(*options_.levelNumber);
-    // A player who asked their system for less motion gets it before touching the game's switch.
+    // A player who asked their system for less motion or more contrast gets it before touching the
+    // game's switches.
     game::GameSettings::SetSystemReducesMotion(SystemPrefersReducedMotion());
+    game::GameSettings::SetSystemAsksMoreContrast(SystemPrefersMoreContrast());
 
     content::GameSetupOptions setup;
     setup.assetsDir = options_.assetsDir;

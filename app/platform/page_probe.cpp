@@ -94,6 +94,7 @@ std::string DescribeScreen(GameApp& app) {
         out["debugPanel"] = nullptr;
     }
     out["reduceMotion"] = game::GameSettings::IsReduceMotionOn();
+    out["highContrast"] = game::GameSettings::IsHighContrastOn();
     out["prefs"] = nlohmann::json::object();
     for (const auto& [key, value] : rt.prefs().values())
         out["prefs"][key] = value;

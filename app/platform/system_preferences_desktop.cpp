@@ -7,4 +7,8 @@ bool SystemPrefersReducedMotion() {
     return false;
 }
 
+bool SystemPrefersMoreContrast() {
+    return false;
+}
+
 }  // namespace app

@@ -721,7 +721,7 @@ test('a drawing context the browser takes away and gives back brings the game ba
   }
 });
 
-test('a system that asks for less motion gets it from the start, without it being stored', {timeout: 120000}, async () => {
+test('a system that asks for less motion or more contrast gets it from the start, without it being stored', {timeout: 120000}, async () => {
   const {browser, close} = await launchBrowser();
   try {
     const {page, errors} = await openPage(browser);
@@ -729,12 +729,22 @@ test('a system that asks for less motion gets it from the start, without it bein
     await loadGame(page);
     let screen = await waitForScreen(page, 'the game', (s) => s.scene !== '');
     assert.equal(screen.reduceMotion, true, 'reduce motion is on');
+    assert.equal(screen.highContrast, false, 'only the wish asked for is followed');
     assert.equal(screen.prefs.ReduceMotion, undefined, 'the system\'s wish is not stored');
-    await page.emulateMediaFeatures([{name: 'prefers-reduced-motion', value: 'no-preference'}]);
+    await page.emulateMediaFeatures([{name: 'prefers-reduced-motion', value: 'no-preference'},
+                                     {name: 'prefers-contrast', value: 'more'}]);
+    await page.reload({waitUntil: 'load'});
+    await waitForFrames(page, 5);
+    screen = await waitForScreen(page, 'the game with more contrast', (s) => s.scene !== '');
+    assert.equal(screen.highContrast, true, 'high contrast is on');
+    assert.equal(screen.reduceMotion, false, 'reduce motion follows its own wish');
+    assert.equal(screen.prefs.HighContrast, undefined, 'the system\'s wish is not stored');
+    await page.emulateMediaFeatures([{name: 'prefers-contrast', value: 'no-preference'}]);
     await page.reload({waitUntil: 'load'});
     await waitForFrames(page, 5);
     screen = await waitForScreen(page, 'the game again', (s) => s.scene !== '');
     assert.equal(screen.reduceMotion, false, 'without the wish, the switch is off as on any fresh install');
+    assert.equal(screen.highContrast, false, 'and so is high contrast');
     assert.deepEqual(errors, []);
   } finally {
     await close();

@@ -38,7 +38,7 @@ void GameSettings::SetLargerBadgesOn(bool on) {
 }
 
 bool GameSettings::IsHighContrastOn() {
-    return engine::CurrentPrefs().GetInt(highContrastKey, 0) == 1;
+    return engine::CurrentPrefs().GetInt(highContrastKey, systemAsksMoreContrast_ ? 1 : 0) == 1;
 }
 
 void GameSettings::SetHighContrastOn(bool on) {

@@ -28,9 +28,13 @@ public:
     static bool IsLargerBadgesOn();
     static void SetLargerBadgesOn(bool on);
     /// Deeper colours under the interface's light captions and icons, and a dark rim round the selected
-    /// cat or box. True exactly when the stored "HighContrast" is 1.
+    /// cat or box. True exactly when the stored "HighContrast" is 1, or, while it was never written, when
+    /// the system asks for more contrast.
     static bool IsHighContrastOn();
     static void SetHighContrastOn(bool on);
+    /// What the player's system asks for (a browser's prefers-contrast: more), told by the app at start;
+    /// the high contrast switch reads so until the player sets it. False until told.
+    static void SetSystemAsksMoreContrast(bool more) { systemAsksMoreContrast_ = more; }
 
 private:
     static constexpr const char* hapticKey = "Haptic";
@@ -38,6 +42,7 @@ private:
     static constexpr const char* largerBadgesKey = "LargerBadges";
     static constexpr const char* highContrastKey = "HighContrast";
     static inline bool systemReducesMotion_ = false;
+    static inline bool systemAsksMoreContrast_ = false;
 
     static void StoreAndSave(const char* key, bool on);
 };

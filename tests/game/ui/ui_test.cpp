@@ -127,23 +127,45 @@ TEST_F(UiTest, AccessibilitySwitchesAreOffOnAFreshInstallAndStoredUnderTheirOwnK
     EXPECT_TRUE(game::GameSettings::IsHapticOn()) << "the other switches are untouched";
 }
 
-TEST_F(UiTest, ReduceMotionFollowsTheSystemUntilThePlayerSetsIt) {
-    game::GameSettings::SetSystemReducesMotion(true);  // the browser's prefers-reduced-motion
-    struct Restore {
-        ~Restore() { game::GameSettings::SetSystemReducesMotion(false); }
-    } restore;
-    Build();
-    ui.settingsButton->onClick.Invoke();
-    Frames(1);
-    engine::Toggle* toggle = ui.settingsPanel->reduceMotionToggle;
-    EXPECT_TRUE(toggle->isOn());
-    EXPECT_TRUE(game::GameSettings::IsReduceMotionOn());
-    EXPECT_FALSE(rt->prefs().HasKey("ReduceMotion")) << "the system's wish is not stored";
-    toggle->OnPointerClick();
-    EXPECT_EQ(rt->prefs().GetInt("ReduceMotion", -1), 0);
-    EXPECT_FALSE(game::GameSettings::IsReduceMotionOn()) << "the player's own choice wins";
-    EXPECT_FALSE(game::GameSettings::IsLargerBadgesOn()) << "only motion follows the system";
-    EXPECT_FALSE(game::GameSettings::IsHighContrastOn());
+TEST_F(UiTest, MotionAndContrastFollowTheSystemUntilThePlayerSetsThem) {
+    // The browser's prefers-reduced-motion and prefers-contrast, each on its own.
+    struct Case {
+        const char* key;
+        void (*tell)(bool);
+        bool (*read)();
+        engine::Toggle* game::SettingsPanel::*toggle;
+    };
+    const Case cases[] = {
+        {"ReduceMotion", &game::GameSettings::SetSystemReducesMotion, &game::GameSettings::IsReduceMotionOn,
+         &game::SettingsPanel::reduceMotionToggle},
+        {"HighContrast", &game::GameSettings::SetSystemAsksMoreContrast,
+         &game::GameSettings::IsHighContrastOn, &game::SettingsPanel::highContrastToggle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        c.tell(true);
+        struct Restore {
+            void (*tell)(bool);
+            ~Restore() { tell(false); }
+        } restore{c.tell};
+        MakeRuntime();
+        Build();
+        ui.settingsButton->onClick.Invoke();
+        Frames(1);
+        engine::Toggle* toggle = ui.settingsPanel->*c.toggle;
+        EXPECT_TRUE(toggle->isOn());
+        EXPECT_TRUE(c.read());
+        EXPECT_FALSE(rt->prefs().HasKey(c.key)) << "the system's wish is not stored";
+        toggle->OnPointerClick();
+        EXPECT_EQ(rt->prefs().GetInt(c.key, -1), 0);
+        EXPECT_FALSE(c.read()) << "the player's own choice wins";
+        EXPECT_FALSE(game::GameSettings::IsLargerBadgesOn()) << "only the wish asked for follows the system";
+        for (const Case& other : cases) {
+            if (&other != &c) {
+                EXPECT_FALSE(other.read()) << other.key;
+            }
+        }
+    }
 }
 
 TEST_F(UiTest, SafeAreaAnchorsFollowTheScreen) {
