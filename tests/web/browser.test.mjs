@@ -725,21 +725,24 @@ test('a system that asks for less motion or more contrast gets it from the start
   const {browser, close} = await launchBrowser();
   try {
     const {page, errors} = await openPage(browser);
-    await page.emulateMediaFeatures([{name: 'prefers-reduced-motion', value: 'reduce'}]);
+    // Straight through the protocol: puppeteer's own call knows no prefers-contrast. Each call sets the
+    // whole list of wishes.
+    const session = await page.createCDPSession();
+    const emulate = (features) => session.send('Emulation.setEmulatedMedia', {features});
+    await emulate([{name: 'prefers-reduced-motion', value: 'reduce'}]);
     await loadGame(page);
     let screen = await waitForScreen(page, 'the game', (s) => s.scene !== '');
     assert.equal(screen.reduceMotion, true, 'reduce motion is on');
     assert.equal(screen.highContrast, false, 'only the wish asked for is followed');
     assert.equal(screen.prefs.ReduceMotion, undefined, 'the system\'s wish is not stored');
-    await page.emulateMediaFeatures([{name: 'prefers-reduced-motion', value: 'no-preference'},
-                                     {name: 'prefers-contrast', value: 'more'}]);
+    await emulate([{name: 'prefers-contrast', value: 'more'}]);
     await page.reload({waitUntil: 'load'});
     await waitForFrames(page, 5);
     screen = await waitForScreen(page, 'the game with more contrast', (s) => s.scene !== '');
     assert.equal(screen.highContrast, true, 'high contrast is on');
     assert.equal(screen.reduceMotion, false, 'reduce motion follows its own wish');
     assert.equal(screen.prefs.HighContrast, undefined, 'the system\'s wish is not stored');
-    await page.emulateMediaFeatures([{name: 'prefers-contrast', value: 'no-preference'}]);
+    await emulate([]);
     await page.reload({waitUntil: 'load'});
     await waitForFrames(page, 5);
     screen = await waitForScreen(page, 'the game again', (s) => s.scene !== '');
