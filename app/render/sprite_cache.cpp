@@ -1,6 +1,8 @@
 // Painting pieces into textures with the game's own triangle filler, and blitting them.
 #include "app/render/sprite_cache.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -27,6 +29,24 @@ SpriteKey& SpriteKey::Add(Rgba c) {
     return Add(std::uint64_t(c.r) | std::uint64_t(c.g) << 8 | std::uint64_t(c.b) << 16 |
                std::uint64_t(c.a) << 24);
 }
+
+namespace {
+
+/// The colour a channel had before it was blended onto transparent black at alpha `a` (1-254):
+/// c * 255 / a, rounded, at most 255. A table, since it was three divisions a pixel.
+const Uint8 (&CoverageUndone())[256][256] {
+    static const auto table = [] {
+        std::array<std::array<Uint8, 256>, 256> t{};
+        for (unsigned a = 1; a < 256; ++a) {
+            for (unsigned c = 0; c < 256; ++c)
+                t[a][c] = Uint8(std::min<unsigned>(255, (c * 255 + a / 2) / a));
+        }
+        return t;
+    }();
+    return reinterpret_cast<const Uint8(&)[256][256]>(table);
+}
+
+}  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* target, std::size_t byteBudget)
     : target_(target), budget_(byteBudget) {
@@ -213,46 +233,55 @@ bool SpriteCache::PaintOn(SDL_Surface* surface, const Entry& e, bool opaque,
         SDL_RenderFlush(painter);
         SDL_DestroyRenderer(painter);
     }
-    // Blending onto transparent black leaves colours multiplied by their coverage; undo that so the
-    // texture blends like the shapes it came from. An opaque piece was painted over what is under it,
-    // so its colours are final already: its alpha falls a little short of 255 where shapes were blended
-    // (the blend rounds down), which is no coverage to undo.
-    for (int y = 0; y < e.h && !opaque; ++y) {
+    // Then, in one pass over the pixels (each step is a function of the pixel alone, so the order of the
+    // rows does not matter; three passes read every row three times):
+    // - Blending onto transparent black leaves colours multiplied by their coverage; undo that so the
+    //   texture blends like the shapes it came from. An opaque piece was painted over what is under it,
+    //   so its colours are final already: its alpha falls a little short of 255 where shapes were
+    //   blended (the blend rounds down), which is no coverage to undo.
+    // - What a colour modulation of the blit and the fog over the frame would do, done here once: a
+    //   blit without modulation takes SDL's plainer blending loop. The tint of each channel value is
+    //   looked up, the same as Rgba::Modulate for every pixel.
+    // A clear pixel of a piece with shapes alone is left as it is: its colour is black (the blend keeps
+    // a colour within its alpha), which neither step changes. The fog passes clear pixels by.
+    const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
+    if (opaque && !tinted && !e.fogged)
+        return true;
+    Uint8 tinting[3][256];
+    for (int ch = 0; ch < 3; ++ch) {
+        const Uint8 by = ch == 0 ? tint.r : ch == 1 ? tint.g : tint.b;
+        for (int v = 0; v < 256; ++v)
+            tinting[ch][v] = Rgba{Uint8(v), 0, 0, 255}.Modulate(Rgba{by, 0, 0, 255}).r;
+    }
+    const Uint8(&uncover)[256][256] = CoverageUndone();
+    const Rgba fogColor = e.fogged ? fog->color() : Rgba{};
+    for (int y = 0; y < e.h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        // SDL's blend of the fog over a channel, as FogRows::Over: each part truncated.
+        const unsigned fa = e.fogged ? fog->RowAlpha(place->fogRow + e.y + y) : 0u, rest = 255 - fa;
+        const unsigned fogR = fogColor.r * fa / 255, fogG = fogColor.g * fa / 255,
+                       fogB = fogColor.b * fa / 255;
         for (int x = 0; x < e.w; ++x) {
             const Uint32 p = row[x];
             const Uint32 a = p >> 24;
-            if (a == 0 || a == 255)
+            if (a == 0 && !opaque)
                 continue;
-            auto un = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
-            row[x] = a << 24 | un((p >> 16) & 255) << 16 | un((p >> 8) & 255) << 8 | un(p & 255);
-        }
-    }
-    const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
-    if (!tinted && !e.fogged)
-        return true;
-    // What a colour modulation of the blit and the fog over the frame would do, done here once: a
-    // blit without modulation takes SDL's plainer blending loop. The tint of each channel value is
-    // looked up, the same as Rgba::Modulate for every pixel.
-    Uint8 tinting[3][256];
-    if (tinted) {
-        const Rgba by[3] = {{tint.r, 0, 0, 255}, {tint.g, 0, 0, 255}, {tint.b, 0, 0, 255}};
-        for (int ch = 0; ch < 3; ++ch) {
-            for (int v = 0; v < 256; ++v)
-                tinting[ch][v] = Rgba{Uint8(v), 0, 0, 255}.Modulate(by[ch]).r;
-        }
-    }
-    for (int y = 0; y < e.h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
-        if (tinted) {
-            for (int x = 0; x < e.w; ++x) {
-                const Uint32 p = row[x];
-                row[x] = (p & 0xFF000000u) | Uint32(tinting[0][(p >> 16) & 255]) << 16 |
-                         Uint32(tinting[1][(p >> 8) & 255]) << 8 | Uint32(tinting[2][p & 255]);
+            unsigned r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+            if (a != 255 && !opaque) {
+                r = uncover[a][r];
+                g = uncover[a][g];
+                b = uncover[a][b];
             }
+            r = tinting[0][r];
+            g = tinting[1][g];
+            b = tinting[2][b];
+            if (fa != 0 && a != 0) {
+                r = fogR + rest * r / 255;
+                g = fogG + rest * g / 255;
+                b = fogB + rest * b / 255;
+            }
+            row[x] = a << 24 | r << 16 | g << 8 | b;
         }
-        if (e.fogged)
-            fog->OverRow(row, e.w, place->fogRow + e.y + y);
     }
     return true;
 }
