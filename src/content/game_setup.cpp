@@ -73,7 +73,7 @@ bool BuildStartupScene(engine::Scene& scene, const GameSetupOptions& options, st
     std::string listError;
     const std::filesystem::path listFile = options.assetsDir / options.levelList;
     if (LoadLevelList(listFile, list, listError) && list.levels.empty())
-        listError = listFile.string() + ": levels: lists no level";
+        listError = listFile.string() + ": levels: the list is empty";
     if (listError.empty()) {
         levels->loopedLevelStartIndex = list.loopedLevelStartIndex;
         levels->levelConfigs = std::move(list.levels);

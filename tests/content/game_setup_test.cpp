@@ -58,7 +58,7 @@ TEST_F(GameSetupTest, ABrokenListIsReportedAndTheLevelFilesBesideItPlay) {
     const Case cases[] = {
         {R"({"version": 1, "levels": [ {"scene": 3} ]})", "levels[0].scene: must be a string, found 3"},
         {R"({"version": 1, "levels": [)", "line 1, column 26: not valid JSON"},
-        {R"({"version": 1, "levels": []})", listFile + ": levels: lists no level"},
+        {R"({"version": 1, "levels": []})", listFile + ": levels: the list is empty"},
         {nullptr, listFile},
     };
     for (const Case& c : cases) {
