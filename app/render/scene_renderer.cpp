@@ -179,6 +179,11 @@ void SceneRenderer::Draw(engine::Runtime& runtime, int w, int h) {
         else
             PaintCat(painter, c, box);
     };
+    // The actors' pieces to paint (a whole level's at its first frame) are painted together, on
+    // threads where there are several; the frame is drawn the same. No thread is started while the
+    // fonts' library may still be loading (the first frame): its start would wait for the loader.
+    if (cached)
+        sprites_.BeginBatch([this] { return !text_.StillOpening(); });
     for (Actor& a : actors) {
         if (a.cat) {
             cat(*a.cat, nullptr);
@@ -201,6 +206,8 @@ void SceneRenderer::Draw(engine::Runtime& runtime, int w, int h) {
         else
             PaintBoxFront(painter, *a.box, a.shape);
     }
+    if (cached)
+        sprites_.EndBatch();
 
     PaintPuffs(painter, runtime.FindObjectsOfType<engine::ParticleEffect>());
     if (showNavigationBoxes) {

@@ -1,10 +1,17 @@
 // Painting pieces into textures with the game's own triangle filler, and blitting them.
 #include "app/render/sprite_cache.hpp"
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <system_error>
+#include <thread>
 
 #include "app/render/triangle_rasterizer.hpp"
+#include "engine/worker_threads.hpp"
 
 namespace app {
 
@@ -28,6 +35,24 @@ SpriteKey& SpriteKey::Add(Rgba c) {
                std::uint64_t(c.a) << 24);
 }
 
+namespace {
+
+/// The colour a channel had before it was blended onto transparent black at alpha `a` (1-254):
+/// c * 255 / a, rounded, at most 255. A table, since it was three divisions a pixel.
+const Uint8 (&CoverageUndone())[256][256] {
+    static const auto table = [] {
+        std::array<std::array<Uint8, 256>, 256> t{};
+        for (unsigned a = 1; a < 256; ++a) {
+            for (unsigned c = 0; c < 256; ++c)
+                t[a][c] = Uint8(std::min<unsigned>(255, (c * 255 + a / 2) / a));
+        }
+        return t;
+    }();
+    return reinterpret_cast<const Uint8(&)[256][256]>(table);
+}
+
+}  // namespace
+
 SpriteCache::SpriteCache(SDL_Renderer* target, std::size_t byteBudget)
     : target_(target), budget_(byteBudget) {
     SDL_RendererInfo info;
@@ -41,6 +66,8 @@ SpriteCache::SpriteCache(SDL_Renderer* target, std::size_t byteBudget)
 #ifdef __EMSCRIPTEN__
     shapesFirst = target && !targetIsSoftware_;
 #endif
+    if (engine::kWorkerThreadsAvailable)
+        paintThreads = std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxPaintThreads);
 }
 
 SpriteCache::~SpriteCache() {
@@ -129,7 +156,25 @@ SpriteCache::Entry SpriteCache::Paint(engine::Vec2 paintedAnchor, const std::fun
         if (e.texture && SDL_LockTexture(e.texture, nullptr, &pixels, &pitch) == 0) {
             SDL_Surface* surface =
                 SDL_CreateRGBSurfaceWithFormatFrom(pixels, e.w, e.h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
-            const bool painted = surface && PaintOn(surface, e, opaque, under, place, false);
+            if (surface && batch_.recording && !opaque && !under && DrawList::ownFiller) {
+                // Painted with the others of the batch (EndBatch); the texture stays locked till then.
+                Job job;
+                job.texture = e.texture;
+                job.surface = surface;
+                job.entry = e;
+                job.shapes = scratch_;
+                job.hasPlace = place != nullptr;
+                if (place)
+                    job.place = *place;
+                job.tint = tint;
+                job.fog = fog;
+                batch_.jobOf[e.texture] = int(batch_.jobs.size());
+                batch_.jobs.push_back(std::move(job));
+                scratch_.Clear();
+                return e;
+            }
+            const bool painted =
+                surface && PaintOn(surface, e, opaque, under, place, false, scratch_, tint, fog);
             if (surface)
                 SDL_FreeSurface(surface);
             SDL_UnlockTexture(e.texture);
@@ -150,7 +195,7 @@ SpriteCache::Entry SpriteCache::Paint(engine::Vec2 paintedAnchor, const std::fun
     // A surface of its own comes cleared.
     SDL_Surface* surface =
         onCanvas ? canvas_ : SDL_CreateRGBSurfaceWithFormat(0, e.w, e.h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface || !PaintOn(surface, e, opaque, under, place, !onCanvas)) {
+    if (!surface || !PaintOn(surface, e, opaque, under, place, !onCanvas, scratch_, tint, fog)) {
         if (surface && !onCanvas)
             SDL_FreeSurface(surface);
         scratch_.Clear();
@@ -194,7 +239,7 @@ SpriteCache::Entry SpriteCache::Paint(engine::Vec2 paintedAnchor, const std::fun
 
 bool SpriteCache::PaintOn(SDL_Surface* surface, const Entry& e, bool opaque,
                           const std::function<void(SDL_Renderer*)>& under, const FogPlace* place,
-                          bool cleared) {
+                          bool cleared, const DrawList& shapes, Rgba tint, const FogRows* fogRows) {
     for (int y = 0; y < e.h && !cleared; ++y)
         std::memset(static_cast<Uint8*>(surface->pixels) + y * surface->pitch, 0, std::size_t(e.w) * 4);
     if (under && !DrawUnder(surface, under, e))
@@ -204,55 +249,65 @@ bool SpriteCache::PaintOn(SDL_Surface* surface, const Entry& e, bool opaque,
     if (DrawList::ownFiller) {
         PixelCanvas pixels = PixelCanvas::Of(surface);
         pixels.clip = {0, 0, e.w, e.h};
-        TriangleRasterizer::Draw(scratch_, pixels);
+        TriangleRasterizer::Draw(shapes, pixels);
     } else if (SDL_Renderer* painter = SDL_CreateSoftwareRenderer(surface)) {
         const SDL_Rect area{0, 0, e.w, e.h};
         SDL_RenderSetClipRect(painter, &area);
         SDL_SetRenderDrawBlendMode(painter, SDL_BLENDMODE_BLEND);
-        scratch_.Flush(painter);
+        DrawList copy = shapes;
+        copy.Flush(painter);
         SDL_RenderFlush(painter);
         SDL_DestroyRenderer(painter);
     }
-    // Blending onto transparent black leaves colours multiplied by their coverage; undo that so the
-    // texture blends like the shapes it came from. An opaque piece was painted over what is under it,
-    // so its colours are final already: its alpha falls a little short of 255 where shapes were blended
-    // (the blend rounds down), which is no coverage to undo.
-    for (int y = 0; y < e.h && !opaque; ++y) {
+    // Then, in one pass over the pixels (each step is a function of the pixel alone, so the order of the
+    // rows does not matter; three passes read every row three times):
+    // - Blending onto transparent black leaves colours multiplied by their coverage; undo that so the
+    //   texture blends like the shapes it came from. An opaque piece was painted over what is under it,
+    //   so its colours are final already: its alpha falls a little short of 255 where shapes were
+    //   blended (the blend rounds down), which is no coverage to undo.
+    // - What a colour modulation of the blit and the fog over the frame would do, done here once: a
+    //   blit without modulation takes SDL's plainer blending loop. The tint of each channel value is
+    //   looked up, the same as Rgba::Modulate for every pixel.
+    // A clear pixel of a piece with shapes alone is left as it is: its colour is black (the blend keeps
+    // a colour within its alpha), which neither step changes. The fog passes clear pixels by.
+    const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
+    if (opaque && !tinted && !e.fogged)
+        return true;
+    Uint8 tinting[3][256];
+    for (int ch = 0; ch < 3; ++ch) {
+        const Uint8 by = ch == 0 ? tint.r : ch == 1 ? tint.g : tint.b;
+        for (int v = 0; v < 256; ++v)
+            tinting[ch][v] = Rgba{Uint8(v), 0, 0, 255}.Modulate(Rgba{by, 0, 0, 255}).r;
+    }
+    const Uint8(&uncover)[256][256] = CoverageUndone();
+    const Rgba fogColor = e.fogged ? fogRows->color() : Rgba{};
+    for (int y = 0; y < e.h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        // SDL's blend of the fog over a channel, as FogRows::Over: each part truncated.
+        const unsigned fa = e.fogged ? fogRows->RowAlpha(place->fogRow + e.y + y) : 0u, rest = 255 - fa;
+        const unsigned fogR = fogColor.r * fa / 255, fogG = fogColor.g * fa / 255,
+                       fogB = fogColor.b * fa / 255;
         for (int x = 0; x < e.w; ++x) {
             const Uint32 p = row[x];
             const Uint32 a = p >> 24;
-            if (a == 0 || a == 255)
+            if (a == 0 && !opaque)
                 continue;
-            auto un = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
-            row[x] = a << 24 | un((p >> 16) & 255) << 16 | un((p >> 8) & 255) << 8 | un(p & 255);
-        }
-    }
-    const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
-    if (!tinted && !e.fogged)
-        return true;
-    // What a colour modulation of the blit and the fog over the frame would do, done here once: a
-    // blit without modulation takes SDL's plainer blending loop. The tint of each channel value is
-    // looked up, the same as Rgba::Modulate for every pixel.
-    Uint8 tinting[3][256];
-    if (tinted) {
-        const Rgba by[3] = {{tint.r, 0, 0, 255}, {tint.g, 0, 0, 255}, {tint.b, 0, 0, 255}};
-        for (int ch = 0; ch < 3; ++ch) {
-            for (int v = 0; v < 256; ++v)
-                tinting[ch][v] = Rgba{Uint8(v), 0, 0, 255}.Modulate(by[ch]).r;
-        }
-    }
-    for (int y = 0; y < e.h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
-        if (tinted) {
-            for (int x = 0; x < e.w; ++x) {
-                const Uint32 p = row[x];
-                row[x] = (p & 0xFF000000u) | Uint32(tinting[0][(p >> 16) & 255]) << 16 |
-                         Uint32(tinting[1][(p >> 8) & 255]) << 8 | Uint32(tinting[2][p & 255]);
+            unsigned r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+            if (a != 255 && !opaque) {
+                r = uncover[a][r];
+                g = uncover[a][g];
+                b = uncover[a][b];
             }
+            r = tinting[0][r];
+            g = tinting[1][g];
+            b = tinting[2][b];
+            if (fa != 0 && a != 0) {
+                r = fogR + rest * r / 255;
+                g = fogG + rest * g / 255;
+                b = fogB + rest * b / 255;
+            }
+            row[x] = a << 24 | r << 16 | g << 8 | b;
         }
-        if (e.fogged)
-            fog->OverRow(row, e.w, place->fogRow + e.y + y);
     }
     return true;
 }
@@ -304,6 +359,10 @@ void SpriteCache::Draw(std::uint64_t key, engine::Vec2 anchor, engine::Vec2 pain
         ++paintsThisFrame_;
     }
     if (it == entries_.end()) {
+        // In a batch, from the first piece to paint on: the pieces are painted together at its end (on
+        // threads where there are several), and what is drawn meanwhile is kept in order till then.
+        if (batch_.open && !opaque && !under && targetIsSoftware_ && DrawList::ownFiller)
+            batch_.recording = true;
         Entry e = Paint(paintedAnchor, paint, opaque, under, underSize, mayBeFogged ? &place : nullptr);
         ++painted_;
         if (extents_.size() > 65536)  // keys of pieces long gone; they are learnt again
@@ -313,8 +372,15 @@ void SpriteCache::Draw(std::uint64_t key, engine::Vec2 anchor, engine::Vec2 pain
             key = unfogged;  // out of the fog after all: the piece without fog
         it = entries_.find(key);
         if (it != entries_.end()) {
-            if (e.texture)
+            if (e.texture) {
+                if (!batch_.jobs.empty() && batch_.jobs.back().texture == e.texture) {
+                    SDL_FreeSurface(batch_.jobs.back().surface);
+                    SDL_UnlockTexture(e.texture);
+                    batch_.jobs.pop_back();
+                    batch_.jobOf.erase(e.texture);
+                }
                 SDL_DestroyTexture(e.texture);
+            }
             recent_.splice(recent_.begin(), recent_, it->second.use);
         } else {
             recent_.push_front(key);
@@ -329,11 +395,107 @@ void SpriteCache::Draw(std::uint64_t key, engine::Vec2 anchor, engine::Vec2 pain
     const Entry& e = it->second;
     if (!e.texture)
         return;
-    pending.Flush(target_);
     const SDL_Rect dst{int(std::floor(anchor.x + 0.5f)) + e.x, int(std::floor(anchor.y + 0.5f)) + e.y, e.w,
                        e.h};
+    if (batch_.recording) {
+        if (!pending.empty()) {
+            batch_.steps.push_back({pending, nullptr, {}, -1});
+            pending.Clear();
+        }
+        const auto job = batch_.jobOf.find(e.texture);
+        batch_.steps.push_back({DrawList(), e.texture, dst, job == batch_.jobOf.end() ? -1 : job->second});
+        return;
+    }
+    pending.Flush(target_);
     SDL_SetTextureColorMod(e.texture, 255, 255, 255);  // the tint is in the piece
     SDL_RenderCopy(target_, e.texture, nullptr, &dst);
+}
+
+void SpriteCache::BeginBatch(std::function<bool()> threadsMayStart) {
+    batch_.open = batching && !shapesFirst;
+    batch_.threadsMayStart = std::move(threadsMayStart);
+}
+
+void SpriteCache::EndBatch() {
+    batch_.open = false;
+    if (!batch_.recording)
+        return;
+    batch_.recording = false;
+    // Each piece has pixels of its own and its job holds all it reads, so the pieces are painted side by
+    // side on helper threads while this one draws the batch in its order: the caller's shapes (the
+    // board, at a level's first frame) straight away, a copy once its piece is done, painting pieces
+    // itself while it waits.
+    std::vector<Job>& jobs = batch_.jobs;
+    const std::size_t n = jobs.size();
+    std::unique_ptr<std::atomic<bool>[]> done(new std::atomic<bool>[n]);
+    for (std::size_t i = 0; i < n; ++i)
+        done[i].store(false, std::memory_order_relaxed);
+    std::atomic<std::size_t> next{0};
+    auto paintNext = [&jobs, &done, &next, n] {
+        const std::size_t i = next.fetch_add(1);
+        if (i >= n)
+            return false;
+        Job& job = jobs[i];
+        PaintOn(job.surface, job.entry, false, {}, job.hasPlace ? &job.place : nullptr, false, job.shapes,
+                job.tint, job.fog);
+        done[i].store(true, std::memory_order_release);
+        return true;
+    };
+    auto helped = [this, &paintNext] {
+        while (paintNext())
+            paintedByHelpers_.fetch_add(1, std::memory_order_relaxed);
+    };
+    std::vector<std::thread> helpers;
+    struct Joined {
+        std::vector<std::thread>& threads;
+        ~Joined() {
+            for (std::thread& t : threads)
+                t.join();
+        }
+    } joined{helpers};
+    // While no thread may start, this one paints; then helpers for what is left.
+    if (batch_.threadsMayStart) {
+        while (next.load() < n && !batch_.threadsMayStart())
+            paintNext();
+    }
+    const int wanted = std::min(paintThreads - 1, int((n - std::min(n, next.load())) / kJobsPerThread));
+    for (int i = 0; i < wanted && engine::kWorkerThreadsAvailable; ++i) {
+        try {
+            helpers.emplace_back(helped);
+        } catch (const std::system_error&) {
+            break;  // no thread to be had: the rest is painted here
+        }
+    }
+    std::vector<bool> settled(n, false);
+    auto settle = [&](std::size_t i) {
+        while (!done[i].load(std::memory_order_acquire)) {
+            if (!paintNext())
+                std::this_thread::yield();
+        }
+        if (settled[i])
+            return;
+        settled[i] = true;
+        SDL_FreeSurface(jobs[i].surface);
+        SDL_UnlockTexture(jobs[i].texture);
+        SDL_SetTextureBlendMode(jobs[i].texture, SDL_BLENDMODE_BLEND);
+    };
+    for (Step& step : batch_.steps) {
+        if (!step.texture) {
+            step.shapes.Flush(target_);
+            continue;
+        }
+        if (step.job >= 0)
+            settle(std::size_t(step.job));
+        SDL_SetTextureColorMod(step.texture, 255, 255, 255);  // the tint is in the piece
+        SDL_RenderCopy(target_, step.texture, nullptr, &step.dst);
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        settle(i);
+    paintedInBatches_ += n;
+    batch_.threadsMayStart = {};
+    jobs.clear();
+    batch_.jobOf.clear();
+    batch_.steps.clear();
 }
 
 bool SpriteCache::InFog(int anchorRow, Extent e) const {

@@ -26,11 +26,13 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <list>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "app/render/draw_list.hpp"
 #include "app/render/fog_rows.hpp"
@@ -71,6 +73,22 @@ public:
               const std::function<void(SDL_Renderer*)>& under = {}, SDL_Point underSize = {0, 0});
     /// Pieces painted a frame at most when shapes are drawn for the others.
     static constexpr int kPaintsPerFrame = 8;
+
+    /// Between the two, the pieces to paint are painted together at EndBatch, on up to `paintThreads`
+    /// threads (on SDL's software renderer, with the game's filler; elsewhere, and with shapesFirst,
+    /// Draw goes on as outside a batch). From the first such piece on, what Draw would draw (the
+    /// caller's batch, the copies) is kept and drawn at EndBatch in the same order, so the frame is
+    /// the same. The caller draws nothing else in between. Until `threadsMayStart` says yes, the
+    /// caller's thread paints alone; the helpers take the rest once it does.
+    void BeginBatch(std::function<bool()> threadsMayStart = {});
+    void EndBatch();
+    /// Off: a batch is drawn piece by piece, as outside one (tests set the two side by side).
+    bool batching = true;
+    /// Threads that paint a batch, the caller's own among them (1: it alone).
+    int paintThreads = 1;
+    static constexpr int kMaxPaintThreads = 4;
+    /// A helper thread is started for every this many pieces of a batch still to paint.
+    static constexpr int kJobsPerThread = 8;
     /// Every piece's colours are multiplied by this (the scene's ambient light); it is painted into
     /// the piece, whose key it joins.
     Rgba tint{255, 255, 255, 255};
@@ -95,6 +113,9 @@ public:
     std::uint64_t copied() const { return copied_; }
     /// Pieces drawn as their shapes (shapesFirst) since the cache was made.
     std::uint64_t drawnAsShapes() const { return drawnAsShapes_; }
+    /// Pieces painted in batches, and of them on helper threads, since the cache was made.
+    std::uint64_t paintedInBatches() const { return paintedInBatches_; }
+    std::uint64_t paintedByHelpers() const { return paintedByHelpers_.load(); }
 
 private:
     struct Entry {
@@ -126,10 +147,30 @@ private:
     /// The canvas small pieces are painted on, made on first use; false when it cannot be made.
     bool OpenCanvas();
     /// Clears the piece's pixels on `surface` (unless they are `cleared` already), draws `under` and the
-    /// shapes there, and makes the result blend like the shapes (with the tint and, for a fogged piece,
-    /// the fog in it); false when `under` could not be drawn.
-    bool PaintOn(SDL_Surface* surface, const Entry& e, bool opaque,
-                 const std::function<void(SDL_Renderer*)>& under, const FogPlace* place, bool cleared);
+    /// `shapes` there, and makes the result blend like the shapes (with the `tint` and, for a fogged
+    /// piece, the fog in it); false when `under` could not be drawn. Reads nothing else, so pieces
+    /// can be painted on several threads at once (without `under`).
+    static bool PaintOn(SDL_Surface* surface, const Entry& e, bool opaque,
+                        const std::function<void(SDL_Renderer*)>& under, const FogPlace* place, bool cleared,
+                        const DrawList& shapes, Rgba tint, const FogRows* fogRows);
+    /// A piece of a batch waiting to be painted: its texture locked, `surface` over its pixels.
+    struct Job {
+        SDL_Texture* texture = nullptr;
+        SDL_Surface* surface = nullptr;
+        Entry entry;
+        DrawList shapes;
+        bool hasPlace = false;
+        FogPlace place;
+        Rgba tint;
+        const FogRows* fog = nullptr;
+    };
+    /// What a batch draws, in order: the caller's shapes, or a copy of a piece.
+    struct Step {
+        DrawList shapes;
+        SDL_Texture* texture = nullptr;  // null: the shapes
+        SDL_Rect dst{0, 0, 0, 0};
+        int job = -1;  // the job painting the texture, if it is waiting
+    };
     /// Draws `under` onto a piece's own surface through a software renderer made for it.
     static bool DrawUnder(SDL_Surface* surface, const std::function<void(SDL_Renderer*)>& under,
                           const Entry& e);
@@ -144,9 +185,18 @@ private:
     std::unordered_map<std::uint64_t, Extent> extents_;  // by the key without the fog
     DrawList scratch_;
     SDL_Surface* canvas_ = nullptr;  // ARGB8888, kCanvasSize square
-    std::uint64_t painted_ = 0, copied_ = 0, drawnAsShapes_ = 0;
+    std::uint64_t painted_ = 0, copied_ = 0, drawnAsShapes_ = 0, paintedInBatches_ = 0;
+    std::atomic<std::uint64_t> paintedByHelpers_{0};
     std::unordered_set<std::uint64_t> seen_;  // shapesFirst: keys drawn as shapes, not painted yet
     int paintsThisFrame_ = 0;
+    struct {
+        bool open = false;       // between BeginBatch and EndBatch
+        bool recording = false;  // a piece is waiting: Draw keeps what it draws
+        std::function<bool()> threadsMayStart;
+        std::vector<Job> jobs;
+        std::unordered_map<SDL_Texture*, int> jobOf;
+        std::vector<Step> steps;
+    } batch_;
 };
 
 }  // namespace app

@@ -51,7 +51,10 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
     ok_ = true;
     // Nothing else calls SDL_ttf until the faces are taken (Face joins the thread first).
     if constexpr (engine::kWorkerThreadsAvailable)
-        opening_ = std::thread([this] { OpenFaces(); });
+        opening_ = std::thread([this] {
+            OpenFaces();
+            opened_.store(true, std::memory_order_release);
+        });
 }
 
 TextRenderer::~TextRenderer() {

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -62,6 +63,9 @@ public:
     void DropTextures();
     /// Texts kept as textures.
     std::size_t cached() const { return cache_.size(); }
+    /// True while the opening thread may still be loading SDL2_ttf, when no other thread can start (a
+    /// thread's start waits for the loader: docs/performance.md, Start-up). Does not wait.
+    bool StillOpening() const { return opening_.joinable() && !opened_.load(std::memory_order_acquire); }
 
 private:
     struct Entry {
@@ -92,6 +96,7 @@ private:
     std::string faceErrors_[2];
     bool facesOpen_ = false;
     std::thread opening_;
+    std::atomic<bool> opened_{false};  // the opening thread is done
     std::map<Key, Entry> cache_;
     std::map<MeasureKey, SDL_Point> measured_;
 };

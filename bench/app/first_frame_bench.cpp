@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "app/game_app.hpp"
 #include "app/render/draw_list.hpp"
 #include "app/render/scene_renderer.hpp"
+#include "app/render/sprite_cache.hpp"
 #include "app/render/ui_renderer.hpp"
 #include "app_bench_setup.hpp"
 #include "bench_stats.hpp"
@@ -26,7 +28,9 @@
 namespace {
 
 struct Result {
-    double own = 0, sdl = 0;
+    double own = 0, sdl = 0;       // CPU, one painting thread
+    double helped = 0, alone = 0;  // wall, the pieces on helper threads and on one thread
+    int threads = 1;
     bool ok = false;
 };
 
@@ -49,24 +53,40 @@ Result Measure(int level, int rounds) {
         }
         game.HandleEvents();
         game.Frame(1.0f / 60.0f, true);  // the level is built in the first step
-        auto frame = [&game](bool ownFiller) {
+        app::SpriteCache& sprites = game.sceneRenderer().sprites();
+        const int threads = sprites.paintThreads;
+        auto frame = [&game, &sprites](bool ownFiller, int painters, bool wall) {
             app::DrawList::ownFiller = ownFiller;
+            sprites.paintThreads = painters;
             game.sceneRenderer().DropTextures();
             game.uiRenderer().DropTextures();
+            const auto t0 = std::chrono::steady_clock::now();
             const double c0 = bench::ThreadCpuMs();
             game.Frame(0.0f, true);
+            if (wall)
+                return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                    .count();
             return bench::ThreadCpuMs() - c0;
         };
-        frame(true);  // warm-up of both ways
-        frame(false);
-        std::vector<double> own, sdl;
+        frame(true, 1, false);  // warm-up of every way
+        frame(false, 1, false);
+        frame(true, threads, true);
+        std::vector<double> own, sdl, helped, alone;
         for (int i = 0; i < rounds; ++i) {
-            own.push_back(frame(true));
-            sdl.push_back(frame(false));
+            own.push_back(frame(true, 1, false));
+            sdl.push_back(frame(false, 1, false));
+        }
+        for (int i = 0; i < rounds; ++i) {
+            helped.push_back(frame(true, threads, true));
+            alone.push_back(frame(true, 1, true));
         }
         app::DrawList::ownFiller = true;
+        sprites.paintThreads = threads;
         r.own = bench::Median(own);
         r.sdl = bench::Median(sdl);
+        r.helped = bench::Median(helped);
+        r.alone = bench::Median(alone);
+        r.threads = threads;
         r.ok = true;
     }
     std::error_code ec;
@@ -90,6 +110,13 @@ int main(int argc, char** argv) {
         bench::TableRow("first frame's drawing, level " + std::to_string(level) + ", 540x960",
                         bench::Format(r.own, 2, "ms"), "shapes through SDL " + bench::Format(r.sdl, 2, "ms"),
                         bench::Format(r.sdl / r.own, 2, "x faster"), "start-up <= 2x bare");
+        std::printf(
+            "level %d, 540x960, empty cache: pieces on %d threads %.2f ms, on one %.2f ms (wall per frame)\n",
+            level, r.threads, r.helped, r.alone);
+        bench::TableRow("first frame, level " + std::to_string(level) + ", 540x960, pieces on " +
+                            std::to_string(r.threads) + " threads",
+                        bench::Format(r.helped, 2, "ms"), "on one thread " + bench::Format(r.alone, 2, "ms"),
+                        bench::Format(r.alone / r.helped, 2, "x faster"), "<= 16.7 ms (a frame)");
     }
     return 0;
 }

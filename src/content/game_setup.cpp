@@ -71,9 +71,23 @@ bool BuildStartupScene(engine::Scene& scene, const GameSetupOptions& options, st
     auto* levels = systems->AddComponent<game::LevelController>();
     LevelList list;
     std::string listError;
-    if (LoadLevelList(options.assetsDir / options.levelList, list, listError)) {
+    const std::filesystem::path listFile = options.assetsDir / options.levelList;
+    if (LoadLevelList(listFile, list, listError) && list.levels.empty())
+        listError = listFile.string() + ": levels: the list is empty";
+    if (listError.empty()) {
         levels->loopedLevelStartIndex = list.loopedLevelStartIndex;
         levels->levelConfigs = std::move(list.levels);
+    } else if (LevelList found = LevelListOfFolder(options.assetsDir,
+                                                   std::filesystem::path(options.levelList).parent_path());
+               !found.levels.empty()) {
+        // A damaged list does not end the game: the level files beside it are played in the order the
+        // level builder lists them, which is the order of the shipped list, so the stored level number
+        // still names the level it did. Nothing of the player's progress changes.
+        engine::log::Error("Level list: " + listError);
+        engine::log::Warning(fmt::format("Playing the {} level files in {} in file-name order instead.",
+                                         found.levels.size(), listFile.parent_path().string()));
+        levels->loopedLevelStartIndex = found.loopedLevelStartIndex;
+        levels->levelConfigs = std::move(found.levels);
     } else {
         // The game still starts; the level controller reports that it has nothing to load.
         engine::log::Error("Level list: " + listError);

@@ -1,13 +1,18 @@
-// Level list reading (every fault of the file at once) and atomic writing.
+// Level list reading (every fault of the file at once), atomic writing, and the level files of a folder
+// in the order a list names them.
 #include "content/level_list.hpp"
 
 #include <fmt/format.h>
+
+#include <algorithm>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "content/json_document.hpp"
 #include "content/json_field.hpp"
 #include "engine/atomic_file_writer.hpp"
+#include "game/flow/level_controller.hpp"
 
 namespace content {
 
@@ -17,6 +22,37 @@ namespace {
 
 // levels.json lists a few hundred short entries.
 constexpr std::size_t kMaxLevelListBytes = std::size_t{1} << 20;
+
+/// File names in the order they are counted: "level_999" before "level_1000", which the order of the
+/// text alone puts after "level_100". Runs of digits compare by their value; equal names by their text.
+bool CountingOrder(const std::string& a, const std::string& b) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (!digit(a[i]) || !digit(b[j])) {
+            if (a[i] != b[j])
+                return a[i] < b[j];
+            ++i, ++j;
+            continue;
+        }
+        std::size_t ei = i, ej = j;
+        while (ei < a.size() && digit(a[ei]))
+            ++ei;
+        while (ej < b.size() && digit(b[ej]))
+            ++ej;
+        std::string_view x(a.data() + i, ei - i), y(b.data() + j, ej - j);
+        x.remove_prefix(std::min(x.find_first_not_of('0'), x.size()));
+        y.remove_prefix(std::min(y.find_first_not_of('0'), y.size()));
+        if (x.size() != y.size())
+            return x.size() < y.size();
+        if (x != y)
+            return x < y;
+        i = ei, j = ej;
+    }
+    if ((i < a.size()) != (j < b.size()))
+        return j < b.size();
+    return a < b;
+}
 
 bool ReadLevelList(JsonDocument& doc, LevelList& out, std::string& error) {
     LevelList list;
@@ -78,6 +114,32 @@ std::string LevelListToJson(const LevelList& list) {
 bool WriteLevelList(const std::filesystem::path& file, const LevelList& list, std::string& error) {
     error = engine::WriteFileAtomically(file, LevelListToJson(list));
     return error.empty();
+}
+
+std::vector<std::string> LevelFilesIn(const std::filesystem::path& dir) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& p = it->path();
+        std::error_code typeError;
+        if (p.extension() == ".json" && p.filename() != "levels.json" && it->is_regular_file(typeError))
+            files.push_back(p.string());
+    }
+    std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
+        return CountingOrder(fs::path(a).filename().string(), fs::path(b).filename().string());
+    });
+    return files;
+}
+
+LevelList LevelListOfFolder(const std::filesystem::path& assetsDir, const std::filesystem::path& folder) {
+    LevelList list;
+    for (const std::string& file : LevelFilesIn(assetsDir / folder))
+        list.levels.emplace_back((folder / std::filesystem::path(file).filename()).generic_string());
+    if (list.loopedLevelStartIndex >= static_cast<int>(list.levels.size()))
+        list.loopedLevelStartIndex = 0;
+    game::LevelController::ValidateConfigs(list.levels, 0);
+    return list;
 }
 
 }  // namespace content

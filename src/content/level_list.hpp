@@ -29,4 +29,12 @@ std::string LevelListToJson(const LevelList& list);
 /// Writes the list atomically: a killed or failed write leaves the old list whole.
 bool WriteLevelList(const std::filesystem::path& file, const LevelList& list, std::string& error);
 
+/// The level files of a folder in play order: every regular .json file but levels.json, by file name in
+/// counting order ("level_999" before "level_1000"). The order `catnap-levels list` writes them in.
+std::vector<std::string> LevelFilesIn(const std::filesystem::path& dir);
+/// The list `catnap-levels list --loop-start 8` writes for the level files of `folder` (relative to the
+/// assets folder), labelled; the loop starts at 0 when there are 8 levels or fewer. The start-up plays it
+/// when the level list itself cannot be read.
+LevelList LevelListOfFolder(const std::filesystem::path& assetsDir, const std::filesystem::path& folder);
+
 }  // namespace content

@@ -47,13 +47,49 @@ TEST_F(GameSetupTest, StartUpLoadsTheStoredLevelAndKeepsTheSystems) {
     EXPECT_EQ(game::AppManager::PlayCount(), 1);
 }
 
-TEST_F(GameSetupTest, ABrokenListIsReportedAndTheGameKeepsRunning) {
+// A broken list, or one that lists nothing, is told with its fault, and the game plays the level files
+// beside it in file-name order, from the stored level on; progress is kept as it was.
+TEST_F(GameSetupTest, ABrokenListIsReportedAndTheLevelFilesBesideItPlay) {
+    const std::string listFile = (dir.path() / "levels" / "levels.json").string();
+    struct Case {
+        const char* list;  // nullptr: no list file at all
+        std::string fault;
+    };
+    const Case cases[] = {
+        {R"({"version": 1, "levels": [ {"scene": 3} ]})", "levels[0].scene: must be a string, found 3"},
+        {R"({"version": 1, "levels": [)", "line 1, column 26: not valid JSON"},
+        {R"({"version": 1, "levels": []})", listFile + ": levels: the list is empty"},
+        {nullptr, listFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list ? c.list : "no list");
+        MakeRuntime();
+        WriteList(c.list ? c.list : "");
+        if (!c.list)
+            std::filesystem::remove(listFile);
+        game::AppManager::SetLevel(2);
+        ASSERT_TRUE(content::StartGame(*rt, Options()));
+        Frames(2);
+        EXPECT_TRUE(logs->Contains(engine::LogLevel::Error, "Level list: "));
+        EXPECT_TRUE(logs->Contains(engine::LogLevel::Error, c.fault));
+        EXPECT_TRUE(logs->Contains(engine::LogLevel::Warning, "Playing the 2 level files in " +
+                                                                  (dir.path() / "levels").string() +
+                                                                  " in file-name order instead."));
+        EXPECT_EQ(rt->scenes().GetActiveScene()->path(), "levels/two.json") << "the stored level plays";
+        EXPECT_EQ(game::AppManager::Level(), 2) << "progress is untouched";
+    }
+}
+
+TEST_F(GameSetupTest, ABrokenListWithNoLevelFilesBesideItLoadsNothingAndKeepsProgress) {
     WriteList(R"({"version": 1, "levels": [ {"scene": 3} ]})");
+    for (const char* name : {"one", "two"})
+        std::filesystem::remove(dir.path() / "levels" / (std::string(name) + ".json"));
+    game::AppManager::SetLevel(2);
     ASSERT_TRUE(content::StartGame(*rt, Options()));
     Frames(2);
     EXPECT_TRUE(logs->Contains(engine::LogLevel::Error, "levels[0].scene: must be a string, found 3"));
     EXPECT_TRUE(logs->Contains(engine::LogLevel::Error, "the level list is empty"));
-    EXPECT_EQ(game::AppManager::Level(), 1) << "progress is untouched";
+    EXPECT_EQ(game::AppManager::Level(), 2) << "progress is untouched";
 }
 
 }  // namespace

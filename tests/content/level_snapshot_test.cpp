@@ -272,6 +272,31 @@ TEST_F(LevelSnapshotTest, ARestoredBoardNotProvenSolvableIsShuffled) {
     EXPECT_TRUE(Logged("is not proven solvable; shuffling it."));
 }
 
+// Left while the first cat walks into its box: the board restored has no move, and no shuffle can
+// give it one (the last cat is walled off from its box). The restored board's shuffle is the only one:
+// the check of a board that starts without a move leaves a board shuffled already to the next match.
+TEST_F(LevelSnapshotTest, ARestoredBoardWithoutAMoveIsShuffledOnce) {
+    WriteLevels(R"({"version": 1, "board": {"columns": 5, "rows": 1}, "cells": ["...#."],
+  "cats": [{"id": 1, "at": [0, 0]}, {"id": 2, "at": [2, 0]}],
+  "boxes": [{"cells": [[1, 0]], "accepts": [{"id": 1, "count": 1}]}, {"cells": [[4, 0]], "accepts": [{"id": 2, "count": 1}]}]})");
+    Start(1);
+    Send({0, 0}, {1, 0});
+    Frames(3);
+    ASSERT_TRUE(fs::exists(file()));
+    Start(1, /*solvable=*/false);
+    Frames(600);
+    ASSERT_TRUE(Logged("Level 1 continues from where it was left."));
+    EXPECT_TRUE(game->hasShuffled());
+    // Each way to a shuffle at the start says so in its own line.
+    int restoredShuffles = 0, stuckShuffles = 0;
+    for (const auto& line : logs->lines()) {
+        restoredShuffles += line.text.find("is not proven solvable; shuffling it.") != std::string::npos;
+        stuckShuffles += line.text == "No possible move left. Shuffle start!";
+    }
+    EXPECT_EQ(restoredShuffles, 1);
+    EXPECT_EQ(stuckShuffles, 0);
+}
+
 TEST_F(LevelSnapshotTest, ALoadLaterInTheRunNeitherWaitsForTheWriterNorReadsTheDisk) {
     // The writer thread is held up after each write until the test lets it go.
     std::mutex mutex;

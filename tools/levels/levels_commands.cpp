@@ -167,37 +167,6 @@ int RunCheck(const std::vector<std::string>& files, std::ostream& out, std::ostr
 
 namespace {
 
-/// File names in the order they are counted: "level_999" before "level_1000", which the order of the
-/// text alone puts after "level_100". Runs of digits compare by their value; equal names by their text.
-bool CountingOrder(const std::string& a, const std::string& b) {
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    std::size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (!digit(a[i]) || !digit(b[j])) {
-            if (a[i] != b[j])
-                return a[i] < b[j];
-            ++i, ++j;
-            continue;
-        }
-        std::size_t ei = i, ej = j;
-        while (ei < a.size() && digit(a[ei]))
-            ++ei;
-        while (ej < b.size() && digit(b[ej]))
-            ++ej;
-        std::string_view x(a.data() + i, ei - i), y(b.data() + j, ej - j);
-        x.remove_prefix(std::min(x.find_first_not_of('0'), x.size()));
-        y.remove_prefix(std::min(y.find_first_not_of('0'), y.size()));
-        if (x.size() != y.size())
-            return x.size() < y.size();
-        if (x != y)
-            return x < y;
-        i = ei, j = ej;
-    }
-    if ((i < a.size()) != (j < b.size()))
-        return j < b.size();
-    return a < b;
-}
-
 /// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF), as
 /// JSON text must be.
 bool IsUtf8(std::string_view text) {
@@ -247,21 +216,6 @@ std::string ShowBytes(std::string_view text) {
 
 }  // namespace
 
-std::vector<std::string> LevelFilesIn(const std::string& dir) {
-    namespace fs = std::filesystem;
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        const fs::path& p = entry.path();
-        if (entry.is_regular_file(ec) && p.extension() == ".json" && p.filename() != "levels.json")
-            files.push_back(p.string());
-    }
-    std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
-        return CountingOrder(fs::path(a).filename().string(), fs::path(b).filename().string());
-    });
-    return files;
-}
-
 int RunList(const ListRequest& request, std::ostream& out, std::ostream& err) {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -269,7 +223,7 @@ int RunList(const ListRequest& request, std::ostream& out, std::ostream& err) {
         err << fmt::format("list: {}: no such folder\n", request.dir);
         return 1;
     }
-    const std::vector<std::string> files = LevelFilesIn(request.dir);
+    const std::vector<std::string> files = content::LevelFilesIn(request.dir);
     if (files.empty()) {
         err << fmt::format("list: {}: no level files (*.json other than levels.json)\n", request.dir);
         return 1;

@@ -77,9 +77,6 @@ int RunGenerate(const GenerateRequest& request, std::ostream& out, std::ostream&
 /// Checks every file: valid, and proven solvable. 0 only when every file is both.
 int RunCheck(const std::vector<std::string>& files, std::ostream& out, std::ostream& err);
 
-/// The level files of a folder in play order: every .json file but levels.json, sorted by file name.
-std::vector<std::string> LevelFilesIn(const std::string& dir);
-
 /// Writes the level list of a folder, labelled as the level controller labels its list. Refuses a
 /// folder without levels, a level file that does not load, and a loop start outside the list.
 int RunList(const ListRequest& request, std::ostream& out, std::ostream& err);

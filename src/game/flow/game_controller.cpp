@@ -32,6 +32,10 @@ void GameController::Awake() {
     catAndBoxMatcher->onSelectCat.Subscribe([this](Cat* c) { OnSelectCat(c); });
     catAndBoxMatcher->onSelectBox.Subscribe([this](Box* b) { OnSelectBox(b); });
     catAndBoxMatcher->onLastMatchCompleted.Subscribe([this] { OnLastMatchCompleted(); });
+    // A cat sent before the starting board was checked ends in the last-match event, which checks.
+    catAndBoxMatcher->onCatSent.Subscribe([this] { _startCheckPending = false; });
+    // The tutorial's boxes are locked until its first cat: that board is checked when they open.
+    _startCheckPending = !isTutorial;
 }
 
 void GameController::OnSelectCat(Cat*) {
@@ -40,6 +44,7 @@ void GameController::OnSelectCat(Cat*) {
     mapController->LockAllBoxes(false);
     uiController->ShowTutorial(mapController->GetBoxTransform());
     _tutorialStep = 1;
+    _startCheckPending = true;
 }
 
 void GameController::OnSelectBox(Box*) {
@@ -84,6 +89,10 @@ void GameController::ShowSuccess() {
 }
 
 void GameController::OnLastMatchCompleted() {
+    ShuffleIfStuck();
+}
+
+void GameController::ShuffleIfStuck() {
     if (_isLevelCompleted)
         return;
     if (catAndBoxMatcher->FindACatBoxPairWithActivePath(false))
@@ -95,10 +104,24 @@ void GameController::OnLastMatchCompleted() {
 }
 
 void GameController::StartShuffle() {
+    _hasShuffled = true;
     uiController->ShowNoPossibleMoveLeft();
     FxController::PlaySound("Shuffle");
     catAndBoxMatcher->Shuffle();
     onShuffled.Invoke();
+}
+
+void GameController::CheckTheStartingBoard() {
+    // The stuck check runs when the last match ends, so a board that starts without a move (a level file
+    // made by hand; the shipped levels are proven solvable) would never get one: no match can start.
+    // It is checked once the player could first act on it: not under the intro card, which takes every
+    // tap and hides the banner, nor while the tutorial still holds the boxes locked. A board already
+    // shuffled (a restored board that was not proven solvable) is left to the next match's check.
+    if (!_startCheckPending || uiController->IsIntroCardShowing())
+        return;
+    _startCheckPending = false;
+    if (!_hasShuffled)
+        ShuffleIfStuck();
 }
 
 void GameController::OnClickRestart() {
@@ -113,6 +136,7 @@ void GameController::OnClickRestart() {
 }
 
 void GameController::Update() {
+    CheckTheStartingBoard();
     auto& input = runtime().input();
     // Not once the level is won: the next level is already stored, and the board replayed would be
     // played, labelled and recorded as that one.

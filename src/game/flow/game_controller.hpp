@@ -43,6 +43,8 @@ public:
     void OnClickRestart();
     /// Banner, "Shuffle" sound and the shuffle itself.
     void StartShuffle();
+    /// Whether the board has been shuffled in this level (the stuck check, a restored board, the X key).
+    bool hasShuffled() const { return _hasShuffled; }
 
     /// Raised after every shuffle, once the cats stand on their new cells.
     engine::Event<> onShuffled;
@@ -66,6 +68,10 @@ private:
     void OnSelectBox(Box* box);
     void OnLevelCompleted();
     void OnLastMatchCompleted();
+    /// The stuck check: unless the level is won, a board without a possible move is reported and shuffled.
+    void ShuffleIfStuck();
+    /// The stuck check of a board that starts without a move, once the player can first act on it.
+    void CheckTheStartingBoard();
     void ShowSuccess();
 
     std::int32_t _level = 1;
@@ -73,6 +79,9 @@ private:
     std::int32_t _tutorialStep = 0;
     bool _isLevelCompleted = false;
     std::int32_t _fewestMoves = 0;
+    bool _hasShuffled = false;
+    /// Set until the board as it starts has had its stuck check (see CheckTheStartingBoard).
+    bool _startCheckPending = false;
 };
 
 }  // namespace controllers

@@ -31,6 +31,10 @@ bool UIController::ShowIntroCard(const std::string& intro) {
     return introCard && introCard->ShowOnce(intro);
 }
 
+bool UIController::IsIntroCardShowing() const {
+    return introCard && introCard->IsShowing();
+}
+
 void UIController::ShowTutorial(engine::Transform* targetTransform) {
     if (tutorial && targetTransform)
         tutorial->Show(targetTransform->position());

@@ -40,6 +40,8 @@ public:
     void SetSuccessMoves(std::int32_t moves, std::int32_t fewest);
     /// Shows the level's intro card unless the player has seen it; false when nothing shows.
     bool ShowIntroCard(const std::string& intro);
+    /// Whether the intro card is up (it takes every tap until it is closed).
+    bool IsIntroCardShowing() const;
     /// Places the tutorial hand over the target's current world position.
     void ShowTutorial(engine::Transform* targetTransform);
     void HideTutorial();

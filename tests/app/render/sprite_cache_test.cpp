@@ -346,6 +346,57 @@ void SpriteCacheTest::PlayTheFirstLevelComparingFrames(bool shapesFirst) {
     EXPECT_TRUE(app_->runtime().FindObjectsOfType<game::Box>().empty()) << "the crate went";
 }
 
+// A batch paints its pieces together, on helper threads, and draws what came in between (the board, a
+// walking cat) in its place: the frame is, pixel for pixel, the one painted piece by piece. Level 40's
+// first frame (a big board under fog, every piece new) and the first level while a cat walks past the
+// crate's pieces, each from an empty cache.
+TEST_F(SpriteCacheTest, PiecesPaintedTogetherOnThreadsGiveTheFramePaintedPieceByPiece) {
+    for (const int level : {40, 1}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        app::AppOptions o;
+        o.levelNumber = level;
+        OpenApp(o);
+        RunFrames(2);
+        if (level == 1) {
+            auto cats = app_->runtime().FindObjectsOfType<game::Cat>();
+            auto boxes = app_->runtime().FindObjectsOfType<game::Box>();
+            ASSERT_FALSE(cats.empty());
+            ASSERT_FALSE(boxes.empty());
+            for (engine::Vec3 world : {cats[0]->transform()->position() + engine::Vec3(0, 0.35f, 0),
+                                       boxes[0]->transform()->position() + engine::Vec3(0, 0.4f, 0)}) {
+                const engine::Vec3 at = engine::Camera::main(app_->runtime())->WorldToScreenPoint(world);
+                PushClick(int(at.x), app_->pixelHeight() - int(at.y));
+                RunFrames(2);
+            }
+            RunFrames(6);
+            ASSERT_TRUE(cats[0]->IsLocked()) << "on its way";
+        }
+        app::SpriteCache& sprites = app_->sceneRenderer().sprites();
+        auto frame = [&](bool batching, int threads) {
+            sprites.batching = batching;
+            sprites.paintThreads = threads;
+            app_->sceneRenderer().DropTextures();
+            app_->Frame(0.0f, false);
+            return ReadFrame(*app_);
+        };
+        const std::vector<Uint8> oneByOne = frame(false, 1);
+        const std::uint64_t before = sprites.paintedInBatches(), helped = sprites.paintedByHelpers();
+        for (const int threads : {1, 4}) {
+            const std::vector<Uint8> together = frame(true, threads);
+            ASSERT_EQ(together.size(), oneByOne.size());
+            std::size_t differing = 0;
+            for (std::size_t i = 0; i < together.size(); i += 4)
+                differing += !std::equal(&together[i], &together[i] + 3, &oneByOne[i]);
+            EXPECT_EQ(differing, 0u) << threads << " threads";
+        }
+        EXPECT_GT(sprites.paintedInBatches(), before) << "the pieces went through batches";
+        if (level == 40) {
+            EXPECT_GT(sprites.paintedByHelpers(), helped) << "and helper threads painted some";
+        }
+        sprites.batching = true;
+    }
+}
+
 TEST_F(SpriteCacheTest, IdleCatsUnderFogStayTheDirectOnes) {
     // Level 40 under its sunset fog: idle cats turn their heads, breathe and wag in pieces keyed by
     // their rows.

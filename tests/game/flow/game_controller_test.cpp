@@ -297,6 +297,63 @@ TEST_F(GameFlowTest, TheShuffleSeesTheCellsOfTheBoxThatJustWent) {
     EXPECT_TRUE(matcher->FindACatBoxPairWithActivePath(false)) << "a move is left after the shuffle";
 }
 
+// No cat stands where its box can be reached: the kind-2 cat is next to the kind-1 box and the other
+// way round, a rock between them. No match can start, so only a check of the starting board helps.
+constexpr const char* kNoMoveAtStart =
+    R"({"version": 1, "board": {"columns": 5, "rows": 1}, "cells": ["..#.."],
+  "cats": [{"id": 2, "at": [1, 0]}, {"id": 1, "at": [3, 0]}],
+  "boxes": [{"cells": [[0, 0]], "accepts": [{"id": 1, "count": 1}]}, {"cells": [[4, 0]], "accepts": [{"id": 2, "count": 1}]}]})";
+
+TEST_F(GameFlowTest, ABoardThatStartsWithoutAMoveIsShuffledOnceThePlayerCanAct) {
+    const auto with = [](std::string level, const char* field) {
+        return level.insert(level.size() - 1, field);
+    };
+    enum class Ready { AtOnce, CardClosed, FirstCat };
+    struct Case {
+        const char* name;
+        std::string level;
+        Ready ready;       // when the player can first act on the board
+        int shuffles;      // shuffles once that moment has come
+        const char* taps;  // taps counted when the shuffle is reported
+    };
+    const Case cases[] = {
+        {"no move", kNoMoveAtStart, Ready::AtOnce, 1, "0"},
+        {"no move under an intro card", with(kNoMoveAtStart, R"(, "intro": "rocks")"), Ready::CardClosed, 1,
+         "0"},
+        // The tutorial holds every box locked until its first cat: that is not a stuck board.
+        {"no move in the tutorial", with(kNoMoveAtStart, R"(, "tutorial": true)"), Ready::FirstCat, 1, "1"},
+        {"a move at the start", kQuick, Ready::AtOnce, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        trace.clear();
+        MakeRuntime();
+        Boot({c.level.c_str()});
+        if (c.ready == Ready::CardClosed) {
+            EXPECT_EQ(Count("sound:Shuffle"), 0) << "not while the card takes the taps and hides the banner";
+            rt->FindObjectOfType<game::ui::IntroCard>(true)->OnTap();
+        } else if (c.ready == Ready::FirstCat) {
+            EXPECT_EQ(Count("sound:Shuffle"), 0);
+            Tap(cats[0]);
+        }
+        Frames(60);
+        ASSERT_EQ(Count("sound:Shuffle"), c.shuffles);
+        if (c.shuffles == 0)
+            continue;
+        // The stuck check's own sequence, in its order.
+        const std::string report = std::string("TrackEvent|Shuffle|1|") + c.taps + "|";
+        EXPECT_EQ(Count(report), 1);
+        EXPECT_EQ(Count("log:No possible move left. Shuffle start!"), 1);
+        const auto line = IndexOf("log:No possible move left. Shuffle start!");
+        EXPECT_LT(IndexOf(report), line);
+        EXPECT_LT(line, IndexOf("sound:Shuffle"));
+        EXPECT_TRUE(controller->hasShuffled());
+        EXPECT_TRUE(matcher->FindACatBoxPairWithActivePath(false)) << "the cats were swapped to their boxes";
+        Frames(600);
+        EXPECT_EQ(Count("sound:Shuffle"), 1) << "checked once; later checks wait for a match to end";
+    }
+}
+
 TEST_F(GameFlowTest, NoShuffleWhileAMoveIsLeft) {
     Boot({kTutorial});
     Tap(cats[0]);
