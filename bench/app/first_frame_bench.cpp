@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
         bench::TableRow("first frame, level " + std::to_string(level) + ", 540x960, pieces on " +
                             std::to_string(r.threads) + " threads",
                         bench::Format(r.helped, 2, "ms"), "on one thread " + bench::Format(r.alone, 2, "ms"),
-                        bench::Format(r.alone / r.helped, 2, "x faster"), "<= 16.7 ms (a frame)");
+                        bench::Format(r.alone / r.helped, 2, "x faster"), "(for scale: a frame is 16.7 ms)");
     }
     return 0;
 }

@@ -104,12 +104,12 @@ int main(int argc, char** argv) {
             what + ", first frame", bench::Format(bench::Median(helped.first), 2, "ms"),
             "pieces on one thread " + bench::Format(bench::Median(alone.first), 2, "ms"),
             bench::Format(bench::Median(alone.first) / bench::Median(helped.first), 2, "x faster"),
-            "<= 16.7 ms (a frame)");
+            "(for scale: a frame is 16.7 ms)");
         bench::TableRow(
             what + ", second frame", bench::Format(bench::Median(helped.second), 2, "ms"),
             "pieces on one thread " + bench::Format(bench::Median(alone.second), 2, "ms"),
             bench::Format(bench::Median(alone.second) / bench::Median(helped.second), 2, "x faster"),
-            "<= 16.7 ms (a frame)");
+            "(for scale: a frame is 16.7 ms)");
     }
     return 0;
 }
