@@ -43,6 +43,18 @@ protected:
         return {int(s.x), app_->pixelHeight() - int(s.y)};
     }
 
+    /// Whether hiding `cat` changes the pixel at `p` by more than `by`: the cat is drawn there. Leaves
+    /// the cat shown, the frame drawn again.
+    bool DrawnAt(game::Cat& cat, SDL_Point p, int by) {
+        const SDL_Color withCat = PixelAt(p.x, p.y);
+        cat.gameObject()->SetActive(false);
+        RunFrames(1);
+        const bool drawn = ColorDistance(withCat, PixelAt(p.x, p.y)) > by;
+        cat.gameObject()->SetActive(true);
+        RunFrames(1);
+        return drawn;
+    }
+
     game::Cat* FirstFreeCat() {
         for (game::Cat* c : app_->runtime().FindObjectsOfType<game::Cat>()) {
             if (!c->IsLocked())
@@ -56,18 +68,11 @@ TEST_F(BoardDrawingTest, CatsAndBoxesAreDrawnAtTheirCameraProjection) {
     OpenLevel(5);
     game::Cat* cat = FirstFreeCat();
     ASSERT_NE(cat, nullptr);
-    const SDL_Point p = OnScreen(cat->transform()->position() + engine::Vec3(0, 0.3f, 0));
-    const SDL_Color withCat = PixelAt(p.x, p.y);
     // The same frame without the cat shows the grass under it.
-    cat->gameObject()->SetActive(false);
-    RunFrames(1);
-    const SDL_Color without = PixelAt(p.x, p.y);
-    EXPECT_GT(ColorDistance(withCat, without), 60);
-    cat->gameObject()->SetActive(true);
+    EXPECT_TRUE(DrawnAt(*cat, OnScreen(cat->transform()->position() + engine::Vec3(0, 0.3f, 0)), 60));
 
     auto boxes = app_->runtime().FindObjectsOfType<game::Box>();
     ASSERT_FALSE(boxes.empty());
-    RunFrames(1);
     const SDL_Point b = OnScreen(boxes[0]->transform()->position() + engine::Vec3(0, 0.4f, -0.3f));
     const SDL_Color withBox = PixelAt(b.x, b.y);
     boxes[0]->gameObject()->SetActive(false);
@@ -99,12 +104,7 @@ TEST_F(BoardDrawingTest, OffCentreTheCatIsDrawnAndClickedWhereTheCameraSeesIt) {
     game::Cat* cat = FirstFreeCat();
     ASSERT_NE(cat, nullptr);
     const SDL_Point p = OnScreen(cat->transform()->position() + engine::Vec3(0, 0.3f, 0));
-    const SDL_Color withCat = PixelAt(p.x, p.y);
-    cat->gameObject()->SetActive(false);
-    RunFrames(1);
-    EXPECT_GT(ColorDistance(withCat, PixelAt(p.x, p.y)), 60) << "the cat is drawn where the camera sees it";
-    cat->gameObject()->SetActive(true);
-    RunFrames(1);
+    EXPECT_TRUE(DrawnAt(*cat, p, 60)) << "the cat is drawn where the camera sees it";
     EXPECT_FALSE(cat->highlighter->selectionFrame->activeSelf());
     PushClick(p.x, p.y);
     RunFrames(2);

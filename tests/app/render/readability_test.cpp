@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "app/render/actor_painter.hpp"
 #include "app/render/palette.hpp"
@@ -149,6 +151,17 @@ protected:
     /// Draws the current state again without moving the game on.
     void Redraw() { app_->Frame(0.0f, false); }
 
+    /// The frame as drawn, and the same frame without the kinds' symbols.
+    std::pair<std::vector<SDL_Color>, std::vector<SDL_Color>> CaptureWithAndWithoutSymbols() {
+        Redraw();
+        auto with = Capture();
+        app_->sceneRenderer().drawKindSymbols = false;
+        Redraw();
+        auto without = Capture();
+        app_->sceneRenderer().drawKindSymbols = true;
+        return {std::move(with), std::move(without)};
+    }
+
     std::vector<SDL_Color> Capture() {
         const int w = app_->pixelWidth(), h = app_->pixelHeight();
         std::vector<SDL_Color> px(std::size_t(w) * std::size_t(h));
@@ -238,12 +251,7 @@ TEST_F(ReadabilityTest, EveryKindsSymbolShowsOnEveryCat) {
 void ReadabilityTest::MeasureSymbols(int level, int w, int h, int minPixels, std::set<int>& seen) {
     {
         OpenLevel(level, w, h);
-        Redraw();
-        const auto with = Capture();
-        app_->sceneRenderer().drawKindSymbols = false;
-        Redraw();
-        const auto without = Capture();
-        app_->sceneRenderer().drawKindSymbols = true;
+        const auto [with, without] = CaptureWithAndWithoutSymbols();
         auto byKind = CatsByKind();
         for (const KindCase& k : kKinds) {
             SCOPED_TRACE("kind " + std::to_string(k.id));
@@ -277,12 +285,7 @@ TEST_F(ReadabilityTest, EveryBadgesSymbolIsBigEnoughToTellTheKind) {
             SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h) + " level " +
                          std::to_string(level));
             OpenLevel(level, size.w, size.h);
-            Redraw();
-            const auto with = Capture();
-            app_->sceneRenderer().drawKindSymbols = false;
-            Redraw();
-            const auto without = Capture();
-            app_->sceneRenderer().drawKindSymbols = true;
+            const auto [with, without] = CaptureWithAndWithoutSymbols();
             const auto& badges = app_->sceneRenderer().badges();
             int fewest = 1 << 30, faces = 0;
             float countPx = 0;
