@@ -244,14 +244,20 @@ void GameApp::UpdateScreenSize() {
         wh = h;
     }
     bridge_.SetSizes(ww, wh, w, h);
-    if (w == pixelW_ && h == pixelH_)
+    const bool resized = w != pixelW_ || h != pixelH_;
+    std::optional<SafeInsets> page;
+    if (resized || ++framesSinceInsetsRead_ >= kInsetsReadFrames) {
+        framesSinceInsetsRead_ = 0;
+        page = PageSafeInsets(ww > 0 ? float(w) / float(ww) : 1.0f);
+    }
+    if (!resized && (!page || page == safeInsets_))
         return;
     pixelW_ = w;
     pixelH_ = h;
     if (runtime_) {
         // The insets, not the rectangle, follow the screen: after a turn of the phone the same sides
         // are cut out of a screen of other proportions.
-        if (auto page = PageSafeInsets(ww > 0 ? float(w) / float(ww) : 1.0f))
+        if (page)
             safeInsets_ = *page;
         else if (options_.safeArea && !safeInsets_)
             safeInsets_ = SafeInsets::Around(*options_.safeArea, w, h);

@@ -136,6 +136,10 @@ private:
     std::vector<PointerStep> pointerSteps_;
     std::vector<PointerStep> pointerAfterStep_;
     int pixelW_ = 0, pixelH_ = 0;
+    int framesSinceInsetsRead_ = 0;  // the page's insets are read again every kInsetsReadFrames
+    /// A phone turned half round (one landscape to the other) keeps its size but moves its cut-out to
+    /// the other side: the page's insets are read again this often, not only when the size changes.
+    static constexpr int kInsetsReadFrames = 15;
     /// The safe area's insets, once known (from the page, or from the --safe-area given).
     std::optional<SafeInsets> safeInsets_;
     bool quit_ = false;

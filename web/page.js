@@ -196,7 +196,8 @@
 
   window.Module = {
     canvas: canvas,
-    // The game reads the safe area's insets from #safe-area itself, afresh whenever the screen turns.
+    // The game reads the safe area's insets from #safe-area itself, afresh whenever the screen turns
+    // and a few times a second.
     // The developer's F1 panel and keys (Right) skip levels for good: they are there only for an address
     // with "?debug".
     arguments: ['--window', Math.round(window.innerWidth) + 'x' + Math.round(window.innerHeight)]

@@ -1,6 +1,7 @@
 // The screen's safe area as insets from its four sides, so that it can follow the screen through a
 // resize or a rotation: a safe area kept as a rectangle of the first screen would, once the phone turns,
-// cover only a part of the new one. The browser page measures the insets afresh at every size change;
+// cover only a part of the new one. The browser page measures the insets afresh at every size change
+// and a few times a second (a phone turned half round keeps its size but moves its cut-out);
 // the desktop takes them from the --safe-area rectangle given for the first window.
 #pragma once
 

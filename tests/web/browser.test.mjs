@@ -657,6 +657,11 @@ test('the safe area follows the screen when the phone turns', {timeout: 120000},
     await page.setViewport({...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: true});
     screen = await waitForScreen(page, 'the turned screen', (s) => s.safeArea.width !== 780, 10000);
     assert.deepEqual(screen.safeArea, {x: 60, y: 40, width: 1568, height: 740}, 'landscape');
+    // Turned half round, to the other landscape: the same size, the cut-out on the other side. No resize
+    // tells the game; it finds the new insets all the same.
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', {insets: {top: 0, bottom: 20, left: 0, right: 45}});
+    screen = await waitForScreen(page, 'the screen turned half round', (s) => s.safeArea.x !== 60, 10000);
+    assert.deepEqual(screen.safeArea, {x: 0, y: 40, width: 1598, height: 740}, 'the other landscape');
   } finally {
     await close();
   }
